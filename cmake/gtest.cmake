@@ -1,0 +1,29 @@
+# Natively we use the installed GoogleTest; for the cross build we compile the
+# sources Debian ships in /usr/src/googletest with the cross compiler.
+include(GoogleTest)
+if(CMAKE_CROSSCOMPILING)
+  set(MINIVIEW_GTEST_SOURCE "/usr/src/googletest" CACHE PATH "GoogleTest sources")
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${MINIVIEW_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+  add_library(GTest::gmock ALIAS gmock)
+else()
+  find_package(GTest REQUIRED)
+endif()
+
+# miniview_add_unit_test(NAME SOURCES... LIBS ...)
+function(miniview_add_unit_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gtest miniview_warnings)
+  target_compile_definitions(${name} PRIVATE
+    MINIVIEW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    MINIVIEW_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  if(CMAKE_CROSSCOMPILING)
+    target_link_options(${name} PRIVATE -static)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit)
+endfunction()

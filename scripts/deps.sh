@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages this project builds and tests with are present.
+# As root it installs what is missing (after apt-get update); otherwise it prints
+# the exact apt-get line and fails.
+#   scripts/deps.sh build   what ./run.sh needs
+#   scripts/deps.sh test    what ./test.sh needs
+set -euo pipefail
+
+build_packages=(
+  g++ cmake ninja-build pkg-config
+  libx11-dev libxext-dev libxft-dev libfontconfig-dev fonts-dejavu-core
+)
+test_packages=(
+  "${build_packages[@]}"
+  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  xvfb xdotool x11-utils x11-apps openbox imagemagick
+  g++-mingw-w64-x86-64 wine wine64 zip
+)
+
+case "${1:-build}" in
+  build) wanted=("${build_packages[@]}") ;;
+  test) wanted=("${test_packages[@]}") ;;
+  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+if [[ $(id -u) -eq 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q "${missing[@]}"
+else
+  echo "These Debian packages are missing. Install them with:" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  exit 1
+fi

@@ -1,0 +1,142 @@
+#pragma once
+// Bitmaps in the pixel formats a BMP file can give, plus the display format, and
+// the canvas operations the program draws with.
+//
+// The display format is 32-bit true colour: a pixel is the 32-bit value
+// 0x00RRGGBB, stored little-endian as the bytes B, G, R, 0 (the layout of a 32-bit
+// DIB, and of an uncompressed 32-bit BMP). Colour values in this API are always
+// display colours.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "gfx/rect.h"
+
+namespace gfx {
+
+using Colour = std::uint32_t;  // 0x00RRGGBB
+
+constexpr Colour MakeColour(unsigned r, unsigned g, unsigned b) {
+  return ((r & 0xFFu) << 16) | ((g & 0xFFu) << 8) | (b & 0xFFu);
+}
+constexpr unsigned RedOf(Colour c) { return (c >> 16) & 0xFFu; }
+constexpr unsigned GreenOf(Colour c) { return (c >> 8) & 0xFFu; }
+constexpr unsigned BlueOf(Colour c) { return c & 0xFFu; }
+
+constexpr Colour kBlack = 0x000000;
+constexpr Colour kWhite = 0xFFFFFF;
+// Magenta marks the outside of the skin and the transparent pixels of the sprite.
+constexpr Colour kKeyColour = 0xFF00FF;
+
+enum class PixelFormat : std::uint8_t {
+  Indexed1,  // 1 bit per pixel, colour table
+  Indexed4,  // 4 bits per pixel, colour table
+  Indexed8,  // 8 bits per pixel, colour table
+  Masked16,  // 16 bits per pixel with channel masks (a plain 16-bit BMP is 5-5-5)
+  Rgb24,     // the bytes B, G, R
+  Masked32,  // 32 bits per pixel with channel masks
+  Display,   // 32-bit true colour 0x00RRGGBB; also a plain 32-bit BMP
+};
+
+int BitsPerPixel(PixelFormat format);
+bool IsIndexed(PixelFormat format);
+
+struct ChannelMasks {
+  std::uint32_t red = 0;
+  std::uint32_t green = 0;
+  std::uint32_t blue = 0;
+  friend bool operator==(const ChannelMasks&, const ChannelMasks&) = default;
+};
+
+// The raster operations of a canvas (Windows calls them SRCCOPY, SRCAND,
+// SRCPAINT and DSTINVERT; those names are macros in <windows.h>, hence ours).
+enum class CopyMode : std::uint8_t {
+  SrcCopy,   // target := source
+  SrcAnd,    // target := target AND source
+  SrcPaint,  // target := target OR source
+  DstInvert  // target := NOT target; the source is ignored
+};
+
+// No picture may hold more pixels than this; larger ones fail with "Out of memory"
+// before anything is allocated.
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+
+class Bitmap {
+ public:
+  // An empty picture, 0 x 0.
+  Bitmap() = default;
+  // A bitmap of the given size and format, every pixel zero (black, or table
+  // entry 0). Throws base::Failure("Out of memory") when the storage would pass
+  // kMaxPixels or the allocation fails. Negative sizes count as 0.
+  Bitmap(int width, int height, PixelFormat format = PixelFormat::Display,
+         std::vector<Colour> palette = {}, ChannelMasks masks = {});
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ <= 0 || height_ <= 0; }
+  PixelFormat Format() const { return format_; }
+  const std::vector<Colour>& Palette() const { return palette_; }
+  ChannelMasks Masks() const { return masks_; }
+
+  // Rows are stored top-down, each padded to a multiple of 4 bytes.
+  std::size_t Stride() const { return stride_; }
+  std::uint8_t* Row(int y) { return data_.data() + static_cast<std::size_t>(y) * stride_; }
+  const std::uint8_t* Row(int y) const { return data_.data() + static_cast<std::size_t>(y) * stride_; }
+
+  // The pixel at (x, y) converted to the display format. Channels narrower than
+  // 8 bits are widened by bit replication (16-bit magenta reads 255, 0, 255); a
+  // zero mask reads 0; an index past the colour table reads black.
+  Colour PixelAt(int x, int y) const;
+  // Stores a display colour at (x, y) in this bitmap's own format: indexed
+  // formats take the nearest table entry (squared RGB distance, lowest index on
+  // a tie), masked formats truncate to the channel widths.
+  void SetPixel(int x, int y, Colour colour);
+  // True when the pixel, converted to the display format, is exactly magenta.
+  bool IsKeyColour(int x, int y) const { return PixelAt(x, y) == kKeyColour; }
+
+  // A copy of the whole picture in the display format.
+  Bitmap ToDisplay() const;
+
+  // --- canvas -----------------------------------------------------------
+  // The target of a canvas operation may have any format: pixels are combined
+  // as display colours and stored back in the target's own format. Operations
+  // are clipped to the target and, where they read one, to the source; a
+  // rectangle of zero or negative size, or one that lies partly or wholly
+  // outside the source, never faults: nothing is written for pixels that have
+  // no source pixel.
+  CopyMode GetCopyMode() const { return copyMode_; }
+  void SetCopyMode(CopyMode mode) { copyMode_ = mode; }
+  Colour BrushColour() const { return brushColour_; }
+  void SetBrushColour(Colour colour) { brushColour_ = colour; }
+
+  // Copies source's rectangle srcRect onto dst of this canvas under the copy
+  // mode; both rectangles have the same size (dst's width and height are used).
+  void CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect);
+  // The whole of source at (x, y) under the copy mode.
+  void Draw(int x, int y, const Bitmap& source);
+  // Fills the rectangle with the brush colour (the copy mode is not applied).
+  void FillRect(const Rect& rect);
+  // Copies source's srcRect to dst: source pixels of exactly `replaced` (after
+  // conversion to the display format) become the brush colour, all others are
+  // copied. Ignores the copy mode.
+  void BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced);
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  PixelFormat format_ = PixelFormat::Display;
+  std::vector<Colour> palette_;
+  ChannelMasks masks_;
+  std::size_t stride_ = 0;
+  std::vector<std::uint8_t> data_;
+  CopyMode copyMode_ = CopyMode::SrcCopy;
+  Colour brushColour_ = kWhite;
+};
+
+// Test hook: while set, every bitmap allocation asks it first (with the number
+// of bytes); when it answers true the allocation fails with "Out of memory".
+// Pass an empty function to clear it.
+void SetAllocationFailureHookForTesting(std::function<bool(std::size_t bytes)> hook);
+
+}  // namespace gfx

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds every configuration and runs every test:
+#   native (Linux/X11, -Werror): unit tests, end-to-end tests in Xvfb, soak
+#   asan (AddressSanitizer + UndefinedBehaviorSanitizer): unit tests, clean exit
+#   mingw (Windows, MinGW-w64): unit and end-to-end tests under Wine
+#   fuzz (clang, libFuzzer): a short run of each fuzz target
+# Set MINIVIEW_SKIP to a space-separated list of stages to leave out
+# (native asan mingw fuzz) when iterating locally.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+
+scripts/deps.sh test
+
+jobs=$(nproc 2>/dev/null || echo 2)
+skip=" ${MINIVIEW_SKIP:-} "
+failed=()
+
+stage() { [[ "$skip" != *" $1 "* ]]; }
+banner() { printf '\n=== %s ===\n' "$*"; }
+
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+}
+
+run_ctest() {
+  local preset=$1; shift
+  ctest --preset "$preset" -j "$jobs" --timeout 600 "$@" || failed+=("$preset tests")
+}
+
+# Wine keeps its state in a prefix: every run gets its own, and only its own
+# wineserver is ended afterwards.
+wine_prefix=""
+cleanup() {
+  if [[ -n "$wine_prefix" ]]; then
+    WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
+    rm -rf "$wine_prefix"
+  fi
+}
+trap cleanup EXIT
+
+if stage native; then
+  banner "native build"
+  build native
+  banner "native tests"
+  run_ctest native
+fi
+
+if stage asan; then
+  banner "sanitizer build"
+  build asan
+  banner "sanitizer tests"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    run_ctest asan -LE 'e2e|soak'
+fi
+
+if stage mingw; then
+  banner "Windows build (MinGW-w64)"
+  wine_prefix=$(mktemp -d /tmp/miniview-wine.XXXXXX)
+  export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
+  wineboot -i >/dev/null 2>&1 || true
+  build mingw
+  banner "Windows tests under Wine"
+  run_ctest mingw
+fi
+
+if stage fuzz; then
+  banner "fuzz build"
+  build fuzz
+  banner "fuzzing (30 s per target)"
+  for f in build/fuzz/fuzz/*_fuzz; do
+    [[ -x "$f" ]] || continue
+    corpus=$(mktemp -d)
+    seeds="$root/fuzz/corpus/$(basename "$f")"
+    [[ -d "$seeds" ]] || seeds=""
+    "$f" -max_total_time=30 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" $seeds \
+      >"build/fuzz/$(basename "$f").log" 2>&1 || { failed+=("$(basename "$f")"); tail -40 "build/fuzz/$(basename "$f").log"; }
+    rm -rf "$corpus"
+  done
+fi
+
+banner "summary"
+if [[ ${#failed[@]} -gt 0 ]]; then
+  echo "FAILED: ${failed[*]}"
+  exit 1
+fi
+echo "all stages passed"
