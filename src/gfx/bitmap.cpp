@@ -1,0 +1,2 @@
+// Placeholder until the pixel core lands.
+#include "gfx/bitmap.h"

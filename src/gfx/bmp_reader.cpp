@@ -1,0 +1,2 @@
+// Placeholder until the reader lands.
+#include "gfx/bmp_reader.h"
