@@ -1,0 +1,95 @@
+#include "viewport/compose_scene.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "gfx/rect.h"
+
+namespace viewport {
+namespace {
+
+// Sums in 32 bits wrap as two's complement instead of overflowing: a negative
+// ScrollStep drives the origin down without end, and a long run must not turn
+// that into undefined behaviour.
+int WrappingAdd(int a, int b) {
+  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// One rectangle copy from the scene into the back buffer under the back
+// buffer's copy mode. Positions and sizes arrive in 64 bits because the view
+// origin may lie anywhere; the rectangle is cut to the scene and to the back
+// buffer first, so that only pixels with a source are written and no edge
+// computation can overflow.
+void Copy(gfx::Bitmap& backBuffer, const gfx::Bitmap& scene, std::int64_t sx, std::int64_t sy,
+          std::int64_t w, std::int64_t h, std::int64_t dx, std::int64_t dy) {
+  if (w <= 0 || h <= 0) return;
+  // Cut to the scene.
+  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+  w = std::min<std::int64_t>(w, scene.Width() - sx);
+  h = std::min<std::int64_t>(h, scene.Height() - sy);
+  // Cut to the back buffer.
+  if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+  if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+  w = std::min<std::int64_t>(w, backBuffer.Width() - dx);
+  h = std::min<std::int64_t>(h, backBuffer.Height() - dy);
+  if (w <= 0 || h <= 0) return;
+
+  const gfx::Rect target{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w),
+                         static_cast<int>(h)};
+  const gfx::Rect source{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w),
+                         static_cast<int>(h)};
+  backBuffer.CopyRect(target, scene, source);
+}
+
+}  // namespace
+
+void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWidth,
+                  int viewHeight, std::uint8_t scrollMode, int scrollStep, int& sceneX,
+                  int& sceneY) {
+  const std::int64_t vw = viewWidth;
+  const std::int64_t vh = viewHeight;
+  const std::int64_t sw = scene.Width();
+  const std::int64_t sh = scene.Height();
+  const std::int64_t x0 = sceneX;
+  const std::int64_t y0 = sceneY;
+  const std::int64_t w = std::min(vw, sw);
+  const std::int64_t h = std::min(vh, sh);
+
+  switch (scrollMode) {
+    case 1: {  // horizontal loop: the scene's right edge joins its left edge
+      const std::int64_t w1 = std::min(sw - x0, vw);
+      Copy(backBuffer, scene, x0, y0, w1, h, 0, 0);
+      if (w1 < vw) Copy(backBuffer, scene, 0, y0, vw - w1, h, w1, 0);
+      int next = WrappingAdd(sceneX, scrollStep);
+      if (next >= scene.Width()) next = WrappingAdd(next, -scene.Width());
+      sceneX = next;
+      break;
+    }
+    case 2: {  // vertical loop: the bottom edge joins the top edge
+      const std::int64_t h1 = std::min(sh - y0, vh);
+      Copy(backBuffer, scene, x0, y0, w, h1, 0, 0);
+      if (h1 < vh) Copy(backBuffer, scene, x0, 0, w, vh - h1, 0, h1);
+      int next = WrappingAdd(sceneY, scrollStep);
+      if (next >= scene.Height()) next = WrappingAdd(next, -scene.Height());
+      sceneY = next;
+      break;
+    }
+    case 3: {  // steered view: both joins, the keys move the origin
+      const std::int64_t w1 = std::min(sw - x0, vw);
+      Copy(backBuffer, scene, x0, y0, w1, h, 0, 0);
+      if (w1 < vw) Copy(backBuffer, scene, 0, y0, vw - w1, h, w1, 0);
+      // The vertical join keeps to the width of the first block, so the block
+      // right of it and below the join keeps what the horizontal join put there.
+      const std::int64_t h1 = std::min(sh - y0, vh);
+      Copy(backBuffer, scene, x0, y0, w1, h1, 0, 0);
+      if (h1 < vh) Copy(backBuffer, scene, x0, 0, w1, vh - h1, 0, h1);
+      break;
+    }
+    default:  // fixed view and pages: one copy, nothing advances
+      Copy(backBuffer, scene, x0, y0, w, h, 0, 0);
+      break;
+  }
+}
+
+}  // namespace viewport
