@@ -1,0 +1,116 @@
+#include "gfx/bmp_header.h"
+
+#include "base/failure.h"
+
+namespace gfx {
+namespace {
+
+constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t kCoreHeaderSize = 12;
+constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::size_t kMasksSize = 12;
+
+[[noreturn]] void NotValid() { throw base::Failure(base::kBitmapNotValid); }
+[[noreturn]] void ReadError() { throw base::Failure(base::kStreamReadError); }
+
+// Callers check the length first; these only assemble little-endian values.
+std::uint16_t U16(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
+}
+std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
+         (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+}
+std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) {
+  return static_cast<std::int32_t>(U32(b, at));
+}
+
+BmpCompression CompressionFor(std::uint32_t code, int bits) {
+  switch (code) {
+    case 0: return BmpCompression::None;
+    case 1: if (bits == 8) return BmpCompression::Rle8; break;
+    case 2: if (bits == 4) return BmpCompression::Rle4; break;
+    case 3: if (bits == 16 || bits == 32) return BmpCompression::BitFields; break;
+    default: break;
+  }
+  NotValid();
+}
+
+bool AcceptedBitCount(int bits) {
+  return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+}
+
+}  // namespace
+
+BmpHeader ReadBmpHeader(std::span<const std::uint8_t> bytes) {
+  const std::uint64_t size = bytes.size();
+  if (size < kFileHeaderSize) ReadError();
+  if (bytes[0] != 'B' || bytes[1] != 'M') NotValid();
+  const std::uint32_t declaredOffset = U32(bytes, 10);
+
+  if (size < kFileHeaderSize + 4) ReadError();
+  const std::uint32_t headerSize = U32(bytes, kFileHeaderSize);
+  if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) NotValid();
+  // A file that ends inside its information header.
+  if (size < kFileHeaderSize + std::uint64_t{headerSize}) ReadError();
+
+  BmpHeader h;
+  const std::size_t at = kFileHeaderSize;
+  int planes = 0;
+  std::uint32_t compressionCode = 0;
+  std::uint32_t coloursUsed = 0;
+  std::size_t entrySize = 4;
+  if (headerSize == kCoreHeaderSize) {
+    h.width = U16(bytes, at + 4);
+    h.height = U16(bytes, at + 6);
+    planes = U16(bytes, at + 8);
+    h.bitsPerPixel = U16(bytes, at + 10);
+    entrySize = 3;
+  } else {
+    h.width = I32(bytes, at + 4);
+    h.height = I32(bytes, at + 8);
+    planes = U16(bytes, at + 12);
+    h.bitsPerPixel = U16(bytes, at + 14);
+    compressionCode = U32(bytes, at + 16);
+    coloursUsed = U32(bytes, at + 32);
+  }
+  if (planes != 1) NotValid();
+  if (!AcceptedBitCount(h.bitsPerPixel)) NotValid();
+  h.compression = CompressionFor(compressionCode, h.bitsPerPixel);
+  if (h.width < 0) NotValid();
+  if (h.height < 0) {
+    // Run-length data is laid out bottom-up only.
+    if (h.compression == BmpCompression::Rle8 || h.compression == BmpCompression::Rle4) NotValid();
+    h.topDown = true;
+    h.height = -h.height;  // int64: INT32_MIN negates safely
+  }
+
+  std::uint64_t tableAt = kFileHeaderSize + std::uint64_t{headerSize};
+  if (h.compression == BmpCompression::BitFields) {
+    // After a 40-byte header the masks follow it; larger headers hold them.
+    const std::uint64_t masksAt = kFileHeaderSize + kInfoHeaderSize;
+    if (size < masksAt + kMasksSize) ReadError();
+    h.masks = {U32(bytes, masksAt), U32(bytes, masksAt + 4), U32(bytes, masksAt + 8)};
+    if (tableAt < masksAt + kMasksSize) tableAt = masksAt + kMasksSize;
+  }
+
+  std::uint64_t entries = coloursUsed;
+  if (entries == 0 && h.bitsPerPixel <= 8) entries = std::uint64_t{1} << h.bitsPerPixel;
+  // Checked against the file before anything is allocated, so an absurd count
+  // costs nothing.
+  if (entries > (size - tableAt) / entrySize) ReadError();
+  h.colourTable.reserve(static_cast<std::size_t>(entries));
+  for (std::uint64_t i = 0; i < entries; ++i) {
+    const std::size_t e = static_cast<std::size_t>(tableAt + i * entrySize);
+    h.colourTable.push_back(MakeColour(bytes[e + 2], bytes[e + 1], bytes[e]));
+  }
+  const std::uint64_t tableEnd = tableAt + entries * entrySize;
+
+  // The rows normally follow the table; the file header's offset is honoured
+  // when it points past the table (a gap some writers leave) and into the file.
+  h.pixelOffset = static_cast<std::size_t>(tableEnd);
+  if (declaredOffset >= tableEnd && declaredOffset < size) h.pixelOffset = declaredOffset;
+  return h;
+}
+
+}  // namespace gfx
