@@ -1,2 +1,155 @@
-// Placeholder until the pixel core lands.
 #include "gfx/bitmap.h"
+
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "base/failure.h"
+#include "gfx/pixel_codec.h"
+
+namespace gfx {
+
+namespace {
+
+std::function<bool(std::size_t)>& AllocationHook() {
+  static std::function<bool(std::size_t)> hook;
+  return hook;
+}
+
+[[noreturn]] void ThrowOutOfMemory() { throw base::Failure(base::kOutOfMemory); }
+
+// Storage for `bytes` zero bytes; every way it can fail becomes "Out of memory".
+std::vector<std::uint8_t> AllocatePixels(std::size_t bytes) {
+  if (bytes == 0) return {};
+  if (const auto& hook = AllocationHook(); hook && hook(bytes)) ThrowOutOfMemory();
+  try {
+    return std::vector<std::uint8_t>(bytes);
+  } catch (const std::bad_alloc&) {
+    ThrowOutOfMemory();
+  } catch (const std::length_error&) {
+    ThrowOutOfMemory();
+  }
+}
+
+std::vector<std::uint8_t> CopyPixels(const std::vector<std::uint8_t>& from) {
+  std::vector<std::uint8_t> to = AllocatePixels(from.size());
+  std::copy(from.begin(), from.end(), to.begin());
+  return to;
+}
+
+}  // namespace
+
+int BitsPerPixel(PixelFormat format) {
+  switch (format) {
+    case PixelFormat::Indexed1: return 1;
+    case PixelFormat::Indexed4: return 4;
+    case PixelFormat::Indexed8: return 8;
+    case PixelFormat::Masked16: return 16;
+    case PixelFormat::Rgb24: return 24;
+    case PixelFormat::Masked32: return 32;
+    case PixelFormat::Display: return 32;
+  }
+  return 32;
+}
+
+bool IsIndexed(PixelFormat format) {
+  return format == PixelFormat::Indexed1 || format == PixelFormat::Indexed4 ||
+         format == PixelFormat::Indexed8;
+}
+
+void SetAllocationFailureHookForTesting(std::function<bool(std::size_t bytes)> hook) {
+  AllocationHook() = std::move(hook);
+}
+
+Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette,
+               ChannelMasks masks)
+    : format_(format), palette_(std::move(palette)), masks_(masks) {
+  const std::int64_t w = width > 0 ? width : 0;
+  const std::int64_t h = height > 0 ? height : 0;
+  // w and h are below 2^31, so these products cannot overflow 64 bits; the
+  // pixel limit keeps the byte count far below what size_t holds.
+  if (w * h > kMaxPixels) ThrowOutOfMemory();
+  const std::int64_t stride = (w * BitsPerPixel(format) + 31) / 32 * 4;
+  const std::int64_t bytes = stride * h;
+  data_ = AllocatePixels(static_cast<std::size_t>(bytes));
+  width_ = static_cast<int>(w);
+  height_ = static_cast<int>(h);
+  stride_ = static_cast<std::size_t>(stride);
+}
+
+Bitmap::Bitmap(const Bitmap& other)
+    : width_(other.width_),
+      height_(other.height_),
+      format_(other.format_),
+      palette_(other.palette_),
+      masks_(other.masks_),
+      stride_(other.stride_),
+      data_(CopyPixels(other.data_)),
+      copyMode_(other.copyMode_),
+      brushColour_(other.brushColour_) {}
+
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+  if (this != &other) {
+    Bitmap copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+Bitmap::Bitmap(Bitmap&& other) noexcept
+    : width_(std::exchange(other.width_, 0)),
+      height_(std::exchange(other.height_, 0)),
+      format_(other.format_),
+      palette_(std::move(other.palette_)),
+      masks_(other.masks_),
+      stride_(std::exchange(other.stride_, 0)),
+      data_(std::move(other.data_)),
+      copyMode_(other.copyMode_),
+      brushColour_(other.brushColour_) {
+  other.palette_.clear();
+  other.data_.clear();
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+  if (this != &other) {
+    width_ = std::exchange(other.width_, 0);
+    height_ = std::exchange(other.height_, 0);
+    format_ = other.format_;
+    palette_ = std::move(other.palette_);
+    masks_ = other.masks_;
+    stride_ = std::exchange(other.stride_, 0);
+    data_ = std::move(other.data_);
+    copyMode_ = other.copyMode_;
+    brushColour_ = other.brushColour_;
+    other.palette_.clear();
+    other.data_.clear();
+  }
+  return *this;
+}
+
+Colour Bitmap::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return kBlack;
+  return detail::ReadPixel(*this, x, y);
+}
+
+void Bitmap::SetPixel(int x, int y, Colour colour) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  detail::WritePixel(*this, x, y, colour);
+}
+
+Bitmap Bitmap::ToDisplay() const {
+  Bitmap out(width_, height_, PixelFormat::Display);
+  out.copyMode_ = copyMode_;
+  out.brushColour_ = brushColour_;
+  if (out.Empty()) return out;
+  const detail::RowReader reader(*this);
+  std::vector<Colour> row(static_cast<std::size_t>(width_));
+  for (int y = 0; y < height_; ++y) {
+    reader.Read(y, 0, width_, row.data());
+    std::uint8_t* p = out.Row(y);
+    for (int x = 0; x < width_; ++x) detail::Store32(p + 4 * x, row[static_cast<std::size_t>(x)]);
+  }
+  return out;
+}
+
+}  // namespace gfx

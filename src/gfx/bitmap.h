@@ -72,6 +72,14 @@ class Bitmap {
   Bitmap(int width, int height, PixelFormat format = PixelFormat::Display,
          std::vector<Colour> palette = {}, ChannelMasks masks = {});
 
+  // Copies allocate like the constructor (and fail the same way); a moved-from
+  // bitmap is empty.
+  Bitmap(const Bitmap& other);
+  Bitmap& operator=(const Bitmap& other);
+  Bitmap(Bitmap&& other) noexcept;
+  Bitmap& operator=(Bitmap&& other) noexcept;
+  ~Bitmap() = default;
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return width_ <= 0 || height_ <= 0; }
@@ -86,11 +94,13 @@ class Bitmap {
 
   // The pixel at (x, y) converted to the display format. Channels narrower than
   // 8 bits are widened by bit replication (16-bit magenta reads 255, 0, 255); a
-  // zero mask reads 0; an index past the colour table reads black.
+  // zero mask reads 0; an index past the colour table reads black. A point
+  // outside the picture reads black.
   Colour PixelAt(int x, int y) const;
   // Stores a display colour at (x, y) in this bitmap's own format: indexed
   // formats take the nearest table entry (squared RGB distance, lowest index on
-  // a tie), masked formats truncate to the channel widths.
+  // a tie; index 0 when the table is empty), masked formats truncate to the
+  // channel widths. A point outside the picture is ignored.
   void SetPixel(int x, int y, Colour colour);
   // True when the pixel, converted to the display format, is exactly magenta.
   bool IsKeyColour(int x, int y) const { return PixelAt(x, y) == kKeyColour; }
@@ -135,8 +145,9 @@ class Bitmap {
 };
 
 // Test hook: while set, every bitmap allocation asks it first (with the number
-// of bytes); when it answers true the allocation fails with "Out of memory".
-// Pass an empty function to clear it.
+// of bytes; pictures of no pixels allocate nothing and do not ask, copies do);
+// when it answers true the allocation fails with "Out of memory". Pass an empty
+// function to clear it. Not thread-safe: set it only while no bitmap is made.
 void SetAllocationFailureHookForTesting(std::function<bool(std::size_t bytes)> hook);
 
 }  // namespace gfx

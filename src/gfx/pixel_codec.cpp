@@ -1,0 +1,356 @@
+#include "gfx/pixel_codec.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace gfx::detail {
+
+namespace {
+
+constexpr ChannelMasks kDisplayMasks{0x00FF0000u, 0x0000FF00u, 0x000000FFu};
+
+std::uint32_t MaskOrZero(const Bitmap& bitmap, std::uint32_t ChannelMasks::*channel) {
+  const PixelFormat f = bitmap.Format();
+  if (f != PixelFormat::Masked16 && f != PixelFormat::Masked32) return 0;
+  return bitmap.Masks().*channel;
+}
+
+}  // namespace
+
+bool StoresDisplayPixels(const Bitmap& bitmap) {
+  return bitmap.Format() == PixelFormat::Display ||
+         (bitmap.Format() == PixelFormat::Masked32 && bitmap.Masks() == kDisplayMasks);
+}
+
+unsigned WidenByReplication(unsigned value, int width) {
+  if (width <= 0) return 0;
+  if (width >= 8) return (value >> (width - 8)) & 0xFFu;
+  unsigned result = 0;
+  int bits = 0;
+  while (bits < 8) {
+    result = (result << width) | value;
+    bits += width;
+  }
+  return (result >> (bits - 8)) & 0xFFu;
+}
+
+Channel::Channel(std::uint32_t mask) : mask_(mask) {
+  if (mask == 0) return;
+  shift_ = std::countr_zero(mask);
+  width_ = std::bit_width(mask) - shift_;
+  if (width_ <= 8) {
+    for (unsigned v = 0; v < (1u << width_); ++v)
+      widen_[v] = static_cast<std::uint8_t>(WidenByReplication(v, width_));
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+RowReader::RowReader(const Bitmap& bitmap)
+    : bitmap_(bitmap),
+      red_(MaskOrZero(bitmap, &ChannelMasks::red)),
+      green_(MaskOrZero(bitmap, &ChannelMasks::green)),
+      blue_(MaskOrZero(bitmap, &ChannelMasks::blue)),
+      display_(StoresDisplayPixels(bitmap)) {
+  if (IsIndexed(bitmap.Format())) {
+    const std::size_t reachable = std::size_t{1} << BitsPerPixel(bitmap.Format());
+    const std::size_t n = std::min(reachable, bitmap.Palette().size());
+    for (std::size_t i = 0; i < n; ++i) table_[i] = bitmap.Palette()[i] & kColourBits;
+  }
+}
+
+void RowReader::Read(int y, int x, int count, Colour* out) const {
+  const std::uint8_t* row = bitmap_.Row(y);
+  if (display_) {
+    const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+    for (int i = 0; i < count; ++i) out[i] = Load32(p + 4 * i) & kColourBits;
+    return;
+  }
+  switch (bitmap_.Format()) {
+    case PixelFormat::Indexed1:
+      for (int i = 0; i < count; ++i) {
+        const int px = x + i;
+        out[i] = table_[(row[px >> 3] >> (7 - (px & 7))) & 1u];
+      }
+      break;
+    case PixelFormat::Indexed4:
+      for (int i = 0; i < count; ++i) {
+        const int px = x + i;
+        const std::uint8_t b = row[px >> 1];
+        out[i] = table_[(px & 1) ? (b & 0x0Fu) : (b >> 4)];
+      }
+      break;
+    case PixelFormat::Indexed8:
+      for (int i = 0; i < count; ++i) out[i] = table_[row[x + i]];
+      break;
+    case PixelFormat::Masked16:
+      for (int i = 0; i < count; ++i) {
+        const std::uint8_t* p = row + static_cast<std::size_t>(x + i) * 2;
+        const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8);
+        out[i] = MakeColour(red_.Read(v), green_.Read(v), blue_.Read(v));
+      }
+      break;
+    case PixelFormat::Rgb24:
+      for (int i = 0; i < count; ++i) {
+        const std::uint8_t* p = row + static_cast<std::size_t>(x + i) * 3;
+        out[i] = MakeColour(p[2], p[1], p[0]);
+      }
+      break;
+    case PixelFormat::Masked32:
+      for (int i = 0; i < count; ++i) {
+        const std::uint32_t v = Load32(row + static_cast<std::size_t>(x + i) * 4);
+        out[i] = MakeColour(red_.Read(v), green_.Read(v), blue_.Read(v));
+      }
+      break;
+    case PixelFormat::Display:  // handled above
+      break;
+  }
+}
+
+Colour RowReader::ReadOne(int x, int y) const {
+  Colour c = 0;
+  Read(y, x, 1, &c);
+  return c;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+constexpr std::uint32_t kValid = 0x01000000u;
+
+inline std::size_t SlotOf(Colour colour, int slotBits) {
+  return static_cast<std::size_t>((colour * 2654435761u) >> (32 - slotBits));
+}
+}  // namespace
+
+NearestColour::NearestColour(const std::vector<Colour>& palette, int bitsPerPixel) {
+  if (bitsPerPixel < 1 || bitsPerPixel > 8) return;
+  const std::size_t reachable = std::size_t{1} << bitsPerPixel;
+  const std::size_t n = std::min(reachable, palette.size());
+  entries_.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) entries_.push_back(palette[i] & kColourBits);
+}
+
+std::uint8_t NearestColour::Search(Colour colour) const {
+  const int r = static_cast<int>(RedOf(colour));
+  const int g = static_cast<int>(GreenOf(colour));
+  const int b = static_cast<int>(BlueOf(colour));
+  int best = 0;
+  int bestDistance = 0x7FFFFFFF;
+  const int n = static_cast<int>(entries_.size());
+  for (int i = 0; i < n; ++i) {
+    const Colour e = entries_[static_cast<std::size_t>(i)];
+    const int dr = static_cast<int>(RedOf(e)) - r;
+    const int dg = static_cast<int>(GreenOf(e)) - g;
+    const int db = static_cast<int>(BlueOf(e)) - b;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d < bestDistance) {  // strict: the lowest index wins a tie
+      bestDistance = d;
+      best = i;
+      if (d == 0) break;
+    }
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+std::uint8_t NearestColour::IndexOf(Colour colour) {
+  colour &= kColourBits;
+  if (entries_.empty()) return 0;
+  if (haveLast_ && colour == lastColour_) return lastIndex_;
+  if (keys_.empty()) {
+    keys_.assign(std::size_t{1} << kSlotBits, 0);
+    indices_.assign(std::size_t{1} << kSlotBits, 0);
+  }
+  const std::size_t slot = SlotOf(colour, kSlotBits);
+  std::uint8_t index;
+  if (keys_[slot] == (colour | kValid)) {
+    index = indices_[slot];
+  } else {
+    index = Search(colour);
+    keys_[slot] = colour | kValid;
+    indices_[slot] = index;
+  }
+  lastColour_ = colour;
+  lastIndex_ = index;
+  haveLast_ = true;
+  return index;
+}
+
+// ---------------------------------------------------------------------------
+
+RowWriter::RowWriter(Bitmap& bitmap)
+    : bitmap_(bitmap),
+      red_(MaskOrZero(bitmap, &ChannelMasks::red)),
+      green_(MaskOrZero(bitmap, &ChannelMasks::green)),
+      blue_(MaskOrZero(bitmap, &ChannelMasks::blue)),
+      display_(StoresDisplayPixels(bitmap)),
+      nearest_(bitmap.Palette(), IsIndexed(bitmap.Format()) ? BitsPerPixel(bitmap.Format()) : 0) {}
+
+void RowWriter::Write(int y, int x, int count, const Colour* in) {
+  std::uint8_t* row = bitmap_.Row(y);
+  if (display_) {
+    std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
+    for (int i = 0; i < count; ++i) Store32(p + 4 * i, in[i] & kColourBits);
+    return;
+  }
+  switch (bitmap_.Format()) {
+    case PixelFormat::Indexed1:
+      for (int i = 0; i < count; ++i) {
+        const int px = x + i;
+        const unsigned bit = 7u - static_cast<unsigned>(px & 7);
+        std::uint8_t& byte = row[px >> 3];
+        byte = static_cast<std::uint8_t>((byte & ~(1u << bit)) | ((nearest_.IndexOf(in[i]) & 1u) << bit));
+      }
+      break;
+    case PixelFormat::Indexed4:
+      for (int i = 0; i < count; ++i) {
+        const int px = x + i;
+        const unsigned index = nearest_.IndexOf(in[i]) & 0x0Fu;
+        std::uint8_t& byte = row[px >> 1];
+        byte = static_cast<std::uint8_t>((px & 1) ? ((byte & 0xF0u) | index) : ((byte & 0x0Fu) | (index << 4)));
+      }
+      break;
+    case PixelFormat::Indexed8:
+      for (int i = 0; i < count; ++i) row[x + i] = nearest_.IndexOf(in[i]);
+      break;
+    case PixelFormat::Masked16:
+      for (int i = 0; i < count; ++i) {
+        const std::uint32_t v = Encode(in[i]);
+        std::uint8_t* p = row + static_cast<std::size_t>(x + i) * 2;
+        p[0] = static_cast<std::uint8_t>(v);
+        p[1] = static_cast<std::uint8_t>(v >> 8);
+      }
+      break;
+    case PixelFormat::Rgb24:
+      for (int i = 0; i < count; ++i) {
+        std::uint8_t* p = row + static_cast<std::size_t>(x + i) * 3;
+        p[0] = static_cast<std::uint8_t>(BlueOf(in[i]));
+        p[1] = static_cast<std::uint8_t>(GreenOf(in[i]));
+        p[2] = static_cast<std::uint8_t>(RedOf(in[i]));
+      }
+      break;
+    case PixelFormat::Masked32:
+      for (int i = 0; i < count; ++i) Store32(row + static_cast<std::size_t>(x + i) * 4, Encode(in[i]));
+      break;
+    case PixelFormat::Display:  // handled above
+      break;
+  }
+}
+
+}  // namespace gfx::detail
+
+// ---------------------------------------------------------------------------
+
+namespace gfx::detail {
+
+namespace {
+
+unsigned ReadChannel(std::uint32_t mask, std::uint32_t pixel) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const int width = std::bit_width(mask) - shift;
+  return WidenByReplication((pixel & mask) >> shift, width);
+}
+
+std::uint32_t WriteChannel(std::uint32_t mask, unsigned value8) {
+  if (mask == 0) return 0;
+  const int shift = std::countr_zero(mask);
+  const int width = std::bit_width(mask) - shift;
+  std::uint64_t v = value8 & 0xFFu;
+  v = width <= 8 ? v >> (8 - width) : v << (width - 8);
+  return static_cast<std::uint32_t>(v << shift) & mask;
+}
+
+Colour ReadMasked(const ChannelMasks& m, std::uint32_t v) {
+  return MakeColour(ReadChannel(m.red, v), ReadChannel(m.green, v), ReadChannel(m.blue, v));
+}
+
+std::uint32_t WriteMasked(const ChannelMasks& m, Colour c) {
+  return WriteChannel(m.red, RedOf(c)) | WriteChannel(m.green, GreenOf(c)) |
+         WriteChannel(m.blue, BlueOf(c));
+}
+
+Colour PaletteEntry(const Bitmap& bitmap, unsigned index) {
+  return index < bitmap.Palette().size() ? bitmap.Palette()[index] & kColourBits : kBlack;
+}
+
+}  // namespace
+
+Colour ReadPixel(const Bitmap& bitmap, int x, int y) {
+  const std::uint8_t* row = bitmap.Row(y);
+  const auto ux = static_cast<std::size_t>(x);
+  switch (bitmap.Format()) {
+    case PixelFormat::Indexed1:
+      return PaletteEntry(bitmap, (row[ux >> 3] >> (7 - (ux & 7))) & 1u);
+    case PixelFormat::Indexed4:
+      return PaletteEntry(bitmap, (ux & 1) ? (row[ux >> 1] & 0x0Fu) : (row[ux >> 1] >> 4));
+    case PixelFormat::Indexed8:
+      return PaletteEntry(bitmap, row[ux]);
+    case PixelFormat::Masked16: {
+      const std::uint8_t* p = row + ux * 2;
+      return ReadMasked(bitmap.Masks(),
+                        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8));
+    }
+    case PixelFormat::Rgb24: {
+      const std::uint8_t* p = row + ux * 3;
+      return MakeColour(p[2], p[1], p[0]);
+    }
+    case PixelFormat::Masked32:
+      return ReadMasked(bitmap.Masks(), Load32(row + ux * 4));
+    case PixelFormat::Display:
+      return Load32(row + ux * 4) & kColourBits;
+  }
+  return kBlack;
+}
+
+void WritePixel(Bitmap& bitmap, int x, int y, Colour colour) {
+  colour &= kColourBits;
+  if (IsIndexed(bitmap.Format())) {
+    const std::uint8_t index =
+        NearestColour(bitmap.Palette(), BitsPerPixel(bitmap.Format())).Search(colour);
+    std::uint8_t* row = bitmap.Row(y);
+    const auto ux = static_cast<std::size_t>(x);
+    switch (bitmap.Format()) {
+      case PixelFormat::Indexed1: {
+        const unsigned bit = 7u - static_cast<unsigned>(ux & 7);
+        row[ux >> 3] = static_cast<std::uint8_t>((row[ux >> 3] & ~(1u << bit)) | ((index & 1u) << bit));
+        break;
+      }
+      case PixelFormat::Indexed4: {
+        std::uint8_t& b = row[ux >> 1];
+        b = static_cast<std::uint8_t>((ux & 1) ? ((b & 0xF0u) | (index & 0x0Fu))
+                                               : ((b & 0x0Fu) | ((index & 0x0Fu) << 4)));
+        break;
+      }
+      default:
+        row[ux] = index;
+        break;
+    }
+    return;
+  }
+  std::uint8_t* row = bitmap.Row(y);
+  const auto ux = static_cast<std::size_t>(x);
+  switch (bitmap.Format()) {
+    case PixelFormat::Masked16: {
+      const std::uint32_t v = WriteMasked(bitmap.Masks(), colour);
+      row[ux * 2] = static_cast<std::uint8_t>(v);
+      row[ux * 2 + 1] = static_cast<std::uint8_t>(v >> 8);
+      break;
+    }
+    case PixelFormat::Rgb24:
+      row[ux * 3] = static_cast<std::uint8_t>(BlueOf(colour));
+      row[ux * 3 + 1] = static_cast<std::uint8_t>(GreenOf(colour));
+      row[ux * 3 + 2] = static_cast<std::uint8_t>(RedOf(colour));
+      break;
+    case PixelFormat::Masked32:
+      Store32(row + ux * 4, WriteMasked(bitmap.Masks(), colour));
+      break;
+    case PixelFormat::Display:
+      Store32(row + ux * 4, colour);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace gfx::detail
