@@ -1,0 +1,224 @@
+#include "platform/win32/main_window.h"
+
+#include <string>
+
+#include "base/failure.h"
+#include "platform/win32/region_builder.h"
+#include "platform/win32/surface_painter.h"
+#include "platform/win32/text_conversion.h"
+
+namespace platform::win32 {
+namespace {
+
+constexpr wchar_t kClassName[] = L"TForm1";
+constexpr UINT_PTR kFrameTimerId = 1;
+
+WNDCLASSEXW ClassDescription() {
+  WNDCLASSEXW description{};
+  description.cbSize = sizeof(description);
+  // CS_DBLCLKS: a double click arrives as its own message, which starts a drag
+  // like any press. No background brush: the surface covers the client area,
+  // so erasing first would only flicker.
+  description.style = CS_DBLCLKS;
+  description.lpfnWndProc = ::DefWindowProcW;  // replaced by the window's own procedure
+  description.hInstance = ::GetModuleHandleW(nullptr);
+  description.hIcon = ::LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
+  description.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  description.lpszClassName = kClassName;
+  return description;
+}
+
+WNDCLASSEXW WithProcedure(WNDCLASSEXW description, WNDPROC procedure) {
+  description.lpfnWndProc = procedure;
+  return description;
+}
+
+std::string ErrorText(const char* what) {
+  return std::string(what) + " (error " + std::to_string(::GetLastError()) + ")";
+}
+
+}  // namespace
+
+MainWindow::MainWindow(int left, int top, int outerWidth, int outerHeight,
+                       const std::string& caption, EventSink& sink)
+    : class_(WithProcedure(ClassDescription(), &MainWindow::WindowProc)), sink_(&sink) {
+  if (class_.Name() == nullptr) throw base::Failure(ErrorText("Cannot register the window class"));
+  const std::wstring text = Utf8ToWide(caption);
+  // The window procedure stores `this` on WM_NCCREATE, before CreateWindowExW
+  // returns, so window_ is set there already.
+  HWND created = ::CreateWindowExW(0, kClassName, text.c_str(), WS_OVERLAPPEDWINDOW, left, top,
+                                   outerWidth, outerHeight, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), this);
+  if (created == nullptr) throw base::Failure(ErrorText("Cannot create the main window"));
+  window_ = created;
+}
+
+MainWindow::~MainWindow() {
+  if (window_ != nullptr) {
+    sink_ = nullptr;
+    ::DestroyWindow(window_);
+  }
+}
+
+void MainWindow::Show() {
+  if (window_ != nullptr) ::ShowWindow(window_, SW_SHOWDEFAULT);
+}
+
+void MainWindow::RemoveBorder() {
+  if (window_ == nullptr) return;
+  const LONG_PTR style = ::GetWindowLongPtrW(window_, GWL_STYLE);
+  ::SetWindowLongPtrW(window_, GWL_STYLE, WS_POPUP | (style & WS_VISIBLE));
+  const LONG_PTR exStyle = ::GetWindowLongPtrW(window_, GWL_EXSTYLE);
+  ::SetWindowLongPtrW(
+      window_, GWL_EXSTYLE,
+      exStyle & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME |
+                                       WS_EX_STATICEDGE));
+  // The frame is recomputed in place: same position, same outer size.
+  ::SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::SetOuterSize(int width, int height) {
+  if (window_ == nullptr) return;
+  ::SetWindowPos(window_, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+gfx::Point MainWindow::GetPosition() const {
+  RECT rect{};
+  if (window_ == nullptr || !::GetWindowRect(window_, &rect)) return {};
+  return {rect.left, rect.top};
+}
+
+void MainWindow::SetPosition(int left, int top) {
+  if (window_ == nullptr) return;
+  ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::SetRegion(const std::vector<gfx::Rect>& rects) {
+  if (window_ == nullptr) return;
+  UniqueRegion region = BuildWindowRegion(rects);
+  if (::SetWindowRgn(window_, region.get(), TRUE) == 0)
+    throw base::Failure(ErrorText("Cannot set the window region"));
+  // The window owns the region now; deleting it would be an error.
+  static_cast<void>(region.release());
+}
+
+void MainWindow::Invalidate(const gfx::Rect& clientRect) {
+  if (window_ == nullptr || clientRect.Empty()) return;
+  const RECT rect{clientRect.left, clientRect.top, clientRect.Right(), clientRect.Bottom()};
+  ::InvalidateRect(window_, &rect, FALSE);
+}
+
+void MainWindow::CapturePointer() {
+  if (window_ != nullptr) ::SetCapture(window_);
+}
+
+void MainWindow::ReleasePointer() {
+  if (window_ != nullptr && ::GetCapture() == window_) ::ReleaseCapture();
+}
+
+void MainWindow::StartTimer(int intervalMs) {
+  if (window_ == nullptr) return;
+  // Windows coalesces due WM_TIMER messages into one, so ticks never pile up;
+  // the timer goes with the window.
+  if (::SetTimer(window_, kFrameTimerId, static_cast<UINT>(intervalMs < 1 ? 1 : intervalMs),
+                 nullptr) == 0)
+    throw base::Failure(ErrorText("Cannot start the timer"));
+}
+
+void MainWindow::RethrowPendingFailure() {
+  if (pendingFailure_) {
+    std::exception_ptr failure = pendingFailure_;
+    pendingFailure_ = nullptr;
+    std::rethrow_exception(failure);
+  }
+}
+
+LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+    auto* self = static_cast<MainWindow*>(create->lpCreateParams);
+    self->window_ = window;
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
+  try {
+    return self->HandleMessage(window, message, wParam, lParam);
+  } catch (...) {
+    if (!self->pendingFailure_) self->pendingFailure_ = std::current_exception();
+    return 0;
+  }
+}
+
+LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const int x = GET_X_LPARAM(lParam);  // signed: captured moves may lie outside
+  const int y = GET_Y_LPARAM(lParam);
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (sink_) sink_->OnMouseDown(MouseButton::Left, x, y);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      if (sink_) sink_->OnMouseDown(MouseButton::Right, x, y);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      if (sink_) sink_->OnMouseDown(MouseButton::Middle, x, y);
+      return 0;
+    case WM_LBUTTONUP:
+      if (sink_) sink_->OnMouseUp(MouseButton::Left, x, y);
+      return 0;
+    case WM_RBUTTONUP:
+      if (sink_) sink_->OnMouseUp(MouseButton::Right, x, y);
+      // Not returning here would let DefWindowProc turn it into WM_CONTEXTMENU.
+      return 0;
+    case WM_MBUTTONUP:
+      if (sink_) sink_->OnMouseUp(MouseButton::Middle, x, y);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (sink_) sink_->OnMouseMove(x, y);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kFrameTimerId) {
+        if (sink_) sink_->OnTimer();
+        return 0;
+      }
+      break;
+    case WM_DESTROY: {
+      EventSink* sink = sink_;
+      sink_ = nullptr;
+      ::KillTimer(window, kFrameTimerId);
+      // Only a window closed by the user ends the loop; one destroyed by our
+      // own destructor has no sink left and posts nothing.
+      if (sink != nullptr) {
+        ::PostQuitMessage(0);
+        sink->OnDestroy();
+      }
+      return 0;
+    }
+    case WM_NCDESTROY:
+      ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+      window_ = nullptr;
+      break;
+    default:
+      break;
+  }
+  return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void MainWindow::Paint() {
+  PaintScope paint(window_);
+  if (sink_ == nullptr || paint.Dc() == nullptr) return;
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  PaintSurface(paint.Dc(), sink_->Surface(), client);
+}
+
+}  // namespace platform::win32

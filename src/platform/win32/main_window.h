@@ -1,0 +1,55 @@
+#pragma once
+// The program's one top-level window: its creation, its style changes and the
+// translation of its messages into EventSink calls.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "gfx/rect.h"
+#include "platform/platform.h"
+#include "platform/win32/gdi_handles.h"
+
+namespace platform::win32 {
+
+class MainWindow {
+ public:
+  // Bordered (WS_OVERLAPPEDWINDOW) and hidden, at (left, top) with the given
+  // outer size. Throws base::Failure when Windows refuses the window.
+  MainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
+             EventSink& sink);
+  // Destroys the window without calling back into the sink, which may already
+  // be gone by then.
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Null once the window has been destroyed (closed by the user).
+  HWND Handle() const { return window_; }
+
+  void Show();
+  void RemoveBorder();
+  void SetOuterSize(int width, int height);
+  gfx::Point GetPosition() const;
+  void SetPosition(int left, int top);
+  void SetRegion(const std::vector<gfx::Rect>& rects);
+  void Invalidate(const gfx::Rect& clientRect);
+  void CapturePointer();
+  void ReleasePointer();
+  void StartTimer(int intervalMs);
+
+  // A failure must not unwind through Windows' own frames, so the window
+  // procedure keeps it here; the message loop throws it on after the dispatch.
+  void RethrowPendingFailure();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void Paint();
+
+  WindowClass class_;
+  HWND window_ = nullptr;
+  EventSink* sink_;
+  std::exception_ptr pendingFailure_;
+};
+
+}  // namespace platform::win32

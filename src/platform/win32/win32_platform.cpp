@@ -1,0 +1,134 @@
+#include "platform/win32/win32_platform.h"
+
+#include <string>
+
+#include "platform/win32/main_window.h"
+#include "platform/win32/text_conversion.h"
+#include "platform/win32/win32_api.h"
+
+namespace platform::win32 {
+namespace {
+
+void Dispatch(const MSG& message, MainWindow* window) {
+  ::TranslateMessage(&message);
+  ::DispatchMessageW(&message);
+  if (window != nullptr) window->RethrowPendingFailure();
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform() = default;
+Win32Platform::~Win32Platform() = default;
+
+std::string Win32Platform::ExecutablePath() {
+  // MAX_PATH is no limit for long paths: grow until the name fits.
+  std::wstring buffer(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(buffer.size());
+    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), size);
+    if (length == 0) return {};
+    if (length < size) {
+      buffer.resize(length);
+      return WideToUtf8(buffer);
+    }
+    if (buffer.size() >= 65536) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+void Win32Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
+                                     const std::string& caption, EventSink& sink) {
+  window_.reset();
+  window_ = std::make_unique<MainWindow>(left, top, outerWidth, outerHeight, caption, sink);
+}
+
+bool Win32Platform::WindowAlive() const { return window_ && window_->Handle() != nullptr; }
+
+void Win32Platform::ShowMainWindow() {
+  if (window_) window_->Show();
+}
+
+void Win32Platform::RemoveBorder() {
+  if (window_) window_->RemoveBorder();
+}
+
+void Win32Platform::SetOuterSize(int width, int height) {
+  if (window_) window_->SetOuterSize(width, height);
+}
+
+gfx::Point Win32Platform::GetPosition() { return window_ ? window_->GetPosition() : gfx::Point{}; }
+
+void Win32Platform::SetPosition(int left, int top) {
+  if (window_) window_->SetPosition(left, top);
+}
+
+void Win32Platform::SetRegion(const std::vector<gfx::Rect>& rects) {
+  if (window_) window_->SetRegion(rects);
+}
+
+void Win32Platform::Invalidate(const gfx::Rect& clientRect) {
+  if (window_) window_->Invalidate(clientRect);
+}
+
+bool Win32Platform::KeyHeld(int virtualKey) {
+  // The high bit is "down"; the low bit (toggled) does not count.
+  return (static_cast<unsigned short>(::GetKeyState(virtualKey)) & 0x8000u) != 0;
+}
+
+void Win32Platform::CapturePointer() {
+  if (window_) window_->CapturePointer();
+}
+
+void Win32Platform::ReleasePointer() {
+  if (window_) window_->ReleasePointer();
+}
+
+void Win32Platform::StartTimer(int intervalMs) {
+  if (window_) window_->StartTimer(intervalMs);
+}
+
+void Win32Platform::RunEventLoop() {
+  if (!WindowAlive()) return;
+  MSG message{};
+  while (::GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message, window_.get());
+}
+
+void Win32Platform::HandlePendingEvents() {
+  // WM_PAINT is reported only while something is invalid and painting
+  // validates it, and a due WM_TIMER is reported once per expiry, so this ends
+  // once the queue is drained.
+  MSG message{};
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // Leave it for the event loop, which ends on it.
+      ::PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    Dispatch(message, window_.get());
+  }
+}
+
+void Win32Platform::Sleep(int ms) { ::Sleep(ms > 0 ? static_cast<DWORD>(ms) : 0); }
+
+void Win32Platform::ShowErrorBox(const std::string& title, const std::string& text) {
+  // A shown main window owns the box: it stays above the window, and Windows
+  // disables the window while it is open, on top of the program dropping its
+  // mouse input itself. A box shown before the window is (a start-up failure)
+  // has no owner, so it gets its own task-bar entry instead of hiding behind
+  // other programs.
+  HWND owner = nullptr;
+  if (WindowAlive() && ::IsWindowVisible(window_->Handle())) owner = window_->Handle();
+  const std::wstring wideTitle = Utf8ToWide(title);
+  const std::wstring wideText = Utf8ToWide(text);
+  ::MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_ICONERROR | MB_OK);
+}
+
+}  // namespace platform::win32
+
+namespace platform {
+
+std::unique_ptr<Platform> CreateNativePlatform() {
+  return std::make_unique<win32::Win32Platform>();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// The Win32 backend: the program's window on its home platform.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace platform::win32 {
+
+class MainWindow;
+
+class Win32Platform final : public Platform {
+ public:
+  Win32Platform();
+  ~Win32Platform() override;
+
+  std::string ExecutablePath() override;
+  void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
+                        const std::string& caption, EventSink& sink) override;
+  void ShowMainWindow() override;
+  void RemoveBorder() override;
+  void SetOuterSize(int width, int height) override;
+  gfx::Point GetPosition() override;
+  void SetPosition(int left, int top) override;
+  void SetRegion(const std::vector<gfx::Rect>& rects) override;
+  void Invalidate(const gfx::Rect& clientRect) override;
+  bool KeyHeld(int virtualKey) override;
+  void CapturePointer() override;
+  void ReleasePointer() override;
+  void StartTimer(int intervalMs) override;
+  void RunEventLoop() override;
+  void HandlePendingEvents() override;
+  void Sleep(int ms) override;
+  void ShowErrorBox(const std::string& title, const std::string& text) override;
+
+ private:
+  bool WindowAlive() const;
+
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace platform::win32
