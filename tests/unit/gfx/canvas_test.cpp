@@ -1,0 +1,305 @@
+// Canvas operations: copy modes, clipping, fill and brush copy, on the display
+// format and on targets of other formats.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx_test_util.h"
+
+namespace gfx {
+namespace {
+
+using testing::DisplayFrom;
+using testing::PixelsOf;
+
+constexpr Colour kMarker = 0x0A0B0C;
+constexpr ChannelMasks k565{0xF800, 0x07E0, 0x001F};
+
+TEST(CanvasState, StartsWithPlainCopyAndAWhiteBrush) {
+  const Bitmap b(1, 1);
+  EXPECT_EQ(b.GetCopyMode(), CopyMode::SrcCopy);
+  EXPECT_EQ(b.BrushColour(), kWhite);
+}
+
+// --- copy modes ---------------------------------------------------------------
+
+struct ModeCase {
+  CopyMode mode;
+  Colour target, source, expected;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << "mode " << static_cast<int>(c.mode) << std::hex << " target " << c.target << " source " << c.source;
+}
+
+class CanvasCopyModes : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(CanvasCopyModes, CombineDisplayPixelsBitByBit) {
+  const ModeCase& c = GetParam();
+  Bitmap target = DisplayFrom(2, 1, {c.target, c.target});
+  const Bitmap source = DisplayFrom(1, 1, {c.source});
+  target.SetCopyMode(c.mode);
+  target.CopyRect({1, 0, 1, 1}, source, {0, 0, 1, 1});
+  EXPECT_EQ(target.PixelAt(1, 0), c.expected);
+  EXPECT_EQ(target.PixelAt(0, 0), c.target);  // outside the rectangle
+  EXPECT_EQ(target.Row(0)[7], 0) << "the fourth byte of a display pixel stays 0";
+  EXPECT_EQ(target.GetCopyMode(), c.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CanvasCopyModes,
+    ::testing::Values(ModeCase{CopyMode::SrcCopy, 0x123456, 0xABCDEF, 0xABCDEF},
+                      ModeCase{CopyMode::SrcAnd, 0xF0F0F0, 0x3C3C3C, 0x303030},
+                      ModeCase{CopyMode::SrcAnd, 0x123456, kWhite, 0x123456},
+                      ModeCase{CopyMode::SrcPaint, 0xF0F000, 0x0F000F, 0xFFF00F},
+                      ModeCase{CopyMode::SrcPaint, 0x123456, kBlack, 0x123456},
+                      ModeCase{CopyMode::DstInvert, 0x123456, 0x000000, 0xEDCBA9},
+                      ModeCase{CopyMode::DstInvert, kKeyColour, kWhite, 0x00FF00}));
+
+TEST(CanvasCopyModes, SourceFourthBytesNeverReachTheTarget) {
+  Bitmap source(1, 1);
+  source.Row(0)[0] = 0x11;
+  source.Row(0)[3] = 0xFF;  // a 32-bit picture may carry alpha here
+  for (CopyMode mode : {CopyMode::SrcCopy, CopyMode::SrcAnd, CopyMode::SrcPaint}) {
+    Bitmap target = DisplayFrom(1, 1, {kWhite});
+    target.SetCopyMode(mode);
+    target.Draw(0, 0, source);
+    EXPECT_EQ(target.Row(0)[3], 0);
+  }
+}
+
+TEST(CanvasCopyModes, DstInvertIgnoresTheSourceEntirely) {
+  Bitmap target = DisplayFrom(3, 1, {kBlack, kWhite, 0x123456});
+  target.SetCopyMode(CopyMode::DstInvert);
+  target.CopyRect({0, 0, 3, 1}, Bitmap(), {50, 50, 3, 1});  // no source pixels at all
+  EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kWhite, kBlack, 0xEDCBA9}));
+  // Drawing a picture onto its own canvas inverts it in place.
+  target.Draw(0, 0, target);
+  EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kBlack, kWhite, 0x123456}));
+}
+
+// Targets of other formats combine as display colours and store the result in
+// their own format.
+TEST(CanvasCopyModes, OtherTargetFormatsStoreTheCombinedColour) {
+  Bitmap sixteen(1, 1, PixelFormat::Masked16, {}, k565);
+  sixteen.SetPixel(0, 0, kWhite);
+  sixteen.SetCopyMode(CopyMode::SrcAnd);
+  sixteen.Draw(0, 0, DisplayFrom(1, 1, {0x00FC07}));
+  EXPECT_EQ(sixteen.PixelAt(0, 0), 0x00FF00u);  // blue 7 truncates to 0, green 0xFC widens back
+
+  Bitmap indexed(2, 1, PixelFormat::Indexed8, {kBlack, kWhite, 0x808080});
+  indexed.SetPixel(1, 0, 0x808080);
+  indexed.SetCopyMode(CopyMode::DstInvert);
+  indexed.CopyRect({0, 0, 2, 1}, indexed, {0, 0, 2, 1});
+  EXPECT_EQ(indexed.Row(0)[0], 1);  // black inverts to white
+  EXPECT_EQ(indexed.Row(0)[1], 2);  // 0x7F7F7F is nearest to 0x808080
+
+  Bitmap rgb(1, 1, PixelFormat::Rgb24);
+  rgb.SetPixel(0, 0, 0x0F0F0F);
+  rgb.SetCopyMode(CopyMode::SrcPaint);
+  Bitmap source(1, 1, PixelFormat::Indexed1, {kBlack, 0xF00000});
+  source.Row(0)[0] = 0x80;
+  rgb.Draw(0, 0, source);
+  EXPECT_EQ(rgb.PixelAt(0, 0), 0xFF0F0Fu);
+}
+
+TEST(CanvasCopyModes, CopyFromItselfReadsThePixelsBeforeTheCopy) {
+  Bitmap row = DisplayFrom(5, 1, {1, 2, 3, 4, 5});
+  row.CopyRect({1, 0, 4, 1}, row, {0, 0, 4, 1});
+  EXPECT_EQ(PixelsOf(row), (std::vector<Colour>{1, 1, 2, 3, 4}));
+  row.SetCopyMode(CopyMode::SrcPaint);
+  row.CopyRect({0, 0, 4, 1}, row, {1, 0, 4, 1});
+  EXPECT_EQ(PixelsOf(row), (std::vector<Colour>{1 | 1, 1 | 2, 2 | 3, 3 | 4, 4}));
+
+  Bitmap column = DisplayFrom(1, 4, {1, 2, 3, 4});
+  column.CopyRect({0, 1, 1, 3}, column, {0, 0, 1, 3});
+  EXPECT_EQ(PixelsOf(column), (std::vector<Colour>{1, 1, 2, 3}));
+
+  Bitmap indexed(4, 1, PixelFormat::Indexed4, {kBlack, 0x111111, 0x222222, 0x333333});
+  for (int x = 0; x < 4; ++x) indexed.SetPixel(x, 0, 0x111111u * static_cast<Colour>(x));
+  indexed.CopyRect({1, 0, 3, 1}, indexed, {0, 0, 3, 1});
+  EXPECT_EQ(PixelsOf(indexed), (std::vector<Colour>{kBlack, kBlack, 0x111111, 0x222222}));
+}
+
+// --- clipping -------------------------------------------------------------------
+
+struct ClipCase {
+  std::string name;
+  Rect dst;
+  Point src;
+};
+
+// What a copy must give: pixels inside the rectangle and the target that have
+// a source pixel get it; every other target pixel keeps its colour.
+std::vector<Colour> ReferenceCopy(const Bitmap& target, const Bitmap& source, const Rect& dst, Point src) {
+  std::vector<Colour> out = PixelsOf(target);
+  for (int ty = 0; ty < target.Height(); ++ty) {
+    for (int tx = 0; tx < target.Width(); ++tx) {
+      const std::int64_t ox = std::int64_t{tx} - dst.left, oy = std::int64_t{ty} - dst.top;
+      if (ox < 0 || oy < 0 || ox >= dst.width || oy >= dst.height) continue;
+      const std::int64_t sx = src.x + ox, sy = src.y + oy;
+      if (sx < 0 || sy < 0 || sx >= source.Width() || sy >= source.Height()) continue;
+      out[static_cast<std::size_t>(ty * target.Width() + tx)] =
+          source.PixelAt(static_cast<int>(sx), static_cast<int>(sy));
+    }
+  }
+  return out;
+}
+
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
+Bitmap ClipSource() {
+  Bitmap s(3, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) s.SetPixel(x, y, MakeColour(0x10 * (x + 1), 0x10 * (y + 1), 0x40));
+  return s;
+}
+
+class CanvasClipping : public ::testing::TestWithParam<ClipCase> {
+ protected:
+  Bitmap Target(PixelFormat format) const {
+    Bitmap t(5, 4, format);
+    t.SetBrushColour(kMarker);
+    t.FillRect({0, 0, 5, 4});
+    return t;
+  }
+};
+
+TEST_P(CanvasClipping, CopyRectWritesOnlyPixelsWithASourcePixel) {
+  const ClipCase& c = GetParam();
+  const Bitmap source = ClipSource();
+  for (PixelFormat format : {PixelFormat::Display, PixelFormat::Rgb24}) {
+    Bitmap target = Target(format);
+    const std::vector<Colour> expected = ReferenceCopy(target, source, c.dst, c.src);
+    target.CopyRect(c.dst, source, {c.src.x, c.src.y, c.dst.width, c.dst.height});
+    EXPECT_EQ(PixelsOf(target), expected) << "target format " << BitsPerPixel(format);
+  }
+}
+
+TEST_P(CanvasClipping, BrushCopyClipsTheSameWay) {
+  const ClipCase& c = GetParam();
+  const Bitmap source = ClipSource();
+  Bitmap target = Target(PixelFormat::Display);
+  const std::vector<Colour> expected = ReferenceCopy(target, source, c.dst, c.src);
+  target.BrushCopy(c.dst, source, {c.src.x, c.src.y, c.dst.width, c.dst.height}, kKeyColour);
+  EXPECT_EQ(PixelsOf(target), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CanvasClipping,
+    ::testing::Values(ClipCase{"Inside", {1, 1, 2, 2}, {1, 0}},
+                      ClipCase{"WholeSource", {2, 1, 3, 3}, {0, 0}},
+                      ClipCase{"NegativeTargetOrigin", {-2, -1, 3, 3}, {0, 0}},
+                      ClipCase{"NegativeSourceOrigin", {1, 1, 3, 3}, {-1, -2}},
+                      ClipCase{"BothNegative", {-1, -1, 4, 4}, {-1, -1}},
+                      ClipCase{"PastSourceRightAndBottom", {0, 0, 5, 4}, {1, 2}},
+                      ClipCase{"PastTargetRightAndBottom", {3, 2, 3, 3}, {0, 0}},
+                      ClipCase{"WhollyOutsideSource", {0, 0, 2, 2}, {3, 0}},
+                      ClipCase{"WhollyOutsideSourceNegative", {0, 0, 2, 2}, {-2, -5}},
+                      ClipCase{"WhollyOutsideTarget", {5, 0, 2, 2}, {0, 0}},
+                      ClipCase{"WhollyAboveTarget", {0, -3, 3, 3}, {0, 0}},
+                      ClipCase{"ZeroWidth", {0, 0, 0, 3}, {0, 0}},
+                      ClipCase{"ZeroHeight", {0, 0, 3, 0}, {0, 0}},
+                      ClipCase{"NegativeWidth", {2, 0, -2, 3}, {0, 0}},
+                      ClipCase{"NegativeHeight", {0, 2, 3, -1}, {0, 0}},
+                      ClipCase{"HugeSize", {-1, -1, INT_MAX, INT_MAX}, {0, 0}},
+                      ClipCase{"ExtremeOrigins", {INT_MAX, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}},
+                      ClipCase{"ExtremeSourceOrigin", {0, 0, 3, 3}, {INT_MIN, INT_MIN}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CanvasClipping, AnEmptySourceOrTargetChangesNothing) {
+  Bitmap target = DisplayFrom(2, 1, {kMarker, kMarker});
+  target.CopyRect({0, 0, 2, 1}, Bitmap(), {0, 0, 2, 1});
+  target.BrushCopy({0, 0, 2, 1}, Bitmap(0, 5), {0, 0, 2, 1}, kKeyColour);
+  target.Draw(0, 0, Bitmap(-3, -3));
+  EXPECT_EQ(PixelsOf(target), (std::vector<Colour>(2, kMarker)));
+
+  Bitmap empty;
+  empty.Draw(0, 0, target);
+  empty.FillRect({0, 0, 10, 10});
+  empty.SetCopyMode(CopyMode::DstInvert);
+  empty.Draw(0, 0, target);
+  EXPECT_TRUE(empty.Empty());
+}
+
+TEST(CanvasClipping, DrawPlacesTheWholeSourceAndCutsWhatFallsOutside) {
+  Bitmap target(6, 2);
+  target.SetBrushColour(kMarker);
+  target.FillRect({0, 0, 6, 2});
+  const Bitmap sprite = DisplayFrom(8, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+  target.Draw(-5, 1, sprite);  // a sprite five pixels off the left edge
+  EXPECT_EQ(PixelsOf(target),
+            (std::vector<Colour>{kMarker, kMarker, kMarker, kMarker, kMarker, kMarker, 6, 7, 8, kMarker,
+                                 kMarker, kMarker}));
+}
+
+// --- fill -----------------------------------------------------------------------
+
+TEST(CanvasFillRect, FillsTheClippedRectangleWithTheBrush) {
+  Bitmap b = DisplayFrom(3, 2, {1, 2, 3, 4, 5, 6});
+  b.SetBrushColour(0xFF123456);  // bits above the colour are not stored
+  b.SetCopyMode(CopyMode::SrcAnd);  // the fill does not apply the copy mode
+  b.FillRect({-1, 1, 3, 5});
+  EXPECT_EQ(PixelsOf(b), (std::vector<Colour>{1, 2, 3, 0x123456, 0x123456, 6}));
+  EXPECT_EQ(b.Row(1)[3], 0);
+  b.FillRect({0, 0, 0, 2});
+  b.FillRect({0, 0, 2, -1});
+  EXPECT_EQ(PixelsOf(b)[0], 1u);
+}
+
+TEST(CanvasFillRect, StoresTheBrushInTheTargetsFormat) {
+  Bitmap indexed(3, 1, PixelFormat::Indexed4, {kBlack, kWhite, 0xFF0000});
+  indexed.SetBrushColour(0xE01010);
+  indexed.FillRect({1, 0, 5, 1});
+  EXPECT_EQ(PixelsOf(indexed), (std::vector<Colour>{kBlack, 0xFF0000, 0xFF0000}));
+
+  Bitmap sixteen(2, 1, PixelFormat::Masked16, {}, k565);
+  sixteen.SetBrushColour(kKeyColour);
+  sixteen.FillRect({0, 0, 2, 1});
+  EXPECT_TRUE(sixteen.IsKeyColour(1, 0));
+}
+
+// --- brush copy -------------------------------------------------------------------
+
+TEST(CanvasBrushCopy, ReplacesOnlyExactKeyColourPixels) {
+  const Bitmap sprite =
+      DisplayFrom(5, 1, {kKeyColour, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254)});
+  Bitmap target(5, 1);
+  target.SetBrushColour(0x00FF00);
+  target.SetCopyMode(CopyMode::SrcPaint);  // ignored by the brush copy
+  target.BrushCopy({0, 0, 5, 1}, sprite, {0, 0, 5, 1}, kKeyColour);
+  EXPECT_EQ(PixelsOf(target),
+            (std::vector<Colour>{0x00FF00, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254)}));
+  EXPECT_EQ(target.GetCopyMode(), CopyMode::SrcPaint);
+}
+
+TEST(CanvasBrushCopy, ComparesSourcePixelsAfterConversion) {
+  Bitmap sixteen(2, 1, PixelFormat::Masked16, {}, {0x7C00, 0x03E0, 0x001F});
+  sixteen.SetPixel(0, 0, kKeyColour);
+  sixteen.SetPixel(1, 0, MakeColour(240, 0, 255));  // reads 0xF700FF
+  Bitmap indexed(2, 1, PixelFormat::Indexed8, {MakeColour(254, 0, 255), kKeyColour});
+  indexed.Row(0)[0] = 1;
+  indexed.Row(0)[1] = 0;
+  for (const Bitmap* source : {&sixteen, &indexed}) {
+    Bitmap target(2, 1);
+    target.SetBrushColour(kBlack);
+    target.BrushCopy({0, 0, 2, 1}, *source, {0, 0, 2, 1}, kKeyColour);
+    EXPECT_EQ(target.PixelAt(0, 0), kBlack);
+    EXPECT_EQ(target.PixelAt(1, 0), source->PixelAt(1, 0));
+  }
+}
+
+TEST(CanvasBrushCopy, ReplacesWhicheverColourItIsGiven) {
+  Bitmap target(3, 1, PixelFormat::Rgb24);
+  target.SetBrushColour(kWhite);
+  target.BrushCopy({0, 0, 3, 1}, DisplayFrom(3, 1, {kBlack, kKeyColour, 0x010101}), {0, 0, 3, 1}, kBlack);
+  EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kWhite, kKeyColour, 0x010101}));
+}
+
+}  // namespace
+}  // namespace gfx

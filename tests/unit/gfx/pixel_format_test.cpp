@@ -1,0 +1,310 @@
+// Reading every pixel format as display colours and storing display colours
+// back into each format.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx_test_util.h"
+
+namespace gfx {
+namespace {
+
+constexpr ChannelMasks k555{0x7C00, 0x03E0, 0x001F};
+constexpr ChannelMasks k565{0xF800, 0x07E0, 0x001F};
+constexpr ChannelMasks k101010{0x3FF00000, 0x000FFC00, 0x000003FF};
+constexpr ChannelMasks kDisplayMasks{0xFF0000, 0x00FF00, 0x0000FF};
+
+// --- reading ----------------------------------------------------------------
+
+struct ReadCase {
+  std::string name;
+  PixelFormat format;
+  std::vector<Colour> palette;
+  ChannelMasks masks;
+  std::vector<std::uint8_t> rowBytes;  // the start of row 0
+  int x;
+  Colour expected;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class PixelRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(PixelRead, GivesTheDisplayColour) {
+  const ReadCase& c = GetParam();
+  Bitmap b(8, 2, c.format, c.palette, c.masks);
+  ASSERT_GE(b.Stride(), c.rowBytes.size());
+  std::copy(c.rowBytes.begin(), c.rowBytes.end(), b.Row(0));
+  EXPECT_EQ(b.PixelAt(c.x, 0), c.expected);
+  // The whole-picture conversion agrees with the per-pixel one.
+  EXPECT_EQ(b.ToDisplay().PixelAt(c.x, 0), c.expected);
+}
+
+const std::vector<Colour> kTwo{0xFF0000, 0x0000FF};
+const std::vector<Colour> kThree{0x112233, 0x445566, 0x778899};
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PixelRead,
+    ::testing::Values(
+        // Indexed pixels are packed from the most significant bits.
+        ReadCase{"Indexed1First", PixelFormat::Indexed1, kTwo, {}, {0b10100000}, 0, 0x0000FF},
+        ReadCase{"Indexed1Second", PixelFormat::Indexed1, kTwo, {}, {0b10100000}, 1, 0xFF0000},
+        ReadCase{"Indexed1Third", PixelFormat::Indexed1, kTwo, {}, {0b10100000}, 2, 0x0000FF},
+        ReadCase{"Indexed1PastTable", PixelFormat::Indexed1, {0x123456}, {}, {0x80}, 0, kBlack},
+        ReadCase{"Indexed4High", PixelFormat::Indexed4, kThree, {}, {0x21}, 0, 0x778899},
+        ReadCase{"Indexed4Low", PixelFormat::Indexed4, kThree, {}, {0x21}, 1, 0x445566},
+        ReadCase{"Indexed4PastTable", PixelFormat::Indexed4, kThree, {}, {0xF0}, 0, kBlack},
+        ReadCase{"Indexed8", PixelFormat::Indexed8, kThree, {}, {0, 2, 1}, 1, 0x778899},
+        ReadCase{"Indexed8PastTable", PixelFormat::Indexed8, kThree, {}, {0, 3}, 1, kBlack},
+        ReadCase{"Indexed8EmptyTable", PixelFormat::Indexed8, {}, {}, {7}, 0, kBlack},
+        // 16 bits: narrow channels widen by repeating their bits.
+        ReadCase{"Masked555Magenta", PixelFormat::Masked16, {}, k555, {0x1F, 0x7C}, 0, kKeyColour},
+        ReadCase{"Masked555One", PixelFormat::Masked16, {}, k555, {0x21, 0x04}, 0, 0x080808},
+        ReadCase{"Masked555White", PixelFormat::Masked16, {}, k555, {0xFF, 0x7F}, 0, kWhite},
+        ReadCase{"Masked555TopBitIgnored", PixelFormat::Masked16, {}, k555, {0x00, 0x80}, 0, kBlack},
+        ReadCase{"Masked565Magenta", PixelFormat::Masked16, {}, k565, {0x1F, 0xF8}, 0, kKeyColour},
+        ReadCase{"Masked565GreenTopBit", PixelFormat::Masked16, {}, k565, {0x00, 0x04}, 0, 0x008200},
+        ReadCase{"Masked16ZeroMasks", PixelFormat::Masked16, {}, {}, {0xFF, 0xFF}, 0, kBlack},
+        ReadCase{"Masked16ZeroGreen", PixelFormat::Masked16, {}, {0x7C00, 0, 0x1F}, {0xFF, 0xFF}, 0, 0xFF00FF},
+        ReadCase{"Masked16OneBitChannels", PixelFormat::Masked16, {}, {0x4, 0x2, 0x1}, {0x05, 0}, 0, 0xFF00FF},
+        // A mask with a gap reads its span; the gap bits read 0.
+        ReadCase{"Masked16NonContiguous", PixelFormat::Masked16, {}, {0x5, 0, 0}, {0x07, 0}, 0, 0xB60000},
+        ReadCase{"Masked16MaskAbove16Bits", PixelFormat::Masked16, {}, {0xFF0000, 0xFF00, 0xFF}, {0x12, 0x34}, 0, 0x003412},
+        ReadCase{"Rgb24", PixelFormat::Rgb24, {}, {}, {0, 0, 0, 0x11, 0x22, 0x33}, 1, 0x332211},
+        // Wide channels keep their top 8 bits.
+        ReadCase{"Masked32TenBits", PixelFormat::Masked32, {}, k101010, {0xFF, 0x03, 0xF0, 0x3F}, 0, 0xFF00FF},
+        ReadCase{"Masked32TenBitsLow", PixelFormat::Masked32, {}, k101010, {0x03, 0, 0, 0}, 0, kBlack},
+        ReadCase{"Masked32DisplayMasks", PixelFormat::Masked32, {}, kDisplayMasks, {0x01, 0x02, 0x03, 0xFF}, 0, 0x030201},
+        ReadCase{"Masked32WholeWordMask", PixelFormat::Masked32, {}, {0x80000001u, 0, 0}, {0, 0, 0, 0x80}, 0, 0x800000},
+        ReadCase{"Masked32ZeroMasks", PixelFormat::Masked32, {}, {}, {0xFF, 0xFF, 0xFF, 0xFF}, 0, kBlack},
+        // The fourth byte of a display pixel is not part of its colour.
+        ReadCase{"DisplayIgnoresFourthByte", PixelFormat::Display, {}, {}, {0x01, 0x02, 0x03, 0xFF}, 0, 0x030201}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PixelKeyColour, SixteenBitMagentaIsTheKeyColourInBothLayouts) {
+  for (ChannelMasks masks : {k555, k565}) {
+    Bitmap b(2, 1, PixelFormat::Masked16, {}, masks);
+    b.SetPixel(0, 0, kKeyColour);
+    b.SetPixel(1, 0, MakeColour(248, 3, 250));  // truncates to 16-bit magenta too
+    EXPECT_TRUE(b.IsKeyColour(0, 0));
+    EXPECT_TRUE(b.IsKeyColour(1, 0));
+    EXPECT_EQ(b.ToDisplay().PixelAt(0, 0), kKeyColour);
+  }
+}
+
+TEST(PixelKeyColour, OnlyExactMagentaInTrueColour) {
+  const Bitmap b = testing::DisplayFrom(4, 1, {kKeyColour, MakeColour(254, 0, 255), MakeColour(255, 1, 255), kBlack});
+  EXPECT_TRUE(b.IsKeyColour(0, 0));
+  EXPECT_FALSE(b.IsKeyColour(1, 0));
+  EXPECT_FALSE(b.IsKeyColour(2, 0));
+  EXPECT_FALSE(b.IsKeyColour(3, 0));
+}
+
+TEST(PixelKeyColour, IndexedPixelsCountByTheirTableEntry) {
+  // Entries 0 and 2 are both magenta; entry 1 is near magenta.
+  Bitmap b(3, 1, PixelFormat::Indexed8, {kKeyColour, MakeColour(254, 0, 255), kKeyColour});
+  b.Row(0)[0] = 0;
+  b.Row(0)[1] = 1;
+  b.Row(0)[2] = 2;
+  EXPECT_TRUE(b.IsKeyColour(0, 0));
+  EXPECT_FALSE(b.IsKeyColour(1, 0));
+  EXPECT_TRUE(b.IsKeyColour(2, 0));
+}
+
+// --- storing ----------------------------------------------------------------
+
+std::uint32_t Raw16(const Bitmap& b, int x) {
+  return static_cast<std::uint32_t>(b.Row(0)[2 * x]) | (static_cast<std::uint32_t>(b.Row(0)[2 * x + 1]) << 8);
+}
+std::uint32_t Raw32(const Bitmap& b, int x) {
+  const std::uint8_t* p = b.Row(0) + 4 * x;
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+TEST(PixelStore, MaskedFormatsTruncateToTheChannelWidths) {
+  struct Case {
+    ChannelMasks masks;
+    Colour colour;
+    std::uint32_t raw;
+  };
+  const Case cases16[] = {
+      {k555, kKeyColour, 0x7C1F},
+      {k555, 0x0F0F0F, 0x0421},   // 0x0F keeps its top five bits: 1
+      {k555, 0x070707, 0x0000},
+      {k565, 0x00FF00, 0x07E0},
+      {k565, 0x040404, 0x0020},   // six green bits keep one more bit
+      {{0, 0x03E0, 0}, kWhite, 0x03E0},
+      {{0x5, 0, 0}, kWhite, 0x5},  // gap bits are never written
+  };
+  for (const Case& c : cases16) {
+    Bitmap b(1, 1, PixelFormat::Masked16, {}, c.masks);
+    b.SetPixel(0, 0, c.colour);
+    EXPECT_EQ(Raw16(b, 0), c.raw) << std::hex << c.colour;
+  }
+  const Case cases32[] = {
+      {k101010, 0x0000FF, 0x3FC},
+      {k101010, kKeyColour, 0x3FC003FC},
+      {kDisplayMasks, 0x123456, 0x123456},
+  };
+  for (const Case& c : cases32) {
+    Bitmap b(1, 1, PixelFormat::Masked32, {}, c.masks);
+    b.SetPixel(0, 0, c.colour);
+    EXPECT_EQ(Raw32(b, 0), c.raw) << std::hex << c.colour;
+  }
+}
+
+TEST(PixelStore, TrueColourFormatsKeepTheColourExactly) {
+  Bitmap rgb(2, 1, PixelFormat::Rgb24);
+  rgb.SetPixel(1, 0, 0x332211);
+  EXPECT_EQ(rgb.Row(0)[3], 0x11);
+  EXPECT_EQ(rgb.Row(0)[4], 0x22);
+  EXPECT_EQ(rgb.Row(0)[5], 0x33);
+  EXPECT_EQ(rgb.PixelAt(1, 0), 0x332211u);
+
+  Bitmap display(1, 1);
+  display.SetPixel(0, 0, 0xFF123456);  // bits above the colour are dropped
+  EXPECT_EQ(Raw32(display, 0), 0x123456u);
+}
+
+struct NearestCase {
+  std::string name;
+  PixelFormat format;
+  std::vector<Colour> palette;
+  Colour colour;
+  unsigned index;
+};
+
+void PrintTo(const NearestCase& c, std::ostream* os) { *os << c.name; }
+
+class PixelNearestEntry : public ::testing::TestWithParam<NearestCase> {};
+
+TEST_P(PixelNearestEntry, StoresTheNearestReachableIndex) {
+  const NearestCase& c = GetParam();
+  Bitmap b(1, 1, c.format, c.palette);
+  b.SetPixel(0, 0, c.colour);
+  const unsigned stored = c.format == PixelFormat::Indexed8   ? b.Row(0)[0]
+                          : c.format == PixelFormat::Indexed4 ? b.Row(0)[0] >> 4
+                                                              : b.Row(0)[0] >> 7;
+  EXPECT_EQ(stored, c.index);
+
+  // A canvas copy into the bitmap reaches the same entry.
+  Bitmap viaCanvas(1, 1, c.format, c.palette);
+  viaCanvas.Draw(0, 0, testing::DisplayFrom(1, 1, {c.colour}));
+  EXPECT_EQ(viaCanvas.PixelAt(0, 0), b.PixelAt(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PixelNearestEntry,
+    ::testing::Values(
+        NearestCase{"Exact", PixelFormat::Indexed8, {kBlack, 0x808080, kWhite}, 0x808080, 1},
+        NearestCase{"Closest", PixelFormat::Indexed8, {kBlack, 0x808080, kWhite}, 0xF0E0F0, 2},
+        // Equal distances: the lowest index wins, whichever order the table has.
+        NearestCase{"TieLowerFirst", PixelFormat::Indexed8, {kWhite, 0x020000, kBlack}, 0x010000, 1},
+        NearestCase{"TieLowerSecond", PixelFormat::Indexed8, {kWhite, kBlack, 0x020000}, 0x010000, 1},
+        NearestCase{"DuplicateEntries", PixelFormat::Indexed8, {kWhite, 0xFF0000, 0xFF0000}, 0xFF0000, 1},
+        NearestCase{"SquaredNotSummed", PixelFormat::Indexed8, {0x060000, 0x030303}, kBlack, 1},
+        NearestCase{"EmptyTable", PixelFormat::Indexed8, {}, kWhite, 0},
+        // Entries an index of the depth cannot reach are not candidates.
+        NearestCase{"Indexed1UnreachableEntry", PixelFormat::Indexed1, {kBlack, kWhite, 0xFF0000}, 0xFF0000, 0},
+        NearestCase{"Indexed1", PixelFormat::Indexed1, {kBlack, kWhite}, 0xC0C0C0, 1},
+        NearestCase{"Indexed4", PixelFormat::Indexed4,
+                    {kBlack, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, kKeyColour, 0x00FFFF, kWhite},
+                    0xF010F0, 13}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(PixelStore, PackedIndicesLeaveNeighboursAlone) {
+  Bitmap one(9, 1, PixelFormat::Indexed1, {kBlack, kWhite});
+  for (int x = 0; x < 9; x += 2) one.SetPixel(x, 0, kWhite);
+  EXPECT_EQ(one.Row(0)[0], 0b10101010);
+  EXPECT_EQ(one.Row(0)[1], 0b10000000);
+
+  Bitmap four(3, 1, PixelFormat::Indexed4, {kBlack, 0x111111, 0x222222, 0x333333});
+  four.SetPixel(0, 0, 0x333333);
+  four.SetPixel(2, 0, 0x222222);
+  four.SetPixel(1, 0, 0x111111);
+  EXPECT_EQ(four.Row(0)[0], 0x31);
+  EXPECT_EQ(four.Row(0)[1], 0x20);
+}
+
+TEST(PixelStore, OutsideThePictureIsIgnoredAndReadsBlack) {
+  Bitmap b(2, 2);
+  b.SetBrushColour(kWhite);
+  b.FillRect({0, 0, 2, 2});
+  b.SetPixel(-1, 0, kBlack);
+  b.SetPixel(0, 2, kBlack);
+  EXPECT_EQ(testing::PixelsOf(b), std::vector<Colour>(4, kWhite));
+  EXPECT_EQ(b.PixelAt(2, 0), kBlack);
+  EXPECT_EQ(b.PixelAt(0, -1), kBlack);
+}
+
+// The frame tick reduces every frame to the screen's table: the cached
+// conversion must give exactly what the uncached per-pixel search gives, also
+// for many colours that share cache slots.
+TEST(DisplayToIndexed, CachedConversionMatchesPerPixelSearch) {
+  std::mt19937 random(7);
+  std::vector<Colour> palette;
+  for (int i = 0; i < 256; ++i) palette.push_back(random() & 0xFFFFFF);
+  palette[200] = palette[10];  // a tie between equal entries
+  const int w = 97, h = 61;
+  Bitmap frame(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) frame.SetPixel(x, y, (x * y) % 3 == 0 ? palette[10] : random() & 0xFFFFFF);
+
+  Bitmap screen(w, h, PixelFormat::Indexed8, palette);
+  screen.Draw(0, 0, frame);
+  Bitmap expected(w, h, PixelFormat::Indexed8, palette);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) expected.SetPixel(x, y, frame.PixelAt(x, y));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) ASSERT_EQ(screen.Row(y)[x], expected.Row(y)[x]) << x << "," << y;
+  EXPECT_EQ(screen.Row(0)[0], 10);  // equal entries: the lower index
+}
+
+TEST(BitmapRows, RowsArePaddedToFourBytes) {
+  struct Case {
+    PixelFormat format;
+    int width;
+    std::size_t stride;
+  };
+  const Case cases[] = {
+      {PixelFormat::Indexed1, 1, 4},  {PixelFormat::Indexed1, 33, 8}, {PixelFormat::Indexed4, 9, 8},
+      {PixelFormat::Indexed8, 5, 8},  {PixelFormat::Masked16, 3, 8},  {PixelFormat::Rgb24, 3, 12},
+      {PixelFormat::Rgb24, 5, 16},    {PixelFormat::Masked32, 3, 12}, {PixelFormat::Display, 7, 28},
+  };
+  for (const Case& c : cases) {
+    const Bitmap b(c.width, 2, c.format);
+    EXPECT_EQ(b.Stride(), c.stride) << BitsPerPixel(c.format) << " bpp, width " << c.width;
+    EXPECT_EQ(b.Row(1) - b.Row(0), static_cast<std::ptrdiff_t>(c.stride));
+  }
+}
+
+TEST(BitmapRows, NewBitmapsAreZeroAndNegativeSizesAreEmpty) {
+  const Bitmap b(3, 2, PixelFormat::Indexed8, {0x123456, kWhite});
+  EXPECT_EQ(testing::PixelsOf(b), std::vector<Colour>(6, 0x123456u));
+  const Bitmap negative(-4, 5);
+  EXPECT_TRUE(negative.Empty());
+  EXPECT_EQ(negative.Width(), 0);
+  EXPECT_TRUE(Bitmap().Empty());
+}
+
+TEST(BitmapRows, ToDisplayConvertsEveryPixel) {
+  Bitmap b(5, 3, PixelFormat::Masked16, {}, k565);
+  const Colour colours[] = {kKeyColour, kWhite, kBlack, 0x00FF00, 0x840000};
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) b.SetPixel(x, y, colours[(x + y) % 5]);
+  const Bitmap d = b.ToDisplay();
+  ASSERT_EQ(d.Format(), PixelFormat::Display);
+  ASSERT_EQ(d.Width(), 5);
+  ASSERT_EQ(d.Height(), 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(d.PixelAt(x, y), colours[(x + y) % 5]);
+}
+
+}  // namespace
+}  // namespace gfx
