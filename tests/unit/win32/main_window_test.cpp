@@ -1,0 +1,240 @@
+// The Win32 backend against the real window manager of the system it runs on
+// (Wine's, in the Windows build's tests). Skips when there is no display.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "platform/win32/main_window.h"
+#include "platform/win32/win32_platform.h"
+
+namespace {
+
+using platform::MouseButton;
+
+struct MouseEvent {
+  char kind;  // 'd'own, 'm'ove, 'u'p
+  MouseButton button;
+  int x;
+  int y;
+  friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
+};
+
+class RecordingSink : public platform::EventSink {
+ public:
+  RecordingSink() : surface_(290, 334) {}
+  const gfx::Bitmap& Surface() const override {
+    ++surfaceReads;
+    return surface_;
+  }
+  void OnMouseDown(MouseButton button, int x, int y) override {
+    mouse.push_back({'d', button, x, y});
+  }
+  void OnMouseMove(int x, int y) override { mouse.push_back({'m', MouseButton::Left, x, y}); }
+  void OnMouseUp(MouseButton button, int x, int y) override {
+    mouse.push_back({'u', button, x, y});
+  }
+  void OnTimer() override { ++ticks; }
+  void OnDestroy() override { ++destroys; }
+
+  mutable int surfaceReads = 0;
+  int ticks = 0;
+  int destroys = 0;
+  std::vector<MouseEvent> mouse;
+
+ private:
+  gfx::Bitmap surface_;
+};
+
+class Win32WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    try {
+      platform_.CreateMainWindow(192, 107, 290, 334, "Form1", sink_);
+    } catch (const std::exception& failure) {
+      GTEST_SKIP() << "no window without a display: " << failure.what();
+    }
+    window_ = ::FindWindowW(L"TForm1", L"Form1");
+    ASSERT_NE(window_, nullptr);
+  }
+
+  RECT WindowRect() const {
+    RECT rect{};
+    ::GetWindowRect(window_, &rect);
+    return rect;
+  }
+  LONG_PTR Style() const { return ::GetWindowLongPtrW(window_, GWL_STYLE); }
+
+  // Handles events until the condition holds or five seconds have passed.
+  template <class Condition>
+  bool PumpUntil(Condition condition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      platform_.HandlePendingEvents();
+      platform_.Sleep(5);
+    }
+    return true;
+  }
+
+  RecordingSink sink_;
+  platform::win32::Win32Platform platform_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(Win32WindowTest, StartsBorderedHiddenAtItsPlace) {
+  const RECT rect = WindowRect();
+  EXPECT_EQ(rect.left, 192);
+  EXPECT_EQ(rect.top, 107);
+  EXPECT_EQ(rect.right - rect.left, 290);
+  EXPECT_EQ(rect.bottom - rect.top, 334);
+  EXPECT_FALSE(::IsWindowVisible(window_));
+  const LONG_PTR style = Style();
+  for (LONG_PTR bit : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_THICKFRAME})
+    EXPECT_EQ(style & bit, bit) << std::hex << bit;
+  EXPECT_EQ(platform_.GetPosition(), (gfx::Point{192, 107}));
+}
+
+TEST_F(Win32WindowTest, RemovingTheBorderKeepsPlaceAndSize) {
+  platform_.ShowMainWindow();
+  platform_.RemoveBorder();
+  const LONG_PTR style = Style();
+  EXPECT_EQ(style & WS_POPUP, WS_POPUP);
+  EXPECT_EQ(style & (WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), 0);
+  EXPECT_TRUE(::IsWindowVisible(window_));
+  RECT rect = WindowRect();
+  EXPECT_EQ(rect.left, 192);
+  EXPECT_EQ(rect.top, 107);
+  EXPECT_EQ(rect.right - rect.left, 290);
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  EXPECT_EQ(client.right, 290);
+  EXPECT_EQ(client.bottom, 334);
+
+  platform_.SetOuterSize(211, 186);
+  rect = WindowRect();
+  EXPECT_EQ(rect.left, 192);
+  EXPECT_EQ(rect.top, 107);
+  EXPECT_EQ(rect.right - rect.left, 211);
+  EXPECT_EQ(rect.bottom - rect.top, 186);
+}
+
+TEST_F(Win32WindowTest, RemovingTheBorderOfAHiddenWindowKeepsItHidden) {
+  platform_.RemoveBorder();
+  EXPECT_FALSE(::IsWindowVisible(window_));
+}
+
+TEST_F(Win32WindowTest, MovesWhereItIsTold) {
+  platform_.SetPosition(-20, 300);
+  EXPECT_EQ(platform_.GetPosition(), (gfx::Point{-20, 300}));
+}
+
+TEST_F(Win32WindowTest, RegionIsTheUnionOfTheRects) {
+  platform_.RemoveBorder();
+  platform_.SetRegion({{0, 0, 4, 1}, {0, 1, 1, 1}, {3, 1, 1, 1}});
+  HRGN copy = ::CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(::GetWindowRgn(window_, copy), ERROR);
+  EXPECT_TRUE(::PtInRegion(copy, 0, 0));
+  EXPECT_TRUE(::PtInRegion(copy, 3, 1));
+  EXPECT_FALSE(::PtInRegion(copy, 1, 1));
+  EXPECT_FALSE(::PtInRegion(copy, 0, 2));
+  ::DeleteObject(copy);
+}
+
+TEST_F(Win32WindowTest, EmptyRegionHidesEverything) {
+  platform_.SetRegion({});
+  HRGN copy = ::CreateRectRgn(0, 0, 0, 0);
+  EXPECT_EQ(::GetWindowRgn(window_, copy), NULLREGION);
+  ::DeleteObject(copy);
+}
+
+TEST_F(Win32WindowTest, HandlingPendingEventsPaintsAndReturns) {
+  platform_.ShowMainWindow();
+  platform_.Invalidate({0, 0, 10, 10});
+  EXPECT_TRUE(PumpUntil([&] { return sink_.surfaceReads > 0; }));
+  // Nothing is invalid any more: another round must come back at once.
+  const int reads = sink_.surfaceReads;
+  platform_.HandlePendingEvents();
+  EXPECT_EQ(sink_.surfaceReads, reads);
+}
+
+TEST_F(Win32WindowTest, TimerTicksReachTheSink) {
+  platform_.StartTimer(10);
+  EXPECT_TRUE(PumpUntil([&] { return sink_.ticks >= 3; }));
+}
+
+TEST_F(Win32WindowTest, MouseMessagesBecomeSinkCallsWithSignedCoordinates) {
+  const auto at = [](int x, int y) {
+    return static_cast<LPARAM>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+  };
+  ::PostMessageW(window_, WM_LBUTTONDOWN, MK_LBUTTON, at(50, 40));
+  ::PostMessageW(window_, WM_MOUSEMOVE, MK_LBUTTON, at(-3, -700));
+  ::PostMessageW(window_, WM_LBUTTONUP, 0, at(53, 38));
+  ::PostMessageW(window_, WM_RBUTTONDOWN, MK_RBUTTON, at(1, 2));
+  ::PostMessageW(window_, WM_RBUTTONUP, 0, at(1, 2));
+  ::PostMessageW(window_, WM_MBUTTONDBLCLK, MK_MBUTTON, at(3, 4));
+  ::PostMessageW(window_, WM_MBUTTONUP, 0, at(3, 4));
+  ::PostMessageW(window_, WM_LBUTTONDBLCLK, MK_LBUTTON, at(5, 6));
+  ::PostMessageW(window_, WM_RBUTTONDBLCLK, MK_RBUTTON, at(7, 8));
+  platform_.HandlePendingEvents();
+  const std::vector<MouseEvent> expected{
+      {'d', MouseButton::Left, 50, 40},   {'m', MouseButton::Left, -3, -700},
+      {'u', MouseButton::Left, 53, 38},   {'d', MouseButton::Right, 1, 2},
+      {'u', MouseButton::Right, 1, 2},    {'d', MouseButton::Middle, 3, 4},
+      {'u', MouseButton::Middle, 3, 4},   {'d', MouseButton::Left, 5, 6},
+      {'d', MouseButton::Right, 7, 8}};
+  EXPECT_EQ(sink_.mouse, expected);
+}
+
+TEST_F(Win32WindowTest, CaptureIsTakenAndGiven) {
+  platform_.ShowMainWindow();
+  platform_.CapturePointer();
+  EXPECT_EQ(::GetCapture(), window_);
+  platform_.ReleasePointer();
+  EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(Win32WindowTest, KeyStateIsTheQueuesHighBit) {
+  BYTE keys[256] = {};
+  keys[platform::kVkF4] = 0x80;  // held
+  keys[platform::kVkF1] = 0x01;  // toggled only
+  ASSERT_TRUE(::SetKeyboardState(keys));
+  EXPECT_TRUE(platform_.KeyHeld(platform::kVkF4));
+  EXPECT_FALSE(platform_.KeyHeld(platform::kVkF1));
+  EXPECT_FALSE(platform_.KeyHeld(platform::kVkLeft));
+  BYTE none[256] = {};
+  ::SetKeyboardState(none);
+}
+
+TEST_F(Win32WindowTest, ClosingEndsTheLoopAfterOneDestroy) {
+  platform_.ShowMainWindow();
+  platform_.StartTimer(33);
+  ::PostMessageW(window_, WM_CLOSE, 0, 0);
+  platform_.RunEventLoop();
+  EXPECT_EQ(sink_.destroys, 1);
+  EXPECT_FALSE(::IsWindow(window_));
+  // Once closed, every operation is harmless.
+  platform_.Invalidate({0, 0, 1, 1});
+  platform_.SetRegion({});
+  platform_.HandlePendingEvents();
+  platform_.RunEventLoop();
+}
+
+TEST_F(Win32WindowTest, PendingEventsLeaveTheQuitForTheLoop) {
+  ::PostMessageW(window_, WM_CLOSE, 0, 0);
+  platform_.HandlePendingEvents();
+  EXPECT_EQ(sink_.destroys, 1);
+  platform_.RunEventLoop();  // must see the quit and return
+}
+
+TEST(Win32Platform, ExecutablePathIsTheRunningProgram) {
+  platform::win32::Win32Platform platform;
+  const std::string path = platform.ExecutablePath();
+  ASSERT_GT(path.size(), 3u);
+  EXPECT_EQ(path.substr(1, 2), ":\\");
+  EXPECT_NE(path.find("win32_backend_tests"), std::string::npos);
+}
+
+}  // namespace
