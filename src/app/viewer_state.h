@@ -1,0 +1,26 @@
+#pragma once
+// The viewer state every part of the program shares: the tick's view and sprite
+// state, the drag state, the asset names and the back buffer.
+#include <optional>
+#include <string>
+
+#include "gfx/bitmap.h"
+#include "skin/drag.h"
+#include "viewport/frame_tick.h"
+
+namespace app {
+
+// ScrollMode, ScrollStep, MoveAxes, PageIndex, SceneX, SceneY, SpriteX and
+// SpriteY come from viewport::ViewState; DragStartX, DragStartY and Dragging
+// from skin::DragState.
+struct ViewerState : viewport::ViewState, skin::DragState {
+  // The file-name stem of the asset set; never changed.
+  std::string FilePrefix = "teste";
+  // The running executable's folder, ending with its separator.
+  std::string AppDir;
+  // The frame being composed, the screen picture's size; none until start-up
+  // creates it, released when the form is destroyed.
+  std::optional<gfx::Bitmap> BackBuffer;
+};
+
+}  // namespace app

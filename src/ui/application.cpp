@@ -1,0 +1,59 @@
+#include "ui/application.h"
+
+#include <exception>
+#include <new>
+
+#include "base/failure.h"
+#include "ui/form.h"
+#include "ui/program_title.h"
+
+namespace ui {
+
+Application::Application(platform::Platform& platform)
+    : platform_(platform), exeName_(platform.ExecutablePath()), title_(ProgramTitle(exeName_)) {}
+
+Application::~Application() = default;
+
+void Application::AdoptMainForm(std::unique_ptr<Form> form) {
+  mainForm_ = std::move(form);
+  mainForm_->CreateHandle();
+  Dispatch([this] { mainForm_->DoCreate(); });
+}
+
+void Application::ShowMainForm() {
+  if (mainForm_) mainForm_->Show();
+}
+
+void Application::Run() {
+  if (!mainForm_) return;
+  ShowMainForm();
+  platform_.RunEventLoop();
+}
+
+void Application::Dispatch(const std::function<void()>& handler) {
+  if (!handler) return;
+  try {
+    handler();
+  } catch (const std::bad_alloc&) {
+    ShowFailure(base::kOutOfMemory);
+  } catch (const std::exception& failure) {
+    ShowFailure(failure.what());
+  }
+}
+
+void Application::ShowFailure(const std::string& message) {
+  // A box opened from inside another box's wait (a nested dispatch) still shows;
+  // only the main form's own input is held back meanwhile.
+  const bool wasShowing = showingFailure_;
+  showingFailure_ = true;
+  if (mainForm_) mainForm_->CancelMouseCapture();
+  try {
+    platform_.ShowErrorBox(title_, FailureText(message));
+  } catch (...) {
+    showingFailure_ = wasShowing;
+    throw;
+  }
+  showingFailure_ = wasShowing;
+}
+
+}  // namespace ui

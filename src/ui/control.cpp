@@ -1,0 +1,152 @@
+#include "ui/control.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "base/file_bytes.h"
+#include "gfx/bmp_reader.h"
+#include "ui/form.h"
+
+namespace ui {
+namespace {
+
+// Places come from a layout file and may be anywhere in the int range: edges
+// are worked out in 64 bits and clamped back.
+int ClampToInt(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
+gfx::Rect Intersect(const gfx::Rect& a, const gfx::Rect& b) {
+  const long long left = std::max<long long>(a.left, b.left);
+  const long long top = std::max<long long>(a.top, b.top);
+  const long long right = std::min<long long>(static_cast<long long>(a.left) + std::max(a.width, 0),
+                                              static_cast<long long>(b.left) + std::max(b.width, 0));
+  const long long bottom = std::min<long long>(static_cast<long long>(a.top) + std::max(a.height, 0),
+                                               static_cast<long long>(b.top) + std::max(b.height, 0));
+  if (right <= left || bottom <= top) return {};
+  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+          static_cast<int>(bottom - top)};
+}
+
+void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin,
+                  const gfx::Bitmap& picture) {
+  if (picture.Empty()) return;
+  gfx::Rect dst = Intersect(clip, {origin.x, origin.y, picture.Width(), picture.Height()});
+  dst = Intersect(dst, {0, 0, surface.Width(), surface.Height()});
+  if (dst.Empty()) return;
+  const gfx::Rect src{ClampToInt(static_cast<long long>(dst.left) - origin.x),
+                      ClampToInt(static_cast<long long>(dst.top) - origin.y), dst.width, dst.height};
+  const gfx::CopyMode mode = surface.GetCopyMode();
+  surface.SetCopyMode(gfx::CopyMode::SrcCopy);
+  surface.CopyRect(dst, picture, src);
+  surface.SetCopyMode(mode);
+}
+
+// --- Control -------------------------------------------------------------------
+
+Control::Control(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, bool visible)
+    : owner_(owner), parent_(parent), name_(std::move(name)), bounds_(bounds), visible_(visible) {
+  bounds_.width = std::max(bounds_.width, 0);
+  bounds_.height = std::max(bounds_.height, 0);
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+  } else {
+    owner_.AddControl(*this);
+  }
+}
+
+gfx::Rect Control::FormRect() const {
+  if (parent_ == nullptr) return bounds_;
+  const gfx::Rect outer = parent_->FormRect();
+  return {ClampToInt(static_cast<long long>(outer.left) + bounds_.left),
+          ClampToInt(static_cast<long long>(outer.top) + bounds_.top), bounds_.width, bounds_.height};
+}
+
+void Control::SetLeft(int left) { SetBounds(left, bounds_.top, bounds_.width, bounds_.height); }
+void Control::SetTop(int top) { SetBounds(bounds_.left, top, bounds_.width, bounds_.height); }
+void Control::SetWidth(int width) { SetBounds(bounds_.left, bounds_.top, width, bounds_.height); }
+void Control::SetHeight(int height) { SetBounds(bounds_.left, bounds_.top, bounds_.width, height); }
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  const gfx::Rect next{left, top, std::max(width, 0), std::max(height, 0)};
+  if (next == bounds_) return;
+  const gfx::Rect before = FormRect();
+  bounds_ = next;
+  owner_.Repaint(before);
+  Invalidate();
+}
+
+void Control::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  owner_.Repaint(FormRect());
+}
+
+void Control::Invalidate() const {
+  // Hidden controls leave nothing on the surface to refresh.
+  if (visible_) owner_.Repaint(FormRect());
+}
+
+// --- PictureControl -------------------------------------------------------------
+
+PictureControl::PictureControl(Form& owner, Panel* parent, std::string name, gfx::Rect bounds,
+                               bool visible, bool autoSize)
+    : Control(owner, parent, std::move(name), bounds, visible), autoSize_(autoSize) {}
+
+void PictureControl::SetPicture(gfx::Bitmap picture) {
+  picture_ = std::move(picture);
+  if (autoSize_ && !picture_.Empty()) {
+    SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
+  }
+  Invalidate();
+}
+
+void PictureControl::LoadFromFile(const std::string& utf8Path) {
+  const std::vector<std::uint8_t> bytes = base::ReadFileBytes(utf8Path);
+  SetPicture(gfx::ReadBmp(bytes));
+}
+
+gfx::Bitmap& PictureControl::Canvas() {
+  if (picture_.Empty()) {
+    gfx::Bitmap blank(Width(), Height());
+    blank.SetBrushColour(gfx::kWhite);
+    blank.FillRect({0, 0, blank.Width(), blank.Height()});
+    picture_ = std::move(blank);
+  }
+  return picture_;
+}
+
+void PictureControl::PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const {
+  const gfx::Rect place = FormRect();
+  PaintPicture(surface, Intersect(clip, place), {place.left, place.top}, picture_);
+}
+
+// --- Panel --------------------------------------------------------------------
+
+Panel::Panel(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, gfx::Colour colour,
+             bool visible)
+    : Control(owner, parent, std::move(name), bounds, visible), colour_(colour) {
+  Invalidate();
+}
+
+void Panel::SetColour(gfx::Colour colour) {
+  colour_ = colour;
+  Invalidate();
+}
+
+void Panel::PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const {
+  const gfx::Rect area = Intersect(clip, FormRect());
+  if (area.Empty()) return;
+  surface.SetBrushColour(colour_);
+  surface.FillRect(area);
+  for (const bool windowed : {false, true}) {
+    for (const Control* child : children_) {
+      if (child->Visible() && child->Windowed() == windowed) child->PaintTo(surface, area);
+    }
+  }
+}
+
+}  // namespace ui

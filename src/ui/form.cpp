@@ -1,0 +1,184 @@
+#include "ui/form.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "ui/application.h"
+#include "ui/control.h"
+#include "ui/timer.h"
+
+namespace ui {
+namespace {
+
+bool Contains(const gfx::Rect& rect, int x, int y) {
+  return x >= rect.left && y >= rect.top &&
+         static_cast<long long>(x) < static_cast<long long>(rect.left) + rect.width &&
+         static_cast<long long>(y) < static_cast<long long>(rect.top) + rect.height;
+}
+
+// Client coordinates relative to a control; wraps rather than overflowing.
+int Relative(int value, int origin) {
+  return static_cast<int>(static_cast<std::uint32_t>(value) - static_cast<std::uint32_t>(origin));
+}
+
+}  // namespace
+
+Form::Form(Application& application, std::string caption, gfx::Rect outerBounds, gfx::Colour colour)
+    : app_(application),
+      caption_(std::move(caption)),
+      left_(outerBounds.left),
+      top_(outerBounds.top),
+      width_(std::max(outerBounds.width, 0)),
+      height_(std::max(outerBounds.height, 0)),
+      colour_(colour),
+      surface_(width_, height_) {
+  RepaintAll();
+}
+
+Form::~Form() = default;
+
+platform::Platform& Form::Platform() const { return app_.Platform(); }
+
+int Form::Left() const { return Position().x; }
+int Form::Top() const { return Position().y; }
+
+gfx::Point Form::Position() const {
+  if (created_) return Platform().GetPosition();
+  return {left_, top_};
+}
+
+void Form::SetPosition(int left, int top) {
+  if (created_) Platform().SetPosition(left, top);
+  left_ = left;
+  top_ = top;
+}
+
+void Form::SetOuterSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  // The new surface first: if it cannot be had, the window keeps its size.
+  gfx::Bitmap surface(width, height);
+  if (created_) Platform().SetOuterSize(width, height);
+  surface_ = std::move(surface);
+  width_ = width;
+  height_ = height;
+  RepaintAll();
+}
+
+void Form::RemoveBorder() {
+  if (created_) Platform().RemoveBorder();
+}
+
+void Form::SetRegion(const std::vector<gfx::Rect>& rects) {
+  if (created_) Platform().SetRegion(rects);
+}
+
+void Form::Repaint(const gfx::Rect& rect) {
+  const gfx::Rect area = Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
+  if (area.Empty()) return;
+  surface_.SetBrushColour(colour_);
+  surface_.FillRect(area);
+  for (const bool windowed : {false, true}) {
+    for (const Control* control : controls_) {
+      if (control->Visible() && control->Windowed() == windowed) control->PaintTo(surface_, area);
+    }
+  }
+  if (created_ && !destroyed_) Platform().Invalidate(area);
+}
+
+Control* Form::ControlAt(int x, int y) const {
+  for (const bool windowed : {true, false}) {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+      Control* control = *it;
+      if (control->Visible() && control->Windowed() == windowed && Contains(control->FormRect(), x, y)) {
+        return control;
+      }
+    }
+  }
+  return nullptr;
+}
+
+void Form::CancelMouseCapture() {
+  if (capture_ == nullptr) return;
+  capture_ = nullptr;
+  if (created_) Platform().ReleasePointer();
+}
+
+void Form::CreateHandle() {
+  Platform().CreateMainWindow(left_, top_, width_, height_, caption_, *this);
+  created_ = true;
+  for (Timer* timer : timers_) timer->WindowCreated();
+}
+
+void Form::DoCreate() {
+  if (CreateHandler) CreateHandler();
+}
+
+void Form::Show() { Platform().ShowMainWindow(); }
+
+void Form::AddControl(Control& control) { controls_.push_back(&control); }
+
+void Form::AddTimer(Timer& timer) { timers_.push_back(&timer); }
+
+void Form::StartTimer(int intervalMs) {
+  if (created_) Platform().StartTimer(intervalMs);
+}
+
+bool Form::InputBlocked() const { return destroyed_ || app_.ShowingFailure(); }
+
+Control* Form::MouseTarget(int x, int y) const {
+  return capture_ != nullptr ? capture_ : ControlAt(x, y);
+}
+
+void Form::OnMouseDown(platform::MouseButton button, int x, int y) {
+  // While a failure's box is open the press is dropped, not kept for later.
+  if (InputBlocked()) return;
+  Control* target = MouseTarget(x, y);
+  if (target == nullptr) return;
+  // Only the left button grabs the pointer, and only for a graphic control.
+  if (button == platform::MouseButton::Left && capture_ == nullptr && !target->Windowed()) {
+    capture_ = target;
+    Platform().CapturePointer();
+  }
+  if (!target->OnMouseDown) return;
+  const gfx::Rect place = target->FormRect();
+  app_.Dispatch([&] { target->OnMouseDown(button, Relative(x, place.left), Relative(y, place.top)); });
+}
+
+void Form::OnMouseMove(int x, int y) {
+  if (InputBlocked()) return;
+  Control* target = MouseTarget(x, y);
+  if (target == nullptr || !target->OnMouseMove) return;
+  const gfx::Rect place = target->FormRect();
+  app_.Dispatch([&] { target->OnMouseMove(Relative(x, place.left), Relative(y, place.top)); });
+}
+
+void Form::OnMouseUp(platform::MouseButton button, int x, int y) {
+  if (InputBlocked()) return;
+  Control* target = MouseTarget(x, y);
+  if (button == platform::MouseButton::Left && capture_ != nullptr) {
+    capture_ = nullptr;
+    Platform().ReleasePointer();
+  }
+  if (target == nullptr || !target->OnMouseUp) return;
+  const gfx::Rect place = target->FormRect();
+  app_.Dispatch([&] { target->OnMouseUp(button, Relative(x, place.left), Relative(y, place.top)); });
+}
+
+void Form::OnTimer() {
+  // While a failure's box is open the tick is skipped; the timer keeps running.
+  if (InputBlocked()) return;
+  for (Timer* timer : timers_) {
+    if (timer->Enabled() && timer->OnTimer) app_.Dispatch(timer->OnTimer);
+  }
+}
+
+void Form::OnDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
+  capture_ = nullptr;
+  if (DestroyHandler) app_.Dispatch(DestroyHandler);
+}
+
+}  // namespace ui

@@ -1,0 +1,98 @@
+#pragma once
+// A form: the main window's client area with its controls. It receives the
+// platform's events, hit-tests the pointer (windowed controls lie above graphic
+// ones, later controls above earlier ones), captures the pointer while the left
+// button is held after a press on a graphic control, and keeps the surface the
+// platform shows: the form's colour with the controls painted over it, as large
+// as the window's outer size the program last set.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx/rect.h"
+#include "platform/platform.h"
+
+namespace ui {
+
+class Application;
+class Control;
+class Timer;
+
+class Form : public platform::EventSink {
+ public:
+  Form(Application& application, std::string caption, gfx::Rect outerBounds, gfx::Colour colour);
+  ~Form() override;
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Application& App() const { return app_; }
+  platform::Platform& Platform() const;
+  const std::string& Caption() const { return caption_; }
+  gfx::Colour Colour() const { return colour_; }
+
+  // The window's place on the desktop and its outer size.
+  int Left() const;
+  int Top() const;
+  gfx::Point Position() const;
+  void SetPosition(int left, int top);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  void SetOuterSize(int width, int height);
+  void RemoveBorder();
+  void SetRegion(const std::vector<gfx::Rect>& rects);
+
+  // Repaints a part of the surface (client coordinates) and has the platform
+  // show it.
+  void Repaint(const gfx::Rect& rect);
+  void RepaintAll() { Repaint({0, 0, width_, height_}); }
+
+  // The top-level control under a client point: windowed first, then graphic,
+  // the later above the earlier; visible ones only. Null when none.
+  Control* ControlAt(int x, int y) const;
+  // Which control holds the pointer capture; null when none.
+  Control* CaptureControl() const { return capture_; }
+  // Lets go of the pointer (a failure box is about to open).
+  void CancelMouseCapture();
+
+  // The form's own events: after its window is created, and when it is destroyed.
+  std::function<void()> CreateHandler;
+  std::function<void()> DestroyHandler;
+
+  // --- used by the application object, controls and timers -----------------
+  void CreateHandle();
+  void DoCreate();
+  void Show();
+  bool HandleCreated() const { return created_; }
+  void AddControl(Control& control);
+  void AddTimer(Timer& timer);
+  void StartTimer(int intervalMs);
+
+  // --- platform::EventSink ---------------------------------------------------
+  const gfx::Bitmap& Surface() const override { return surface_; }
+  void OnMouseDown(platform::MouseButton button, int x, int y) override;
+  void OnMouseMove(int x, int y) override;
+  void OnMouseUp(platform::MouseButton button, int x, int y) override;
+  void OnTimer() override;
+  void OnDestroy() override;
+
+ private:
+  bool InputBlocked() const;
+  Control* MouseTarget(int x, int y) const;
+
+  Application& app_;
+  std::string caption_;
+  int left_;
+  int top_;
+  int width_;
+  int height_;
+  gfx::Colour colour_;
+  gfx::Bitmap surface_;
+  bool created_ = false;
+  bool destroyed_ = false;
+  std::vector<Control*> controls_;
+  std::vector<Timer*> timers_;
+  Control* capture_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,35 @@
+#pragma once
+// The form's periodic timer. Enabling it starts the platform's window timer;
+// the ticks reach OnTimer only while it is enabled.
+#include <functional>
+
+namespace ui {
+
+class Form;
+
+class Timer {
+ public:
+  Timer(Form& owner, int intervalMs, bool enabled = false);
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  int Interval() const { return interval_; }
+  bool Enabled() const { return enabled_; }
+  void SetInterval(int intervalMs);
+  void SetEnabled(bool enabled);
+
+  std::function<void()> OnTimer;
+
+  // The form's window exists now: a timer enabled before starts here.
+  void WindowCreated();
+
+ private:
+  void Start();
+
+  Form& owner_;
+  int interval_;
+  bool enabled_ = false;
+  bool started_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,56 @@
+#pragma once
+// The key-driven part of one frame tick: turning pages with F4/F1 and moving the
+// view or the sprite with the arrow keys. Plain functions over explicit inputs,
+// so they run without a window.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace viewport {
+
+// The part of the viewer state a tick reads and writes.
+struct ViewState {
+  std::uint8_t ScrollMode = 0;
+  int ScrollStep = 0;
+  std::string MoveAxes = "....";
+  int PageIndex = 0;
+  int SceneX = 0;
+  int SceneY = 0;
+  int SpriteX = 0;
+  int SpriteY = 0;
+};
+
+// Sizes read afresh on every tick: the viewport (screen picture), the scene and
+// the sprite.
+struct TickSizes {
+  int ViewWidth = 0;
+  int ViewHeight = 0;
+  int SceneWidth = 0;
+  int SceneHeight = 0;
+  int SpriteWidth = 0;
+  int SpriteHeight = 0;
+};
+
+// Answers whether a key (a virtual-key code) is held.
+using KeyQuery = std::function<bool(int virtualKey)>;
+
+inline constexpr std::uint8_t kPageMode = 4;
+inline constexpr std::uint8_t kSteeredMode = 3;
+// The pause after a page has been turned, in milliseconds.
+inline constexpr int kPagePauseMs = 300;
+
+// F4 (next page), then F1 (previous page); only in page mode. The scene is a strip
+// of view-sized pages with a one-pixel gap after each, horizontal when the scene
+// is wider than high, vertical otherwise.
+void ApplyPageKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& keyHeld);
+
+// Left, Right, Up, Down, in that order, where the axes line enables them: the
+// steered view moves the view origin (the sprite stays centred), every other mode
+// moves the sprite by 2 pixels within the viewport.
+void ApplyArrowKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& keyHeld);
+
+// True when the tick ends with the page pause: page mode with F1 or F4 held
+// (F1 tested first).
+bool PagePauseWanted(const ViewState& state, const KeyQuery& keyHeld);
+
+}  // namespace viewport
