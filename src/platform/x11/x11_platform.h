@@ -1,0 +1,109 @@
+#pragma once
+// The X11 backend: one main window (Xlib, the Shape extension for its region),
+// the frame timer and the event loop, and the error message box (Xft text).
+// It translates OS calls and events only; every decision is the caller's.
+#include <X11/Xlib.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/periodic_deadline.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_keys.h"
+#include "platform/x11/x11_surface_painter.h"
+
+namespace platform {
+
+class MessageBoxWindow;
+
+class X11Platform final : public Platform {
+ public:
+  explicit X11Platform(DisplayPtr display);
+  X11Platform(const X11Platform&) = delete;
+  X11Platform& operator=(const X11Platform&) = delete;
+  ~X11Platform() override;
+
+  std::string ExecutablePath() override;
+  void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
+                        const std::string& caption, EventSink& sink) override;
+  void ShowMainWindow() override;
+  void RemoveBorder() override;
+  void SetOuterSize(int width, int height) override;
+  gfx::Point GetPosition() override;
+  void SetPosition(int left, int top) override;
+  void SetRegion(const std::vector<gfx::Rect>& rects) override;
+  void Invalidate(const gfx::Rect& clientRect) override;
+  bool KeyHeld(int virtualKey) override;
+  void CapturePointer() override;
+  void ReleasePointer() override;
+  void StartTimer(int intervalMs) override;
+  void RunEventLoop() override;
+  void HandlePendingEvents() override;
+  void Sleep(int ms) override;
+  void ShowErrorBox(const std::string& title, const std::string& text) override;
+
+ private:
+  struct FrameExtents {
+    int left = 0, right = 0, top = 0, bottom = 0;
+  };
+
+  void ChooseVisual();
+  bool WindowManagerRunning();
+  bool WindowManagerSupports(Atom feature);
+  void RequestFrameExtents(bool wait);
+  bool ReadFrameExtents();
+  void ApplyClientSize();
+  gfx::Point ClientOrigin() const;
+
+  // One pass of the loop: a due tick, else one event, else a repaint, else wait.
+  void Step();
+  void Dispatch(XEvent& event);
+  void DispatchMain(XEvent& event);
+  void FireTimer(PeriodicDeadline::TimePoint now);
+  void PaintInvalid();
+  void RequestClose();
+  void Close();
+  void PositionReported(gfx::Point outer);
+
+  DisplayPtr display_;
+  Display* dpy_;
+  int screen_;
+  Window root_;
+  Atoms atoms_;
+
+  Visual* visual_ = nullptr;
+  int depth_ = 0;
+  Colormap colormap_ = 0;
+  bool ownColormap_ = false;
+  bool hasShape_ = false;
+  bool wmPresent_ = false;
+
+  Window window_ = 0;
+  GC gc_ = nullptr;
+  EventSink* sink_ = nullptr;
+  std::optional<SurfacePainter> painter_;
+
+  gfx::Point position_;            // outer top-left, as the program last set it
+  std::deque<gfx::Point> pendingMoves_;  // moves the server has not reported yet
+  int outerWidth_ = 0, outerHeight_ = 0;
+  bool bordered_ = true;
+  bool reparented_ = false;
+  bool mapped_ = false;
+  FrameExtents frame_;
+
+  KeyState keys_;
+  PeriodicDeadline timer_;
+  bool invalid_ = false;
+  gfx::Rect invalidRect_;
+  bool captured_ = false;
+
+  int handlerDepth_ = 0;  // sink callbacks now running
+  bool closeRequested_ = false;
+  bool destroyed_ = false;
+  std::vector<MessageBoxWindow*> boxes_;
+};
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/x11/x11_surface_painter.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+namespace platform {
+namespace {
+
+struct ImageDestroyer {
+  void operator()(XImage* image) const {
+    image->data = nullptr;  // the pixels belong to the painter's staging buffer
+    XDestroyImage(image);
+  }
+};
+
+}  // namespace
+
+SurfacePainter::SurfacePainter(Display* display, Visual* visual, int depth)
+    : display_(display), visual_(visual), depth_(depth) {
+  const auto channel = [](unsigned long mask) {
+    Channel c;
+    const auto m = static_cast<std::uint32_t>(mask);
+    if (m == 0) return c;
+    c.bits = std::popcount(m);
+    c.shift = std::countr_zero(m);
+    return c;
+  };
+  red_ = channel(visual->red_mask);
+  green_ = channel(visual->green_mask);
+  blue_ = channel(visual->blue_mask);
+  const auto colourBits =
+      static_cast<std::uint32_t>(visual->red_mask | visual->green_mask | visual->blue_mask);
+  const std::uint32_t depthBits = depth >= 32 ? 0xFFFFFFFFu : ((1u << depth) - 1u);
+  fill_ = depthBits & ~colourBits;
+  plainLayout_ = visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+                 visual->blue_mask == 0xFF;
+}
+
+std::uint32_t SurfacePainter::PixelOf(unsigned r, unsigned g, unsigned b) const {
+  const auto place = [](unsigned value, const Channel& c) -> std::uint32_t {
+    if (c.bits == 0) return 0;
+    const std::uint32_t v = c.bits >= 8 ? (value << (c.bits - 8)) : (value >> (8 - c.bits));
+    return v << c.shift;
+  };
+  return place(r, red_) | place(g, green_) | place(b, blue_) | fill_;
+}
+
+void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area) {
+  const int left = std::max(area.left, 0);
+  const int top = std::max(area.top, 0);
+  const int right = std::min(area.Right(), surface.Width());
+  const int bottom = std::min(area.Bottom(), surface.Height());
+  if (left >= right || top >= bottom) return;
+  const int w = right - left;
+  const int h = bottom - top;
+  staging_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
+
+  std::unique_ptr<XImage, ImageDestroyer> image(
+      XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                   reinterpret_cast<char*>(staging_.data()), static_cast<unsigned>(w),
+                   static_cast<unsigned>(h), 32, w * 4));
+  if (!image) return;
+  const bool direct = image->bits_per_pixel == 32;
+  if (direct) {
+    // The staging buffer holds native 32-bit values; Xlib swaps them when the
+    // server's byte order differs.
+    image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  }
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* src = surface.Row(top + y) + static_cast<std::size_t>(left) * 4;
+    std::uint32_t* dst = staging_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x, src += 4) {
+      const std::uint32_t pixel =
+          plainLayout_ ? ((std::uint32_t{src[2]} << 16) | (std::uint32_t{src[1]} << 8) | src[0] | fill_)
+                       : PixelOf(src[2], src[1], src[0]);
+      if (direct) {
+        dst[x] = pixel;
+      } else {
+        XPutPixel(image.get(), x, y, pixel);
+      }
+    }
+  }
+  XPutImage(display_, window, gc, image.get(), 0, 0, left, top, static_cast<unsigned>(w),
+            static_cast<unsigned>(h));
+}
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+// Puts part of the form's display-format surface into a window of a true-colour
+// visual, whatever that visual's channel masks and the server's byte order are.
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx/rect.h"
+
+namespace platform {
+
+class SurfacePainter {
+ public:
+  SurfacePainter(Display* display, Visual* visual, int depth);
+  // Paints the part of area that lies on the surface at the same place in the
+  // window.
+  void Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area);
+
+ private:
+  struct Channel {
+    int shift = 0;  // where the channel's top bit goes, counted from bit 0
+    int bits = 0;
+  };
+  std::uint32_t PixelOf(unsigned r, unsigned g, unsigned b) const;
+
+  Display* display_;
+  Visual* visual_;
+  int depth_;
+  Channel red_, green_, blue_;
+  std::uint32_t fill_ = 0;  // bits outside the colour masks (alpha): all set
+  bool plainLayout_ = false;
+  std::vector<std::uint32_t> staging_;
+};
+
+}  // namespace platform
