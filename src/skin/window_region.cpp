@@ -1,5 +1,6 @@
 #include "skin/window_region.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace skin {
