@@ -1,18 +1,79 @@
 #!/usr/bin/env bash
-# Builds miniview and runs it on a bundled sample asset set.
+# Builds miniview and runs it on one of the bundled sample asset sets.
 #   ./run.sh          the default set (horizontal loop)
-#   ./run.sh NAME     another set: see build/native/samples/
+#   ./run.sh NAME     another set: hloop vloop steer pages fixed
 set -euo pipefail
 cd "$(dirname "$0")"
+
+samples=build/native/samples
+known_sets=(hloop vloop steer pages fixed)
+
+describe() {
+  case "$1" in
+    hloop) echo "horizontal loop: a city skyline scrolls by endlessly (the default)" ;;
+    vloop) echo "vertical loop: outer space scrolls upwards endlessly" ;;
+    steer) echo "steered view: the arrow keys move the view over a map" ;;
+    pages) echo "pages: F4 turns to the next of three pages, F1 back" ;;
+    fixed) echo "fixed view: a still picture, the arrow keys move the sprite" ;;
+    *) echo "" ;;
+  esac
+}
+
+list_sets() {
+  local s
+  for s in "${known_sets[@]}"; do
+    printf '  %-6s %s\n' "$s" "$(describe "$s")"
+  done
+}
+
+if [[ $# -gt 1 || "${1:-}" == "-h" || "${1:-}" == "--help" ]]; then
+  echo "usage: ./run.sh [SET]"
+  echo "Sample sets:"
+  list_sets
+  [[ $# -gt 1 ]] && exit 2
+  exit 0
+fi
+
+set_name=${1:-hloop}
+is_known=0
+for s in "${known_sets[@]}"; do [[ "$s" == "$set_name" ]] && is_known=1; done
+if [[ $is_known -eq 0 ]]; then
+  echo "There is no sample set called '$set_name'. The sample sets are:" >&2
+  list_sets >&2
+  exit 2
+fi
 
 scripts/deps.sh build
 cmake --preset native >/dev/null
 cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)"
 
-set_name=${1:-hloop}
-exe="build/native/samples/$set_name/miniview"
+exe="$samples/$set_name/miniview"
 if [[ ! -x "$exe" ]]; then
   echo "Built. There is nothing to run yet: $exe does not exist."
   exit 0
 fi
+
+# The program needs an X display (on Wayland, XWayland provides one).
+no_display=""
+if [[ -z "${DISPLAY:-}" ]]; then
+  no_display="DISPLAY is not set"
+elif command -v xdpyinfo >/dev/null 2>&1 && ! xdpyinfo >/dev/null 2>&1; then
+  no_display="the X display '$DISPLAY' does not answer"
+fi
+if [[ -n "$no_display" ]]; then
+  cat >&2 <<MSG
+miniview needs an X display, and there is none here: $no_display.
+
+To try it without a screen, start a virtual one with Xvfb (Debian package xvfb):
+  Xvfb :99 -screen 0 1024x768x24 &
+  DISPLAY=:99 ./run.sh $set_name &
+and look at it with a screenshot (Debian packages x11-apps and imagemagick):
+  xwd -root -display :99 | convert xwd:- shot.png
+  # or: import -window root -display :99 shot.png
+MSG
+  exit 1
+fi
+
+echo "Running the '$set_name' set: $(describe "$set_name")."
+echo "Drag the device to move it; close it with Alt+F4 or from the task bar."
 exec "$exe"

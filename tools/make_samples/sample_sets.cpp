@@ -1,0 +1,57 @@
+#include "sample_sets.h"
+
+#include <utility>
+
+#include "art.h"
+#include "bmp_writer.h"
+#include "geometry.h"
+
+namespace samples {
+
+namespace {
+
+SampleSet Make(std::string name, std::string label, int mode, int step, Rgb body, Image scene, Image sprite) {
+  SampleSet set;
+  set.name = std::move(name);
+  set.scrollMode = mode;
+  set.scrollStep = step;
+  set.moveAxes = "xx";
+  set.skin = DrawSkin(body, label);
+  set.screen = DrawBootScreen(label);
+  set.scene = std::move(scene);
+  set.sprite = std::move(sprite);
+  return set;
+}
+
+}  // namespace
+
+std::vector<SampleSet> MakeSampleSets() {
+  std::vector<SampleSet> sets;
+  sets.push_back(Make("hloop", "H-LOOP", 1, 2, Rgb{196, 192, 180}, DrawSkylineScene(), DrawPlaneSprite()));
+  sets.push_back(Make("vloop", "V-LOOP", 2, 2, Rgb{130, 100, 180}, DrawSpaceScene(), DrawUfoSprite()));
+  sets.push_back(Make("steer", "STEER", 3, 3, Rgb{120, 156, 96}, DrawMapScene(), DrawPinSprite()));
+  sets.push_back(Make("pages", "PAGES", 4, 0, Rgb{80, 160, 170}, DrawPagesScene(), DrawStarSprite()));
+  sets.push_back(Make("fixed", "FIXED", 0, 0, Rgb{232, 140, 100}, DrawSunsetScene(), DrawBallSprite()));
+  // One screen picture with a colour table: every frame of that set is shown in
+  // its 252 colours, which the smooth sunset sky makes visible as bands.
+  sets.back().indexedScreen = true;
+  return sets;
+}
+
+std::string LayoutText(const SampleSet& set) {
+  const std::string nl = "\r\n";
+  return "0" + nl + "0" + nl + std::to_string(kViewLeft) + nl + std::to_string(kViewTop) + nl +
+         std::to_string(set.scrollStep) + nl + std::to_string(set.scrollMode) + nl + set.moveAxes + nl;
+}
+
+void WriteSampleSet(const SampleSet& set, const std::string& folder) {
+  const std::string base = folder + "/teste";
+  WriteFile(base + "0.bmp", EncodeBmp24(set.skin));
+  WriteFile(base + "1.bmp", set.indexedScreen ? EncodeBmp8(set.screen, CubePalette()) : EncodeBmp24(set.screen));
+  WriteFile(base + "2.bmp", EncodeBmp24(set.scene));
+  WriteFile(base + "3.bmp", EncodeBmp24(set.sprite));
+  const std::string def = LayoutText(set);
+  WriteFile(base + ".def", std::vector<std::uint8_t>(def.begin(), def.end()));
+}
+
+}  // namespace samples
