@@ -5,6 +5,7 @@
 #include <sstream>
 
 namespace bmptest {
+#ifndef _WIN32
 namespace {
 
 constexpr const char* kConvert = "/usr/bin/convert";
@@ -25,6 +26,7 @@ std::string CommandLine(const std::vector<std::string>& args) {
 }
 
 }  // namespace
+#endif
 
 #ifdef _WIN32
 bool HaveImageMagick() { return false; }
