@@ -215,6 +215,24 @@ TEST(SteeredView, BothJoinsLeaveTheBottomRightBlockAsItWas) {
   EXPECT_EQ(view.y, 150);
 }
 
+TEST(SteeredView, SecondPassKeepsToTheWidthOfTheFirstBlock) {
+  // A scene smaller than the viewport with the view above and left of it: the
+  // first block is 80 columns wide (more than the scene's 60), the second pass
+  // reaches 70 rows down (more than the scene's 50), and the vertical join
+  // spans the first block's 80 columns.
+  const gfx::Bitmap scene = MakeScene(60, 50);
+  gfx::Bitmap frame = Filled(100, 100, kEarlier);
+  View view{-20, -20};
+  Compose(scene, frame, 3, 4, view);
+  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
+    if (x < 20 || y < 20) return kEarlier;  // left of and above the scene
+    if (x < 80) return y < 70 ? SceneColour(x - 20, y - 20) : SceneColour(x - 20, y - 70);
+    return y < 50 ? SceneColour(x - 80, y - 20) : kEarlier;  // horizontal join only
+  }));
+  EXPECT_EQ(view.x, -20);
+  EXPECT_EQ(view.y, -20);
+}
+
 TEST(SteeredView, VerticalJoinAloneSpansTheWholeWidth) {
   const gfx::Bitmap scene = MakeScene(300, 200);
   gfx::Bitmap frame = Filled(100, 100, kEarlier);
