@@ -45,7 +45,8 @@ File OpenForReading(const std::filesystem::path& path) {
 }  // namespace
 
 std::vector<std::uint8_t> ReadFileBytes(const std::string& utf8Path) {
-  if (utf8Path.empty()) CannotOpen(utf8Path);
+  // A zero byte would cut the name short and open some other file.
+  if (utf8Path.empty() || utf8Path.find('\0') != std::string::npos) CannotOpen(utf8Path);
   std::filesystem::path path;
   try {
     path = PathFromUtf8(utf8Path);

@@ -74,6 +74,12 @@ TEST_F(LayoutFileTest, MissingFileNamesThePathAsGiven) {
   EXPECT_EQ(FailureOf([] { layout::ReadLayoutLines(""); }), "Cannot open file ");
 }
 
+TEST_F(LayoutFileTest, ANameWithAZeroByteOpensNoOtherFile) {
+  const std::string path = Write("teste.def", "1\n");
+  const std::string cut = path + std::string(1, '\0') + "more";
+  EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(cut); }), "Cannot open file " + cut);
+}
+
 TEST_F(LayoutFileTest, AFolderCannotBeOpened) {
   const std::string path = Utf8(dir_);
   EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(path); }), "Cannot open file " + path);
