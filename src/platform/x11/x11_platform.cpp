@@ -57,9 +57,16 @@ gfx::Rect Union(const gfx::Rect& a, const gfx::Rect& b) {
   return {left, top, right - left, bottom - top};
 }
 
-std::string BaseName(const std::string& path) {
+// The program's title as the desktop knows it: the file name up to its first
+// full stop, every character after the first in lower case.
+std::string TitleOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  name = name.substr(0, name.find('.'));
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
+  }
+  return name;
 }
 
 }  // namespace
@@ -221,8 +228,15 @@ void X11Platform::ApplyClientSize() {
 
 void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                                    const std::string& caption, EventSink& sink) {
-  ChooseVisual();
   wmPresent_ = WindowManagerRunning();
+  const std::string title = TitleOf(ExecutablePath());
+  try {
+    ChooseVisual();
+  } catch (const base::Failure& failure) {
+    // Nothing could be shown in the window: the box says why before the end.
+    ShowErrorBox(title, std::string(failure.what()) + ".");
+    throw;
+  }
   sink_ = &sink;
   position_ = {left, top};
   outerWidth_ = outerWidth;
@@ -244,11 +258,11 @@ void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerH
   XChangeProperty(dpy_, window_, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(caption.data()),
                   static_cast<int>(caption.size()));
-  std::string name = BaseName(ExecutablePath());
-  name = name.substr(0, name.find('.'));
-  std::string className = name;
-  if (!className.empty() && className[0] >= 'a' && className[0] <= 'z')
-    className[0] = static_cast<char>(className[0] - 'a' + 'A');
+  std::string className = title;
+  std::string name = title;
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
   XClassHint classHint{name.data(), className.data()};
   XSetClassHint(dpy_, window_, &classHint);
   Atom protocols[] = {atoms_.wmDeleteWindow};

@@ -3,6 +3,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <climits>
 #include <bit>
 #include <memory>
 
@@ -56,6 +57,24 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
   if (left >= right || top >= bottom) return;
   const int w = right - left;
   const int h = bottom - top;
+
+  if (plainLayout_ && fill_ == 0 && surface.Stride() <= static_cast<std::size_t>(INT_MAX)) {
+    // The surface's bytes B, G, R, 0 already are this visual's pixels in
+    // least-significant-byte-first order: the image points straight at them and
+    // only the area is sent. XPutImage only reads the pixels.
+    std::unique_ptr<XImage, ImageDestroyer> whole(XCreateImage(
+        display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+        const_cast<char*>(reinterpret_cast<const char*>(surface.Row(0))),
+        static_cast<unsigned>(surface.Width()), static_cast<unsigned>(surface.Height()), 32,
+        static_cast<int>(surface.Stride())));
+    if (whole && whole->bits_per_pixel == 32) {
+      whole->byte_order = LSBFirst;
+      XPutImage(display_, window, gc, whole.get(), left, top, left, top, static_cast<unsigned>(w),
+                static_cast<unsigned>(h));
+      return;
+    }
+  }
+
   staging_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
 
   std::unique_ptr<XImage, ImageDestroyer> image(
