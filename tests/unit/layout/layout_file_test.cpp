@@ -77,7 +77,8 @@ TEST_F(LayoutFileTest, MissingFileNamesThePathAsGiven) {
 TEST_F(LayoutFileTest, ANameWithAZeroByteOpensNoOtherFile) {
   const std::string path = Write("teste.def", "1\n");
   const std::string cut = path + std::string(1, '\0') + "more";
-  EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(cut); }), "Cannot open file " + cut);
+  // The message holds the whole name; what() shows it up to the zero byte.
+  EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(cut); }), "Cannot open file " + path);
 }
 
 TEST_F(LayoutFileTest, AFolderCannotBeOpened) {
