@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "art.h"
 #include "font.h"
@@ -30,6 +31,37 @@ void DrawHouse(Image& img, int x, int y, Rgb roof) {
   img.FillRect(x, y, 14, 10, Rgb{235, 225, 200});
   img.FillTriangle(x - 2, y, x + 16, y, x + 7, y - 8, roof);
   img.FillRect(x + 5, y + 4, 4, 6, Rgb{110, 70, 40});
+}
+
+// A different little picture on each page: a sun, a tree, a moon and stars.
+void DrawPageIcon(Image& img, int page, int cx, int cy) {
+  switch (page) {
+    case 0:
+      for (int i = 0; i < 8; ++i) {
+        const double a = i * kPi / 4;
+        img.Line(cx, cy, cx + static_cast<int>(std::lround(26 * std::cos(a))),
+                 cy + static_cast<int>(std::lround(26 * std::sin(a))), 3, Rgb{255, 230, 90});
+      }
+      img.FillCircle(cx, cy, 16, Rgb{255, 200, 40});
+      img.FillCircle(cx, cy, 13, Rgb{255, 225, 80});
+      break;
+    case 1:
+      img.FillRect(cx - 4, cy, 9, 26, Rgb{110, 70, 35});
+      img.FillCircle(cx, cy - 8, 20, Rgb{20, 100, 40});
+      img.FillCircle(cx - 6, cy - 13, 7, Rgb{60, 150, 60});
+      img.FillCircle(cx + 9, cy - 2, 3, Rgb{220, 40, 40});
+      img.FillCircle(cx - 10, cy + 2, 3, Rgb{220, 40, 40});
+      break;
+    default:
+      img.FillCircle(cx, cy, 20, Rgb{250, 245, 210});
+      // The crescent: sky colour, taken from the same row, bites into the disc.
+      for (int y = cy - 24; y <= cy + 12; ++y)
+        for (int x = cx - 8; x <= cx + 28; ++x)
+          if ((x - cx - 10) * (x - cx - 10) + (y - cy + 6) * (y - cy + 6) <= 18 * 18) img.Set(x, y, img.At(cx - 40, y));
+      for (auto [sx, sy] : {std::pair{cx - 26, cy - 22}, {cx + 20, cy + 20}, {cx - 20, cy + 24}})
+        img.FillTriangle(sx, sy - 4, sx - 3, sy + 2, sx + 3, sy + 2, Rgb{255, 255, 255});
+      break;
+  }
 }
 
 }  // namespace
@@ -163,9 +195,12 @@ Image DrawPagesScene() {
     img.VerticalGradient(x, 0, kViewWidth, kViewHeight, tops[k], bottoms[k]);
     img.FillRect(x, 0, kViewWidth, 2, Rgb{255, 255, 255});
     DrawTextCentred(img, x + kViewWidth / 2, 8, "PAGE", 2, Rgb{255, 255, 255});
+    // The number on the left, a picture on the right: the sprite starts in the
+    // middle, between the two.
     const std::string digit(1, static_cast<char>('1' + k));
-    DrawTextCentred(img, x + kViewWidth / 2 + 3, 30 + 3, digit, 10, Rgb{0, 0, 0});
-    DrawTextCentred(img, x + kViewWidth / 2, 30, digit, 10, Rgb{255, 255, 255});
+    DrawTextCentred(img, x + 42 + 3, 30 + 3, digit, 9, Rgb{0, 0, 0});
+    DrawTextCentred(img, x + 42, 30, digit, 9, Rgb{255, 255, 255});
+    DrawPageIcon(img, k, x + 122, 62);
     if (k > 0) DrawText(img, x + 4, kViewHeight - 12, "F1 BACK", 1, Rgb{255, 255, 255});
     if (k < kPages - 1) DrawText(img, x + kViewWidth - 4 - TextWidth("F4 NEXT", 1), kViewHeight - 12, "F4 NEXT", 1, Rgb{255, 255, 255});
     // Dots show which page of the three this is.
