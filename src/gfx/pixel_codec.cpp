@@ -116,59 +116,116 @@ Colour RowReader::ReadOne(int x, int y) const {
 // ---------------------------------------------------------------------------
 
 namespace {
-constexpr std::uint32_t kValid = 0x01000000u;
 
-inline std::size_t SlotOf(Colour colour, int slotBits) {
-  return static_cast<std::size_t>((colour * 2654435761u) >> (32 - slotBits));
-}
+constexpr std::size_t kFirstSlots = 1024;
+// Past this many slots the cache starts over instead of growing: a frame of
+// all-different colours must not make it grow without bound.
+constexpr std::size_t kMaxSlots = std::size_t{1} << 16;
+
 }  // namespace
 
 NearestColour::NearestColour(const std::vector<Colour>& palette, int bitsPerPixel) {
   if (bitsPerPixel < 1 || bitsPerPixel > 8) return;
   const std::size_t reachable = std::size_t{1} << bitsPerPixel;
   const std::size_t n = std::min(reachable, palette.size());
-  entries_.reserve(n);
-  for (std::size_t i = 0; i < n; ++i) entries_.push_back(palette[i] & kColourBits);
+  byRed_.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const Colour c = palette[i];
+    byRed_.push_back(Entry{static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)),
+                           static_cast<int>(BlueOf(c)), static_cast<std::uint8_t>(i)});
+  }
+  std::stable_sort(byRed_.begin(), byRed_.end(),
+                   [](const Entry& a, const Entry& b) { return a.red < b.red; });
 }
 
 std::uint8_t NearestColour::Search(Colour colour) const {
+  if (byRed_.empty()) return 0;
   const int r = static_cast<int>(RedOf(colour));
   const int g = static_cast<int>(GreenOf(colour));
   const int b = static_cast<int>(BlueOf(colour));
-  int best = 0;
   int bestDistance = 0x7FFFFFFF;
-  const int n = static_cast<int>(entries_.size());
-  for (int i = 0; i < n; ++i) {
-    const Colour e = entries_[static_cast<std::size_t>(i)];
-    const int dr = static_cast<int>(RedOf(e)) - r;
-    const int dg = static_cast<int>(GreenOf(e)) - g;
-    const int db = static_cast<int>(BlueOf(e)) - b;
+  unsigned best = 0xFFu;
+  const auto consider = [&](const Entry& e) {
+    const int dr = e.red - r, dg = e.green - g, db = e.blue - b;
     const int d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) {  // strict: the lowest index wins a tie
+    if (d < bestDistance || (d == bestDistance && e.index < best)) {
       bestDistance = d;
-      best = i;
-      if (d == 0) break;
+      best = e.index;
+    }
+  };
+  // Walk outwards from the entries of this red. An entry whose red difference
+  // alone passes the best distance cannot win, nor can any beyond it; entries
+  // at exactly the best distance are still looked at for the lower index.
+  const auto n = static_cast<std::ptrdiff_t>(byRed_.size());
+  std::ptrdiff_t up = std::lower_bound(byRed_.begin(), byRed_.end(), r,
+                                       [](const Entry& e, int red) { return e.red < red; }) -
+                      byRed_.begin();
+  std::ptrdiff_t down = up - 1;
+  bool upOpen = up < n, downOpen = down >= 0;
+  while (upOpen || downOpen) {
+    if (upOpen) {
+      const Entry& e = byRed_[static_cast<std::size_t>(up)];
+      const int dr = e.red - r;
+      if (dr * dr > bestDistance) {
+        upOpen = false;
+      } else {
+        consider(e);
+        upOpen = ++up < n;
+      }
+    }
+    if (downOpen) {
+      const Entry& e = byRed_[static_cast<std::size_t>(down)];
+      const int dr = e.red - r;
+      if (dr * dr > bestDistance) {
+        downOpen = false;
+      } else {
+        consider(e);
+        downOpen = --down >= 0;
+      }
     }
   }
   return static_cast<std::uint8_t>(best);
 }
 
-std::uint8_t NearestColour::IndexOf(Colour colour) {
-  colour &= kColourBits;
-  if (entries_.empty()) return 0;
-  if (haveLast_ && colour == lastColour_) return lastIndex_;
-  if (keys_.empty()) {
-    keys_.assign(std::size_t{1} << kSlotBits, 0);
-    indices_.assign(std::size_t{1} << kSlotBits, 0);
+void NearestColour::Grow() {
+  used_ = 0;
+  if (slots_.size() >= kMaxSlots) {  // start over rather than grow further
+    std::fill(slots_.begin(), slots_.end(), Slot{0, 0});
+    return;
   }
-  const std::size_t slot = SlotOf(colour, kSlotBits);
+  std::vector<Slot> old = std::move(slots_);
+  const std::size_t size = old.empty() ? kFirstSlots : old.size() * 2;
+  slots_.assign(size, Slot{0, 0});
+  const std::size_t mask = size - 1;
+  for (const Slot& s : old) {
+    if (s.key == 0) continue;
+    std::size_t i = HashOf(s.key - 1) & mask;
+    while (slots_[i].key != 0) i = (i + 1) & mask;
+    slots_[i] = s;
+    ++used_;
+  }
+}
+
+std::uint8_t NearestColour::IndexOfUncached(Colour colour) {
+  if (byRed_.empty()) return 0;
+  if (slots_.empty()) Grow();
+  const std::uint32_t key = colour + 1;
+  std::size_t mask = slots_.size() - 1;
+  std::size_t i = HashOf(colour) & mask;
+  while (slots_[i].key != 0 && slots_[i].key != key) i = (i + 1) & mask;
   std::uint8_t index;
-  if (keys_[slot] == (colour | kValid)) {
-    index = indices_[slot];
+  if (slots_[i].key == key) {
+    index = slots_[i].index;
   } else {
     index = Search(colour);
-    keys_[slot] = colour | kValid;
-    indices_[slot] = index;
+    if (2 * (used_ + 1) > slots_.size()) {  // keep the table at most half full
+      Grow();
+      mask = slots_.size() - 1;
+      i = HashOf(colour) & mask;
+      while (slots_[i].key != 0) i = (i + 1) & mask;
+    }
+    slots_[i] = Slot{key, index};
+    ++used_;
   }
   lastColour_ = colour;
   lastIndex_ = index;

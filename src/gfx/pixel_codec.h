@@ -97,16 +97,43 @@ class RowReader {
 class NearestColour {
  public:
   explicit NearestColour(const std::vector<Colour>& palette, int bitsPerPixel);
-  std::uint8_t IndexOf(Colour colour);
+  // Inline for the common case: the colour was asked for before.
+  std::uint8_t IndexOf(Colour colour) {
+    colour &= kColourBits;
+    if (haveLast_ && colour == lastColour_) return lastIndex_;
+    if (!slots_.empty()) {
+      const Slot& slot = slots_[HashOf(colour) & (slots_.size() - 1)];
+      if (slot.key == colour + 1) {
+        lastColour_ = colour;
+        lastIndex_ = slot.index;
+        return slot.index;
+      }
+    }
+    return IndexOfUncached(colour);
+  }
   // The same answer without the cache (0 for an empty table).
   std::uint8_t Search(Colour colour) const;
 
  private:
+  struct Entry {
+    int red, green, blue;
+    std::uint8_t index;
+  };
+  struct Slot {
+    std::uint32_t key;  // colour + 1; 0 marks an empty slot
+    std::uint8_t index;
+  };
+  static std::size_t HashOf(Colour colour) {
+    return static_cast<std::size_t>((colour * 2654435761u) >> 16);
+  }
+  std::uint8_t IndexOfUncached(Colour colour);
+  void Grow();
 
-  static constexpr int kSlotBits = 12;
-  std::vector<Colour> entries_;       // only the entries an index of this depth can reach
-  std::vector<std::uint32_t> keys_;   // colour | kValid, or 0 for an empty slot
-  std::vector<std::uint8_t> indices_;
+  // The reachable entries (those an index of this depth can address), sorted
+  // by red so a search can stop once red alone is farther than the best match.
+  std::vector<Entry> byRed_;
+  std::vector<Slot> slots_;  // open addressing; a power of two in size
+  std::size_t used_ = 0;
   Colour lastColour_ = 0;
   std::uint8_t lastIndex_ = 0;
   bool haveLast_ = false;

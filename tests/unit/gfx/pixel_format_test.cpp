@@ -243,27 +243,46 @@ TEST(PixelStore, OutsideThePictureIsIgnoredAndReadsBlack) {
   EXPECT_EQ(b.PixelAt(0, -1), kBlack);
 }
 
-// The frame tick reduces every frame to the screen's table: the cached
-// conversion must give exactly what the uncached per-pixel search gives, also
-// for many colours that share cache slots.
-TEST(DisplayToIndexed, CachedConversionMatchesPerPixelSearch) {
-  std::mt19937 random(7);
-  std::vector<Colour> palette;
-  for (int i = 0; i < 256; ++i) palette.push_back(random() & 0xFFFFFF);
-  palette[200] = palette[10];  // a tie between equal entries
-  const int w = 97, h = 61;
-  Bitmap frame(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) frame.SetPixel(x, y, (x * y) % 3 == 0 ? palette[10] : random() & 0xFFFFFF);
+// The nearest entry by brute force, as the definition reads.
+unsigned NearestByDefinition(const std::vector<Colour>& palette, Colour c) {
+  unsigned best = 0;
+  long bestDistance = -1;
+  for (unsigned i = 0; i < palette.size(); ++i) {
+    const long dr = static_cast<long>(RedOf(palette[i])) - RedOf(c);
+    const long dg = static_cast<long>(GreenOf(palette[i])) - GreenOf(c);
+    const long db = static_cast<long>(BlueOf(palette[i])) - BlueOf(c);
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
 
-  Bitmap screen(w, h, PixelFormat::Indexed8, palette);
-  screen.Draw(0, 0, frame);
-  Bitmap expected(w, h, PixelFormat::Indexed8, palette);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) expected.SetPixel(x, y, frame.PixelAt(x, y));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) ASSERT_EQ(screen.Row(y)[x], expected.Row(y)[x]) << x << "," << y;
-  EXPECT_EQ(screen.Row(0)[0], 10);  // equal entries: the lower index
+// The frame tick reduces every frame to the screen's table, through a cache
+// of earlier answers: every pixel must still get exactly the nearest entry,
+// also with thousands of colours, equal entries and clustered tables.
+TEST(DisplayToIndexed, EveryPixelGetsTheNearestEntry) {
+  std::mt19937 random(7);
+  std::vector<Colour> spread, clustered;
+  for (int i = 0; i < 256; ++i) spread.push_back(random() & 0xFFFFFF);
+  spread[200] = spread[10];  // a tie between equal entries
+  for (int i = 0; i < 256; ++i) clustered.push_back(MakeColour(120 + i % 8, 60 + (i / 8) % 4, 200 + i / 32));
+  for (const std::vector<Colour>* palette : {&spread, &clustered}) {
+    const int w = 131, h = 97;  // more colours than the cache's first table holds
+    Bitmap frame(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        frame.SetPixel(x, y, (x * y) % 3 == 0 ? (*palette)[10] : random() & 0xFFFFFF);
+    Bitmap screen(w, h, PixelFormat::Indexed8, *palette);
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from the cache
+      screen.Draw(0, 0, frame);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(screen.Row(y)[x], NearestByDefinition(*palette, frame.PixelAt(x, y))) << x << "," << y;
+    }
+  }
 }
 
 TEST(BitmapRows, RowsArePaddedToFourBytes) {

@@ -1,0 +1,104 @@
+// Canvas operations against a memcpy of the same bytes, timed in the same run:
+// the counter memcpy_ratio is (time of the operation) / (time of the memcpy).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "gfx/bitmap.h"
+
+namespace {
+
+using gfx::Bitmap;
+using gfx::Colour;
+using gfx::CopyMode;
+using gfx::PixelFormat;
+using Clock = std::chrono::steady_clock;
+
+// A frame-like picture: mostly colours of a small set, with some magenta.
+Bitmap Picture(int w, int h, const std::vector<Colour>& colours, unsigned seed) {
+  std::mt19937 random(seed);
+  Bitmap b(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      b.SetPixel(x, y, (x / 7 + y / 5) % 9 == 0 ? gfx::kKeyColour : colours[random() % colours.size()]);
+  return b;
+}
+
+std::vector<Colour> RandomColours(std::size_t n, unsigned seed) {
+  std::mt19937 random(seed);
+  std::vector<Colour> out(n);
+  for (Colour& c : out) c = random() & 0xFFFFFFu;
+  return out;
+}
+
+// Runs `op` once per iteration and a memcpy of `bytes` right after it.
+template <typename Op>
+void TimeAgainstMemcpy(benchmark::State& state, std::size_t bytes, Op op) {
+  std::vector<std::uint8_t> from(bytes, 0x5A), to(bytes);
+  double opSeconds = 0, copySeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    op();
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    std::memcpy(to.data(), from.data(), bytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    const double opTime = std::chrono::duration<double>(t1 - t0).count();
+    opSeconds += opTime;
+    copySeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(opTime);
+  }
+  state.counters["memcpy_ratio"] = copySeconds > 0 ? opSeconds / copySeconds : 0;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
+}
+
+void CopyRectMode(benchmark::State& state, CopyMode mode) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const Bitmap source = Picture(w, h, RandomColours(64, 1), 2);
+  Bitmap target = Picture(w, h, RandomColours(64, 3), 4);
+  target.SetCopyMode(mode);
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
+                    [&] { target.CopyRect({0, 0, w, h}, source, {0, 0, w, h}); });
+}
+
+void BM_CopyRectSrcCopy(benchmark::State& state) { CopyRectMode(state, CopyMode::SrcCopy); }
+void BM_CopyRectSrcAnd(benchmark::State& state) { CopyRectMode(state, CopyMode::SrcAnd); }
+
+void BM_BrushCopy(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const Bitmap sprite = Picture(w, h, RandomColours(64, 5), 6);
+  Bitmap keyed(w, h);
+  keyed.SetBrushColour(gfx::kBlack);
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
+                    [&] { keyed.BrushCopy({0, 0, w, h}, sprite, {0, 0, w, h}, gfx::kKeyColour); });
+}
+
+// The frame tick's last step onto an 8-bit screen picture. A frame made from
+// an 8-bit scene has a few hundred colours; every pixel a new colour is the
+// worst case for the nearest-colour cache.
+void DisplayToIndexed8(benchmark::State& state, std::size_t frameColours) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const Bitmap frame = Picture(w, h, RandomColours(frameColours, 7), 8);
+  Bitmap screen(w, h, PixelFormat::Indexed8, RandomColours(256, 9));
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] { screen.Draw(0, 0, frame); });
+}
+
+void BM_DisplayToIndexed8_256Colours(benchmark::State& state) { DisplayToIndexed8(state, 256); }
+void BM_DisplayToIndexed8_AllDistinct(benchmark::State& state) { DisplayToIndexed8(state, 1u << 20); }
+
+#define MINIVIEW_SIZES ->Args({100, 100})->Args({640, 480})->UseManualTime()
+BENCHMARK(BM_CopyRectSrcCopy) MINIVIEW_SIZES;
+BENCHMARK(BM_CopyRectSrcAnd) MINIVIEW_SIZES;
+BENCHMARK(BM_BrushCopy) MINIVIEW_SIZES;
+BENCHMARK(BM_DisplayToIndexed8_256Colours) MINIVIEW_SIZES;
+BENCHMARK(BM_DisplayToIndexed8_AllDistinct) MINIVIEW_SIZES;
+
+}  // namespace
+
+BENCHMARK_MAIN();
