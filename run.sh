@@ -66,7 +66,7 @@ miniview needs an X display, and there is none here: $no_display.
 
 To try it without a screen, start a virtual one with Xvfb (Debian package xvfb):
   Xvfb :99 -screen 0 1024x768x24 &
-  DISPLAY=:99 ./run.sh $set_name &
+  DISPLAY=:99 ./run.sh${1:+ $1} &
 and look at it with a screenshot (Debian packages x11-apps and imagemagick):
   xwd -root -display :99 | convert xwd:- shot.png
   # or: import -window root -display :99 shot.png
