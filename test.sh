@@ -32,10 +32,14 @@ run_ctest() {
 # Wine keeps its state in a prefix: every run gets its own, and only its own
 # wineserver is ended afterwards.
 wine_prefix=""
+wine_xvfb_pid=""
 cleanup() {
   if [[ -n "$wine_prefix" ]]; then
     WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
     rm -rf "$wine_prefix"
+  fi
+  if [[ -n "$wine_xvfb_pid" ]]; then
+    kill "$wine_xvfb_pid" 2>/dev/null || true
   fi
 }
 trap cleanup EXIT
@@ -57,12 +61,32 @@ fi
 
 if stage mingw; then
   banner "Windows build (MinGW-w64)"
-  wine_prefix=$(mktemp -d /tmp/miniview-wine.XXXXXX)
-  export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
-  wineboot -i >/dev/null 2>&1 || true
   build mingw
+  cmake --build --preset mingw --target package_zip || failed+=("Windows zip")
   banner "Windows tests under Wine"
-  run_ctest mingw
+  # Wine draws its windows on X: the backend's window tests get a display of
+  # their own (the end-to-end runs start theirs).
+  wine_display_fd=$(mktemp /tmp/miniview-wine-display.XXXXXX)
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$wine_display_fd" >/dev/null 2>&1 &
+  wine_xvfb_pid=$!
+  for _ in $(seq 100); do [[ -s "$wine_display_fd" ]] && break; sleep 0.1; done
+  wine_prefix=$(mktemp -d /tmp/miniview-wine.XXXXXX)
+  (
+    failed=()
+    export DISPLAY=":$(head -n1 "$wine_display_fd")"
+    export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
+    wineboot -i >/dev/null 2>&1 || true
+    run_ctest mingw -LE 'e2e|soak'
+    [[ ${#failed[@]} -eq 0 ]]
+  ) || failed+=("mingw tests")
+  rm -f "$wine_display_fd"
+  WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
+  rm -rf "$wine_prefix"; wine_prefix=""
+  kill "$wine_xvfb_pid" 2>/dev/null || true; wine_xvfb_pid=""
+  if [[ -x tests/e2e/wine/run_wine_e2e.sh ]]; then
+    banner "end-to-end tests of the Windows build under Wine"
+    tests/e2e/wine/run_wine_e2e.sh build/native build/mingw || failed+=("Wine end-to-end")
+  fi
 fi
 
 if stage fuzz; then
