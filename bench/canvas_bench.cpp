@@ -81,23 +81,36 @@ void BM_BrushCopy(benchmark::State& state) {
 
 // The frame tick's last step onto an 8-bit screen picture. A frame made from
 // an 8-bit scene has a few hundred colours; every pixel a new colour is the
-// worst case for the nearest-colour cache.
-void DisplayToIndexed8(benchmark::State& state, std::size_t frameColours) {
+// worst case for the nearest-colour cache. The screen keeps its cache from one
+// frame to the next, as in the program; the first frame pays for the searches.
+void DisplayToIndexed8(benchmark::State& state, std::size_t frameColours, bool firstFrame) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const Bitmap frame = Picture(w, h, RandomColours(frameColours, 7), 8);
-  Bitmap screen(w, h, PixelFormat::Indexed8, RandomColours(256, 9));
-  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] { screen.Draw(0, 0, frame); });
+  const std::vector<Colour> palette = RandomColours(256, 9);
+  Bitmap screen(w, h, PixelFormat::Indexed8, palette);
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] {
+    if (firstFrame) screen = Bitmap(w, h, PixelFormat::Indexed8, palette);
+    screen.Draw(0, 0, frame);
+  });
 }
 
-void BM_DisplayToIndexed8_256Colours(benchmark::State& state) { DisplayToIndexed8(state, 256); }
-void BM_DisplayToIndexed8_AllDistinct(benchmark::State& state) { DisplayToIndexed8(state, 1u << 20); }
+void BM_DisplayToIndexed8_256Colours(benchmark::State& state) { DisplayToIndexed8(state, 256, false); }
+void BM_DisplayToIndexed8_256Colours_FirstFrame(benchmark::State& state) {
+  DisplayToIndexed8(state, 256, true);
+}
+void BM_DisplayToIndexed8_AllDistinct(benchmark::State& state) { DisplayToIndexed8(state, 1u << 24, false); }
+void BM_DisplayToIndexed8_AllDistinct_FirstFrame(benchmark::State& state) {
+  DisplayToIndexed8(state, 1u << 24, true);
+}
 
 #define MINIVIEW_SIZES ->Args({100, 100})->Args({640, 480})->UseManualTime()
 BENCHMARK(BM_CopyRectSrcCopy) MINIVIEW_SIZES;
 BENCHMARK(BM_CopyRectSrcAnd) MINIVIEW_SIZES;
 BENCHMARK(BM_BrushCopy) MINIVIEW_SIZES;
 BENCHMARK(BM_DisplayToIndexed8_256Colours) MINIVIEW_SIZES;
+BENCHMARK(BM_DisplayToIndexed8_256Colours_FirstFrame) MINIVIEW_SIZES;
 BENCHMARK(BM_DisplayToIndexed8_AllDistinct) MINIVIEW_SIZES;
+BENCHMARK(BM_DisplayToIndexed8_AllDistinct_FirstFrame) MINIVIEW_SIZES;
 
 }  // namespace
 

@@ -77,6 +77,8 @@ Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> pa
   stride_ = static_cast<std::size_t>(stride);
 }
 
+Bitmap::~Bitmap() = default;
+
 Bitmap::Bitmap(const Bitmap& other)
     : width_(other.width_),
       height_(other.height_),
@@ -105,7 +107,8 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
       stride_(std::exchange(other.stride_, 0)),
       data_(std::move(other.data_)),
       copyMode_(other.copyMode_),
-      brushColour_(other.brushColour_) {
+      brushColour_(other.brushColour_),
+      nearest_(std::move(other.nearest_)) {
   other.palette_.clear();
   other.data_.clear();
 }
@@ -121,6 +124,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     data_ = std::move(other.data_);
     copyMode_ = other.copyMode_;
     brushColour_ = other.brushColour_;
+    nearest_ = std::move(other.nearest_);
     other.palette_.clear();
     other.data_.clear();
   }
@@ -134,7 +138,7 @@ Colour Bitmap::PixelAt(int x, int y) const {
 
 void Bitmap::SetPixel(int x, int y, Colour colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  detail::WritePixel(*this, x, y, colour);
+  detail::OutOfMemoryAsFailure([&] { detail::WritePixel(*this, x, y, colour); });
 }
 
 Bitmap Bitmap::ToDisplay() const {
@@ -143,7 +147,8 @@ Bitmap Bitmap::ToDisplay() const {
   out.brushColour_ = brushColour_;
   if (out.Empty()) return out;
   const detail::RowReader reader(*this);
-  std::vector<Colour> row(static_cast<std::size_t>(width_));
+  std::vector<Colour> row;
+  detail::OutOfMemoryAsFailure([&] { row.resize(static_cast<std::size_t>(width_)); });
   for (int y = 0; y < height_; ++y) {
     reader.Read(y, 0, width_, row.data());
     std::uint8_t* p = out.Row(y);

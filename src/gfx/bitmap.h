@@ -9,11 +9,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "gfx/rect.h"
 
 namespace gfx {
+
+namespace detail {
+class NearestColour;
+struct BitmapAccess;
+// Deletes out of line, so this header needs no definition of the cache.
+struct NearestColourDeleter {
+  void operator()(NearestColour* cache) const;
+};
+}  // namespace detail
 
 using Colour = std::uint32_t;  // 0x00RRGGBB
 
@@ -78,7 +88,7 @@ class Bitmap {
   Bitmap& operator=(const Bitmap& other);
   Bitmap(Bitmap&& other) noexcept;
   Bitmap& operator=(Bitmap&& other) noexcept;
-  ~Bitmap() = default;
+  ~Bitmap();
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -133,6 +143,8 @@ class Bitmap {
   void BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced);
 
  private:
+  friend struct detail::BitmapAccess;
+
   int width_ = 0;
   int height_ = 0;
   PixelFormat format_ = PixelFormat::Display;
@@ -142,6 +154,11 @@ class Bitmap {
   std::vector<std::uint8_t> data_;
   CopyMode copyMode_ = CopyMode::SrcCopy;
   Colour brushColour_ = kWhite;
+  // The nearest-colour answers for this picture's table, kept from one canvas
+  // operation to the next: a frame drawn onto an indexed picture every tick
+  // searches the table only for colours it has not met before. Copies start
+  // without it.
+  std::unique_ptr<detail::NearestColour, detail::NearestColourDeleter> nearest_;
 };
 
 // Test hook: while set, every bitmap allocation asks it first (with the number

@@ -128,24 +128,26 @@ void CopyConverted(Bitmap& target, const Bitmap& source, const Area& a, CopyMode
 }  // namespace
 
 void Bitmap::CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect) {
-  const CopyMode mode = copyMode_;
-  if (mode == CopyMode::DstInvert) {
-    if (const auto area = Clip(dst, srcRect, width_, height_, nullptr)) InvertTarget(*this, *area);
-    return;
-  }
-  auto area = Clip(dst, srcRect, width_, height_, &source);
-  if (!area) return;
-  std::optional<Bitmap> detached;
-  const Bitmap* from = &source;
-  if (from == this) {
-    detached.emplace(DetachedRegion(source, *area));
-    from = &*detached;
-  }
-  if (detail::StoresDisplayPixels(*this) && detail::StoresDisplayPixels(*from)) {
-    CopyDisplay(*this, *from, *area, mode);
-  } else {
-    CopyConverted(*this, *from, *area, mode);
-  }
+  detail::OutOfMemoryAsFailure([&] {
+    const CopyMode mode = copyMode_;
+    if (mode == CopyMode::DstInvert) {
+      if (const auto area = Clip(dst, srcRect, width_, height_, nullptr)) InvertTarget(*this, *area);
+      return;
+    }
+    auto area = Clip(dst, srcRect, width_, height_, &source);
+    if (!area) return;
+    std::optional<Bitmap> detached;
+    const Bitmap* from = &source;
+    if (from == this) {
+      detached.emplace(DetachedRegion(source, *area));
+      from = &*detached;
+    }
+    if (detail::StoresDisplayPixels(*this) && detail::StoresDisplayPixels(*from)) {
+      CopyDisplay(*this, *from, *area, mode);
+    } else {
+      CopyConverted(*this, *from, *area, mode);
+    }
+  });
 }
 
 void Bitmap::Draw(int x, int y, const Bitmap& source) {
@@ -154,52 +156,56 @@ void Bitmap::Draw(int x, int y, const Bitmap& source) {
 }
 
 void Bitmap::FillRect(const Rect& rect) {
-  const auto area = Clip(rect, rect, width_, height_, nullptr);
-  if (!area) return;
-  const Colour brush = brushColour_ & kColourBits;
-  if (detail::StoresDisplayPixels(*this)) {
-    for (int y = 0; y < area->h; ++y) {
-      std::uint8_t* d = Row(area->dy + y) + static_cast<std::size_t>(area->dx) * 4;
-      for (int x = 0; x < area->w; ++x) Store32(d + 4 * x, brush);
+  detail::OutOfMemoryAsFailure([&] {
+    const auto area = Clip(rect, rect, width_, height_, nullptr);
+    if (!area) return;
+    const Colour brush = brushColour_ & kColourBits;
+    if (detail::StoresDisplayPixels(*this)) {
+      for (int y = 0; y < area->h; ++y) {
+        std::uint8_t* d = Row(area->dy + y) + static_cast<std::size_t>(area->dx) * 4;
+        for (int x = 0; x < area->w; ++x) Store32(d + 4 * x, brush);
+      }
+      return;
     }
-    return;
-  }
-  detail::RowWriter writer(*this);
-  const std::vector<Colour> row(static_cast<std::size_t>(area->w), brush);
-  for (int y = 0; y < area->h; ++y) writer.Write(area->dy + y, area->dx, area->w, row.data());
+    detail::RowWriter writer(*this);
+    const std::vector<Colour> row(static_cast<std::size_t>(area->w), brush);
+    for (int y = 0; y < area->h; ++y) writer.Write(area->dy + y, area->dx, area->w, row.data());
+  });
 }
 
 void Bitmap::BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced) {
-  auto area = Clip(dst, srcRect, width_, height_, &source);
-  if (!area) return;
-  std::optional<Bitmap> detached;
-  const Bitmap* from = &source;
-  if (from == this) {
-    detached.emplace(DetachedRegion(source, *area));
-    from = &*detached;
-  }
-  const Colour key = replaced & kColourBits;
-  const Colour brush = brushColour_ & kColourBits;
-  const Area& a = *area;
-  if (detail::StoresDisplayPixels(*this) && detail::StoresDisplayPixels(*from)) {
-    for (int y = 0; y < a.h; ++y) {
-      std::uint8_t* d = Row(a.dy + y) + static_cast<std::size_t>(a.dx) * 4;
-      const std::uint8_t* s = from->Row(a.sy + y) + static_cast<std::size_t>(a.sx) * 4;
-      for (int x = 0; x < a.w; ++x) {
-        const std::uint32_t c = Load32(s + 4 * x) & kColourBits;
-        Store32(d + 4 * x, c == key ? brush : c);
-      }
+  detail::OutOfMemoryAsFailure([&] {
+    auto area = Clip(dst, srcRect, width_, height_, &source);
+    if (!area) return;
+    std::optional<Bitmap> detached;
+    const Bitmap* from = &source;
+    if (from == this) {
+      detached.emplace(DetachedRegion(source, *area));
+      from = &*detached;
     }
-    return;
-  }
-  const detail::RowReader reader(*from);
-  detail::RowWriter writer(*this);
-  std::vector<Colour> row(static_cast<std::size_t>(a.w));
-  for (int y = 0; y < a.h; ++y) {
-    reader.Read(a.sy + y, a.sx, a.w, row.data());
-    for (Colour& c : row) c = c == key ? brush : c;
-    writer.Write(a.dy + y, a.dx, a.w, row.data());
-  }
+    const Colour key = replaced & kColourBits;
+    const Colour brush = brushColour_ & kColourBits;
+    const Area& a = *area;
+    if (detail::StoresDisplayPixels(*this) && detail::StoresDisplayPixels(*from)) {
+      for (int y = 0; y < a.h; ++y) {
+        std::uint8_t* d = Row(a.dy + y) + static_cast<std::size_t>(a.dx) * 4;
+        const std::uint8_t* s = from->Row(a.sy + y) + static_cast<std::size_t>(a.sx) * 4;
+        for (int x = 0; x < a.w; ++x) {
+          const std::uint32_t c = Load32(s + 4 * x) & kColourBits;
+          Store32(d + 4 * x, c == key ? brush : c);
+        }
+      }
+      return;
+    }
+    const detail::RowReader reader(*from);
+    detail::RowWriter writer(*this);
+    std::vector<Colour> row(static_cast<std::size_t>(a.w));
+    for (int y = 0; y < a.h; ++y) {
+      reader.Read(a.sy + y, a.sx, a.w, row.data());
+      for (Colour& c : row) c = c == key ? brush : c;
+      writer.Write(a.dy + y, a.dx, a.w, row.data());
+    }
+  });
 }
 
 }  // namespace gfx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 
 namespace gfx::detail {
 
@@ -233,6 +234,18 @@ std::uint8_t NearestColour::IndexOfUncached(Colour colour) {
   return index;
 }
 
+void NearestColourDeleter::operator()(NearestColour* cache) const {
+  std::default_delete<NearestColour>()(cache);
+}
+
+NearestColour& BitmapAccess::Nearest(Bitmap& bitmap) {
+  if (!bitmap.nearest_) {
+    const int bits = IsIndexed(bitmap.format_) ? BitsPerPixel(bitmap.format_) : 0;
+    bitmap.nearest_.reset(std::make_unique<NearestColour>(bitmap.palette_, bits).release());
+  }
+  return *bitmap.nearest_;
+}
+
 // ---------------------------------------------------------------------------
 
 RowWriter::RowWriter(Bitmap& bitmap)
@@ -241,7 +254,7 @@ RowWriter::RowWriter(Bitmap& bitmap)
       green_(MaskOrZero(bitmap, &ChannelMasks::green)),
       blue_(MaskOrZero(bitmap, &ChannelMasks::blue)),
       display_(StoresDisplayPixels(bitmap)),
-      nearest_(bitmap.Palette(), IsIndexed(bitmap.Format()) ? BitsPerPixel(bitmap.Format()) : 0) {}
+      nearest_(IsIndexed(bitmap.Format()) ? &BitmapAccess::Nearest(bitmap) : nullptr) {}
 
 void RowWriter::Write(int y, int x, int count, const Colour* in) {
   std::uint8_t* row = bitmap_.Row(y);
@@ -256,19 +269,19 @@ void RowWriter::Write(int y, int x, int count, const Colour* in) {
         const int px = x + i;
         const unsigned bit = 7u - static_cast<unsigned>(px & 7);
         std::uint8_t& byte = row[px >> 3];
-        byte = static_cast<std::uint8_t>((byte & ~(1u << bit)) | ((nearest_.IndexOf(in[i]) & 1u) << bit));
+        byte = static_cast<std::uint8_t>((byte & ~(1u << bit)) | ((nearest_->IndexOf(in[i]) & 1u) << bit));
       }
       break;
     case PixelFormat::Indexed4:
       for (int i = 0; i < count; ++i) {
         const int px = x + i;
-        const unsigned index = nearest_.IndexOf(in[i]) & 0x0Fu;
+        const unsigned index = nearest_->IndexOf(in[i]) & 0x0Fu;
         std::uint8_t& byte = row[px >> 1];
         byte = static_cast<std::uint8_t>((px & 1) ? ((byte & 0xF0u) | index) : ((byte & 0x0Fu) | (index << 4)));
       }
       break;
     case PixelFormat::Indexed8:
-      for (int i = 0; i < count; ++i) row[x + i] = nearest_.IndexOf(in[i]);
+      for (int i = 0; i < count; ++i) row[x + i] = nearest_->IndexOf(in[i]);
       break;
     case PixelFormat::Masked16:
       for (int i = 0; i < count; ++i) {
@@ -363,8 +376,7 @@ Colour ReadPixel(const Bitmap& bitmap, int x, int y) {
 void WritePixel(Bitmap& bitmap, int x, int y, Colour colour) {
   colour &= kColourBits;
   if (IsIndexed(bitmap.Format())) {
-    const std::uint8_t index =
-        NearestColour(bitmap.Palette(), BitsPerPixel(bitmap.Format())).Search(colour);
+    const std::uint8_t index = BitmapAccess::Nearest(bitmap).IndexOf(colour);
     std::uint8_t* row = bitmap.Row(y);
     const auto ux = static_cast<std::size_t>(x);
     switch (bitmap.Format()) {

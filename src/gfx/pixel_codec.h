@@ -5,8 +5,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "base/failure.h"
 #include "gfx/bitmap.h"
 
 namespace gfx::detail {
@@ -139,6 +141,22 @@ class NearestColour {
   bool haveLast_ = false;
 };
 
+// The parts of a bitmap that only gfx itself works with.
+struct BitmapAccess {
+  // The bitmap's nearest-colour cache, made on first use.
+  static NearestColour& Nearest(Bitmap& bitmap);
+};
+
+// Turns std::bad_alloc from a working buffer into the program's failure.
+template <typename F>
+decltype(auto) OutOfMemoryAsFailure(F&& f) {
+  try {
+    return f();
+  } catch (const std::bad_alloc&) {
+    throw base::Failure(base::kOutOfMemory);
+  }
+}
+
 // Writes display colours into runs of one bitmap's pixels in its own format.
 class RowWriter {
  public:
@@ -155,7 +173,7 @@ class RowWriter {
   Bitmap& bitmap_;
   Channel red_, green_, blue_;
   bool display_ = false;
-  NearestColour nearest_;
+  NearestColour* nearest_ = nullptr;  // the target's own, for indexed targets
 };
 
 }  // namespace gfx::detail
