@@ -13,7 +13,7 @@ build_packages=(
 test_packages=(
   "${build_packages[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool x11-utils x11-apps openbox imagemagick libxtst-dev libxdamage-dev
+  xvfb xdotool x11-utils x11-apps x11-xserver-utils openbox imagemagick libxtst-dev libxdamage-dev
   g++-mingw-w64-x86-64 wine wine64 zip
 )
 
