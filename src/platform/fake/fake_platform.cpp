@@ -266,6 +266,7 @@ void FakePlatform::FireTimer() {
   std::int64_t next = deadline_ + timerInterval_;
   if (next <= now_) next = now_ + timerInterval_;
   deadline_ = next;
+  if (sink_ == nullptr) return;
   ++ticksFired_;
   sink_->OnTimer();
 }

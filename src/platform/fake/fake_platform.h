@@ -100,6 +100,8 @@ class FakePlatform : public Platform {
   // Advances the clock to the timer's next deadline (or at once, if it is
   // overdue) and fires it. False, with nothing done, when no timer runs.
   bool RunUntilNextTick();
+  // Lets time pass with nothing dispatched, as if the program were busy.
+  void Elapse(std::int64_t ms) { now_ += ms > 0 ? ms : 0; }
   // For RunEventLoop: the action runs when the clock reaches timeMs.
   void At(std::int64_t timeMs, std::function<void()> action);
   void CloseAt(std::int64_t timeMs);

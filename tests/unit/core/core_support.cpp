@@ -1,0 +1,229 @@
+#include "core_support.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace coretest {
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, unsigned value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+std::vector<std::uint8_t> Headers(int width, int height, int bits, int paletteEntries,
+                                  std::size_t imageBytes) {
+  std::vector<std::uint8_t> out;
+  const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(paletteEntries);
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, offset + static_cast<std::uint32_t>(imageBytes));
+  Put32(out, 0);
+  Put32(out, offset);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));
+  Put16(out, 1);
+  Put16(out, static_cast<unsigned>(bits));
+  Put32(out, 0);
+  Put32(out, static_cast<std::uint32_t>(imageBytes));
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, static_cast<std::uint32_t>(paletteEntries));
+  Put32(out, 0);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> Bmp24(const gfx::Bitmap& picture) {
+  const int w = picture.Width();
+  const int h = picture.Height();
+  const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
+  std::vector<std::uint8_t> out = Headers(w, h, 24, 0, stride * static_cast<std::size_t>(h));
+  for (int y = h - 1; y >= 0; --y) {
+    std::size_t written = 0;
+    for (int x = 0; x < w; ++x) {
+      const gfx::Colour c = picture.PixelAt(x, y);
+      out.push_back(static_cast<std::uint8_t>(gfx::BlueOf(c)));
+      out.push_back(static_cast<std::uint8_t>(gfx::GreenOf(c)));
+      out.push_back(static_cast<std::uint8_t>(gfx::RedOf(c)));
+      written += 3;
+    }
+    for (; written < stride; ++written) out.push_back(0);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> Bmp8(int width, int height, const std::vector<gfx::Colour>& palette,
+                               const std::vector<std::uint8_t>& indices) {
+  const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+  std::vector<std::uint8_t> out = Headers(width, height, 8, static_cast<int>(palette.size()),
+                                          stride * static_cast<std::size_t>(height));
+  for (const gfx::Colour c : palette) {
+    out.push_back(static_cast<std::uint8_t>(gfx::BlueOf(c)));
+    out.push_back(static_cast<std::uint8_t>(gfx::GreenOf(c)));
+    out.push_back(static_cast<std::uint8_t>(gfx::RedOf(c)));
+    out.push_back(0);
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    for (std::size_t x = 0; x < stride; ++x) {
+      out.push_back(x < static_cast<std::size_t>(width)
+                        ? indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x]
+                        : 0);
+    }
+  }
+  return out;
+}
+
+gfx::Bitmap Solid(int width, int height, gfx::Colour colour) {
+  gfx::Bitmap b(width, height);
+  b.SetBrushColour(colour);
+  b.FillRect({0, 0, width, height});
+  return b;
+}
+
+gfx::Bitmap Gradient(int width, int height, unsigned seed) {
+  gfx::Bitmap b(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      // Never magenta: the green channel is kept above zero.
+      b.SetPixel(x, y, gfx::MakeColour((static_cast<unsigned>(x) * 4 + seed) & 0xFF,
+                                       1 + ((static_cast<unsigned>(y) * 8 + seed) % 254),
+                                       (static_cast<unsigned>(x + y) * 2 + seed * 3) & 0xFF));
+    }
+  }
+  return b;
+}
+
+TempDir::TempDir() {
+  static std::atomic<int> counter{0};
+  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+  const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                     ("miniview-core-" + std::to_string(stamp) + "-" +
+                                      std::to_string(counter++));
+  std::filesystem::create_directories(path);
+  path_ = path.generic_string() + "/";
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(path_), ignored);
+}
+
+void TempDir::Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+  std::ofstream out(path_ + name, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void TempDir::WriteText(const std::string& name, const std::string& text) const {
+  std::ofstream out(path_ + name, std::ios::binary);
+  out << text;
+}
+
+void TempDir::Remove(const std::string& name) const {
+  std::error_code ignored;
+  std::filesystem::remove(std::filesystem::path(path_ + name), ignored);
+}
+
+AssetSet SmallSet() {
+  AssetSet set;
+  set.skin = Gradient(64, 48, 7);
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5 - y; ++x) set.skin.SetPixel(x, y, gfx::kKeyColour);
+  }
+  set.screen = Solid(20, 16, gfx::MakeColour(0, 0, 128));
+  set.scene = Gradient(60, 16, 40);
+  set.sprite = Solid(6, 4, gfx::MakeColour(255, 255, 0));
+  set.sprite.SetPixel(0, 0, gfx::kKeyColour);
+  set.layout = Layout({"0", "0", "8", "6", "3", "1", "xx"});
+  return set;
+}
+
+void WriteAssets(const TempDir& dir, const AssetSet& set) {
+  dir.Write("teste0.bmp", Bmp24(set.skin));
+  dir.Write("teste1.bmp", Bmp24(set.screen));
+  dir.Write("teste2.bmp", Bmp24(set.scene));
+  dir.Write("teste3.bmp", Bmp24(set.sprite));
+  dir.WriteText("teste.def", set.layout);
+}
+
+std::string Layout(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+void Program::Start(const std::string& dir, const std::string& exeName) {
+  os.SetExecutablePath(dir + exeName);
+  application = std::make_unique<ui::Application>(os);
+  form = &application->CreateForm<app::TForm1>();
+  application->ShowMainForm();
+  os.DeliverPendingEvents();
+}
+
+std::vector<std::string> Program::Log(const std::vector<platform::fake::CallKind>& kinds) const {
+  std::vector<std::string> result;
+  for (const platform::fake::Call& call : os.Calls()) {
+    for (const platform::fake::CallKind kind : kinds) {
+      if (call.kind == kind) result.push_back(platform::fake::Describe(call));
+    }
+  }
+  return result;
+}
+
+gfx::Bitmap ExpectedSurface(int width, int height, const gfx::Bitmap& skin, gfx::Point skinAt,
+                            gfx::Rect viewport, const gfx::Bitmap& screen) {
+  gfx::Bitmap expected = Solid(width, height, app::clBtnFace);
+  for (int y = 0; y < skin.Height(); ++y) {
+    for (int x = 0; x < skin.Width(); ++x) {
+      const int sx = skinAt.x + x;
+      const int sy = skinAt.y + y;
+      if (sx >= 0 && sy >= 0 && sx < width && sy < height) expected.SetPixel(sx, sy, skin.PixelAt(x, y));
+    }
+  }
+  for (int y = 0; y < viewport.height; ++y) {
+    for (int x = 0; x < viewport.width; ++x) {
+      const int sx = viewport.left + x;
+      const int sy = viewport.top + y;
+      if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+      const bool onScreen = x < screen.Width() && y < screen.Height();
+      expected.SetPixel(sx, sy, onScreen ? screen.PixelAt(x, y) : gfx::kWhite);
+    }
+  }
+  return expected;
+}
+
+::testing::AssertionResult SamePixels(const gfx::Bitmap& actual, const gfx::Bitmap& expected) {
+  if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
+    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height()
+                                         << ", expected " << expected.Width() << "x"
+                                         << expected.Height();
+  }
+  int differing = 0;
+  std::ostringstream first;
+  for (int y = 0; y < actual.Height(); ++y) {
+    for (int x = 0; x < actual.Width(); ++x) {
+      if (actual.PixelAt(x, y) == expected.PixelAt(x, y)) continue;
+      if (differing++ == 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "first at (%d, %d): %06X, expected %06X", x, y,
+                      static_cast<unsigned>(actual.PixelAt(x, y)),
+                      static_cast<unsigned>(expected.PixelAt(x, y)));
+        first << text;
+      }
+    }
+  }
+  if (differing == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << differing << " pixels differ, " << first.str();
+}
+
+}  // namespace coretest

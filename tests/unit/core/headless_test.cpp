@@ -1,0 +1,81 @@
+// The headless runner: the timeline syntax, and a short run whose frames,
+// window places and region the end-to-end tests compare against.
+#include <gtest/gtest.h>
+
+#include "app/headless_runner.h"
+#include "base/failure.h"
+#include "core_support.h"
+#include "skin/window_region.h"
+
+namespace {
+
+using coretest::TempDir;
+
+TEST(HeadlessTimeline, ParsesKeysAndMouse) {
+  const std::vector<app::KeyHold> keys = app::ParseKeyTimeline("10-20:Right,30:F4,1:F1");
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].virtualKey, platform::kVkRight);
+  EXPECT_EQ(keys[0].firstTick, 10);
+  EXPECT_EQ(keys[0].lastTick, 20);
+  EXPECT_EQ(keys[1].virtualKey, platform::kVkF4);
+  EXPECT_EQ(keys[1].firstTick, 30);
+  EXPECT_EQ(keys[1].lastTick, 30);
+  EXPECT_TRUE(app::ParseKeyTimeline("").empty());
+
+  const std::vector<app::MouseStep> mouse = app::ParseMouseTimeline("5:down:right:50:40,6:move:53:-2");
+  ASSERT_EQ(mouse.size(), 2u);
+  EXPECT_EQ(mouse[0].action, app::MouseAction::Down);
+  EXPECT_EQ(mouse[0].button, platform::MouseButton::Right);
+  EXPECT_EQ(mouse[1].action, app::MouseAction::Move);
+  EXPECT_EQ(mouse[1].y, -2);
+
+  for (const char* bad : {"10:Space", "20-10:Left", "x:Left", "0:Left", "5", "1-:Up"}) {
+    EXPECT_THROW(app::ParseKeyTimeline(bad), base::Failure) << bad;
+  }
+  for (const char* bad : {"1:down:left:5", "1:jump:3:4", "1:down:side:1:2", "1:move:a:b"}) {
+    EXPECT_THROW(app::ParseMouseTimeline(bad), base::Failure) << bad;
+  }
+}
+
+TEST(Headless, RunsTicksAndHandsBackFramesPlacesAndRegion) {
+  TempDir dir;
+  const coretest::AssetSet set = coretest::SmallSet();
+  coretest::WriteAssets(dir, set);
+  app::Timeline timeline;
+  timeline.keys = app::ParseKeyTimeline("2-3:Right");
+  timeline.mouse = app::ParseMouseTimeline("3:down:left:50:40,3:move:53:38,4:up:left:53:38");
+  const app::HeadlessResult result = app::RunHeadless(dir.Path(), 4, timeline);
+
+  ASSERT_EQ(result.frames.size(), 5u);
+  EXPECT_TRUE(coretest::SamePixels(
+      result.frames[0], coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, set.screen)));
+  EXPECT_FALSE(coretest::SamePixels(result.frames[1], result.frames[0]));
+  ASSERT_EQ(result.windows.size(), 5u);
+  EXPECT_EQ(result.windows[2], (gfx::Rect{192, 107, 64, 48}));
+  EXPECT_EQ(result.windows[3], (gfx::Rect{195, 105, 64, 48}));
+  ASSERT_TRUE(result.region.has_value());
+  EXPECT_EQ(*result.region, skin::OpaqueRuns(set.skin));
+  EXPECT_FALSE(result.bordered);
+  EXPECT_TRUE(result.timerRunning);
+  EXPECT_TRUE(result.boxes.empty());
+
+  // Same run, same frames: the runner is deterministic.
+  const app::HeadlessResult again = app::RunHeadless(dir.Path(), 4, timeline);
+  for (std::size_t i = 0; i < result.frames.size(); ++i) {
+    EXPECT_TRUE(coretest::SamePixels(again.frames[i], result.frames[i])) << i;
+  }
+}
+
+TEST(Headless, FailedStartUpStillGivesFramesAndTheBox) {
+  TempDir dir;
+  const app::HeadlessResult result = app::RunHeadless(dir.Path(), 2, {});
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_EQ(result.boxes[0].title, "miniview");
+  EXPECT_EQ(result.boxes[0].text, "Cannot open file " + dir.Path() + "teste0.bmp.");
+  EXPECT_EQ(result.frames.size(), 3u);
+  EXPECT_FALSE(result.region.has_value());
+  EXPECT_TRUE(result.bordered);
+  EXPECT_EQ(result.windows[2], (gfx::Rect{192, 107, 290, 334}));
+}
+
+}  // namespace

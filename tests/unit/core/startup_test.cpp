@@ -1,0 +1,359 @@
+// Start-up: the assets beside the executable, the layout applied line by line,
+// the window shaped and the timer started last; a failure stops the sequence
+// where it happens and keeps what was applied before it.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "app/app_dir.h"
+#include "core_support.h"
+#include "gfx/bitmap.h"
+#include "skin/window_region.h"
+
+namespace {
+
+using coretest::AssetSet;
+using coretest::Program;
+using coretest::TempDir;
+using platform::fake::CallKind;
+
+TEST(StartUp, CompleteSequenceLoadsPlacesShapesAndStartsTheTimer) {
+  TempDir dir;
+  const AssetSet set = coretest::SmallSet();
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  app::TForm1& form = *program.form;
+  const app::ViewerState& viewer = program.Viewer();
+
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+  EXPECT_EQ(viewer.AppDir, dir.Path());
+  EXPECT_EQ(viewer.FilePrefix, "teste");
+  EXPECT_EQ(form.Painel.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
+  EXPECT_EQ(form.Tela.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
+  EXPECT_EQ(form.Cena.BoundsRect(), (gfx::Rect{10, 195, 60, 16}));
+  EXPECT_EQ(form.Jog.BoundsRect(), (gfx::Rect{115, 195, 6, 4}));
+  EXPECT_EQ(form.Visor.BoundsRect(), (gfx::Rect{8, 6, 20, 16}));
+  EXPECT_EQ(viewer.ScrollStep, 3);
+  EXPECT_EQ(viewer.ScrollMode, 1);
+  EXPECT_EQ(viewer.MoveAxes, "xx");
+  EXPECT_EQ(viewer.SceneX, 0);
+  EXPECT_EQ(viewer.SceneY, 0);
+  EXPECT_EQ(viewer.SpriteX, 7);
+  EXPECT_EQ(viewer.SpriteY, 6);
+  ASSERT_TRUE(viewer.BackBuffer.has_value());
+  EXPECT_TRUE(coretest::SamePixels(*viewer.BackBuffer, coretest::Solid(20, 16, gfx::kWhite)));
+
+  // Created hidden and bordered at its designed place; border off, size, region,
+  // timer; shown only after start-up.
+  EXPECT_EQ(program.Log({CallKind::CreateMainWindow, CallKind::RemoveBorder, CallKind::SetOuterSize,
+                         CallKind::SetRegion, CallKind::StartTimer, CallKind::ShowMainWindow,
+                         CallKind::ShowErrorBox}),
+            (std::vector<std::string>{"CreateMainWindow 192 107 290 334 Form1", "RemoveBorder",
+                                      "SetOuterSize 64 48", "SetRegion 48 rects", "StartTimer 33",
+                                      "ShowMainWindow"}));
+  EXPECT_FALSE(program.os.Bordered());
+  EXPECT_TRUE(program.os.Visible());
+  EXPECT_EQ(program.os.Position(), (gfx::Point{192, 107}));
+  ASSERT_TRUE(program.os.Region().has_value());
+  EXPECT_EQ(*program.os.Region(), skin::OpaqueRuns(set.skin));
+  EXPECT_EQ(program.os.Region()->front(), (gfx::Rect{5, 0, 59, 1}));
+  EXPECT_EQ(program.os.TimerInterval(), 33);
+}
+
+TEST(StartUp, AssetsAreFoundBesideTheExecutableWhateverItIsCalled) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  Program program;
+  program.Start(dir.Path(), "MINIVIEW.EXE");
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+  EXPECT_EQ(program.Viewer().AppDir, dir.Path());
+  EXPECT_EQ(program.application->Title(), "Miniview");
+}
+
+TEST(StartUp, AppDirIsTheFolderPartOfTheExecutablePath) {
+  EXPECT_EQ(app::DirectoryOf("/opt/miniview/miniview"), "/opt/miniview/");
+  EXPECT_EQ(app::DirectoryOf("C:\\Apps\\MINIVIEW.EXE"), "C:\\Apps\\");
+  EXPECT_EQ(app::DirectoryOf("C:\\Apps/sub\\x.exe"), "C:\\Apps/sub\\");
+  EXPECT_EQ(app::DirectoryOf("miniview"), "");
+}
+
+// What each failing start-up leaves behind.
+struct FailureCase {
+  const char* name;
+  std::function<void(const TempDir&)> spoil;
+  std::string expectedText;  // "%s" stands for the folder
+  std::function<void(Program&)> checkState;
+};
+
+std::string Expand(std::string text, const std::string& dir) {
+  const std::size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, dir);
+  return text;
+}
+
+class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(StartUpFailure, ShowsOneBoxAndOpensTheWindowAsTheSequenceLeftIt) {
+  const FailureCase& c = GetParam();
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  c.spoil(dir);
+  Program program;
+  program.Start(dir.Path());
+
+  ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
+  EXPECT_EQ(program.os.ErrorBoxes()[0].title, "miniview");
+  EXPECT_EQ(program.os.ErrorBoxes()[0].text, Expand(c.expectedText, dir.Path()));
+  // The box comes before the window is first shown; the window is then shown
+  // bordered, unshaped and without a timer.
+  const std::vector<std::string> log =
+      program.Log({CallKind::ShowErrorBox, CallKind::ShowMainWindow, CallKind::RemoveBorder,
+                   CallKind::SetOuterSize, CallKind::SetRegion, CallKind::StartTimer});
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].rfind("ShowErrorBox ", 0), 0u);
+  EXPECT_EQ(log[1], "ShowMainWindow");
+  EXPECT_TRUE(program.os.Visible());
+  EXPECT_TRUE(program.os.Bordered());
+  EXPECT_FALSE(program.os.Region().has_value());
+  EXPECT_EQ(program.os.TimerInterval(), 0);
+  EXPECT_EQ(program.os.OuterWidth(), 290);
+  EXPECT_EQ(program.os.OuterHeight(), 334);
+  c.checkState(program);
+
+  // Time passes, nothing ticks.
+  program.os.AdvanceTime(500);
+  EXPECT_EQ(program.os.TicksFired(), 0);
+}
+
+const gfx::Rect kPainelDesigned{0, 0, 211, 186};
+const gfx::Rect kTelaDesigned{0, 0, 100, 100};
+const gfx::Rect kVisorDesigned{60, 28, 100, 118};
+
+void NothingLoaded(Program& p) {
+  EXPECT_EQ(p.form->Painel.BoundsRect(), kPainelDesigned);
+  EXPECT_TRUE(p.form->Painel.Picture().Empty());
+  EXPECT_EQ(p.form->Visor.BoundsRect(), kVisorDesigned);
+  EXPECT_FALSE(p.Viewer().BackBuffer.has_value());
+  EXPECT_EQ(p.Viewer().AppDir.empty(), false);
+}
+
+void ScreenMissing(Program& p) {
+  EXPECT_EQ(p.form->Painel.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
+  EXPECT_EQ(p.form->Tela.BoundsRect(), kTelaDesigned);
+  EXPECT_TRUE(p.form->Cena.Picture().Empty());
+  EXPECT_FALSE(p.Viewer().BackBuffer.has_value());
+}
+
+void LayoutNeverRead(Program& p) {
+  EXPECT_EQ(p.form->Visor.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
+  ASSERT_TRUE(p.Viewer().BackBuffer.has_value());
+  EXPECT_EQ(p.Viewer().BackBuffer->Width(), 20);
+  EXPECT_EQ(p.Viewer().ScrollMode, 0);
+  EXPECT_EQ(p.Viewer().SpriteX, 0);
+}
+
+std::function<void(const TempDir&)> Missing(const char* name) {
+  return [name](const TempDir& d) { d.Remove(name); };
+}
+std::function<void(const TempDir&)> LayoutOf(std::string text) {
+  return [text](const TempDir& d) { d.WriteText("teste.def", text); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStep, StartUpFailure,
+    ::testing::Values(
+        FailureCase{"SkinMissing", Missing("teste0.bmp"), "Cannot open file %steste0.bmp.", NothingLoaded},
+        FailureCase{"ScreenMissing", Missing("teste1.bmp"), "Cannot open file %steste1.bmp.", ScreenMissing},
+        FailureCase{"SceneMissing", Missing("teste2.bmp"), "Cannot open file %steste2.bmp.",
+                    [](Program& p) {
+                      EXPECT_EQ(p.form->Tela.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
+                      EXPECT_EQ(p.form->Cena.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
+                    }},
+        FailureCase{"SpriteMissing", Missing("teste3.bmp"), "Cannot open file %steste3.bmp.",
+                    [](Program& p) {
+                      EXPECT_EQ(p.form->Cena.BoundsRect(), (gfx::Rect{10, 195, 60, 16}));
+                      EXPECT_EQ(p.form->Jog.BoundsRect(), (gfx::Rect{115, 195, 100, 50}));
+                      EXPECT_EQ(p.form->Visor.BoundsRect(), kVisorDesigned);
+                    }},
+        FailureCase{"LayoutMissing", Missing("teste.def"), "Cannot open file %steste.def.", LayoutNeverRead},
+        FailureCase{"ScreenNotABitmap",
+                    [](const TempDir& d) { d.WriteText("teste1.bmp", "XY this is not a picture"); },
+                    "Bitmap image is not valid.", ScreenMissing},
+        FailureCase{"FirstLineNotANumber", LayoutOf(coretest::Layout({"abc", "0", "8", "6", "3", "1", "xx"})),
+                    "'abc' is not a valid integer value.",
+                    [](Program& p) {
+                      EXPECT_EQ(p.form->Painel.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
+                      EXPECT_EQ(p.form->Visor.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
+                    }},
+        FailureCase{"ThirdLineNotANumber", LayoutOf(coretest::Layout({"7", "9", "abc", "6", "3", "1", "xx"})),
+                    "'abc' is not a valid integer value.",
+                    [](Program& p) {
+                      // Lines 1 and 2 were applied before line 3 was taken.
+                      EXPECT_EQ(p.form->Painel.BoundsRect(), (gfx::Rect{7, 9, 64, 48}));
+                      EXPECT_EQ(p.form->Visor.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
+                      EXPECT_EQ(p.Viewer().ScrollStep, 0);
+                    }},
+        FailureCase{"SixLines", LayoutOf(coretest::Layout({"1", "2", "3", "4", "5", "4"})),
+                    "List index out of bounds (6)",
+                    [](Program& p) {
+                      EXPECT_EQ(p.form->Painel.BoundsRect(), (gfx::Rect{1, 2, 64, 48}));
+                      EXPECT_EQ(p.form->Visor.BoundsRect(), (gfx::Rect{3, 4, 20, 16}));
+                      EXPECT_EQ(p.Viewer().ScrollStep, 5);
+                      EXPECT_EQ(p.Viewer().ScrollMode, 4);
+                      EXPECT_EQ(p.Viewer().MoveAxes, "....");
+                      EXPECT_EQ(p.Viewer().SpriteX, 0);
+                      EXPECT_EQ(p.Viewer().SpriteY, 0);
+                    }},
+        FailureCase{"EmptyLayout", LayoutOf(""), "List index out of bounds (0)", LayoutNeverRead}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(StartUp, LayoutLinesBeyondTheSeventhAreIgnored) {
+  TempDir dir;
+  AssetSet set = coretest::SmallSet();
+  set.layout = coretest::Layout({"0", "0", "8", "6", "3", "2", ".x", "not a number", ""});
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+  EXPECT_EQ(program.Viewer().ScrollMode, 2);
+  EXPECT_EQ(program.Viewer().MoveAxes, ".x");
+}
+
+struct ModeCase {
+  const char* line;
+  std::uint8_t mode;
+};
+
+class ScrollModeLine : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ScrollModeLine, KeepsTheLowEightBits) {
+  TempDir dir;
+  AssetSet set = coretest::SmallSet();
+  set.layout = coretest::Layout({"0", "0", "8", "6", "3", GetParam().line, "X."});
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+  EXPECT_EQ(program.Viewer().ScrollMode, GetParam().mode);
+  EXPECT_EQ(program.Viewer().MoveAxes, "X.");
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ScrollModeLine,
+                         ::testing::Values(ModeCase{"257", 1}, ModeCase{"-1", 255}, ModeCase{"260", 4},
+                                           ModeCase{"-252", 4}, ModeCase{"$FFFFFFFF", 255},
+                                           ModeCase{"3", 3}));
+
+struct CentreCase {
+  int screenWidth;
+  int spriteWidth;
+  int expectedSpriteX;
+};
+
+class SpriteCentre : public ::testing::TestWithParam<CentreCase> {};
+
+TEST_P(SpriteCentre, StartsCentredInTheViewportDividingTowardZero) {
+  TempDir dir;
+  AssetSet set = coretest::SmallSet();
+  set.screen = coretest::Solid(GetParam().screenWidth, 10, gfx::kBlack);
+  set.sprite = coretest::Solid(GetParam().spriteWidth, 13, gfx::kWhite);
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  EXPECT_EQ(program.Viewer().SpriteX, GetParam().expectedSpriteX);
+  EXPECT_EQ(program.Viewer().SpriteY, (10 - 13) / 2);
+  EXPECT_EQ(program.Viewer().SpriteY, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SpriteCentre,
+                         ::testing::Values(CentreCase{100, 33, 33}, CentreCase{30, 33, -1},
+                                           CentreCase{31, 33, -1}, CentreCase{20, 6, 7}));
+
+TEST(StartUp, EmptyPictureFilesLoadAsEmptyPicturesAndNothingFaults) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  for (const char* name : {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp"}) dir.Write(name, {});
+  dir.WriteText("teste.def", coretest::Layout({"0", "0", "8", "6", "3", "4", "xx"}));
+  Program program;
+  program.Start(dir.Path());
+  app::TForm1& form = *program.form;
+
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+  EXPECT_EQ(form.Painel.BoundsRect(), kPainelDesigned);
+  EXPECT_EQ(form.Tela.BoundsRect(), kTelaDesigned);
+  EXPECT_EQ(form.Cena.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
+  EXPECT_EQ(form.Jog.BoundsRect(), (gfx::Rect{115, 195, 100, 50}));
+  EXPECT_EQ(form.Visor.BoundsRect(), (gfx::Rect{8, 6, 100, 100}));
+  // No skin pixels to cut away: the window is the skin control's rectangle.
+  EXPECT_EQ(program.os.OuterWidth(), 211);
+  EXPECT_EQ(program.os.OuterHeight(), 186);
+  ASSERT_TRUE(program.os.Region().has_value());
+  ASSERT_EQ(program.os.Region()->size(), 186u);
+  EXPECT_EQ(program.os.Region()->back(), (gfx::Rect{0, 185, 211, 1}));
+
+  program.os.SetKeyHeld(platform::kVkF4, true);
+  program.os.SetKeyHeld(platform::kVkRight, true);
+  for (int i = 0; i < 3; ++i) program.Tick();
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+  EXPECT_EQ(program.os.TicksFired(), 3);
+}
+
+TEST(StartUp, AllMagentaSkinGivesAnEmptyRegion) {
+  TempDir dir;
+  AssetSet set = coretest::SmallSet();
+  set.skin = coretest::Solid(9, 5, gfx::kKeyColour);
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+  EXPECT_EQ(program.os.OuterWidth(), 9);
+  ASSERT_TRUE(program.os.Region().has_value());
+  EXPECT_TRUE(program.os.Region()->empty());
+}
+
+TEST(StartUp, FailureInsideShapingKeepsTheBorderRemovedAndTheSizeUnset) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  Program program;
+  // The skin-sized surface is the first allocation of exactly 64 x 48 pixels.
+  gfx::SetAllocationFailureHookForTesting([](std::size_t bytes) { return bytes == 64u * 48u * 4u; });
+  program.Start(dir.Path());
+  gfx::SetAllocationFailureHookForTesting({});
+
+  ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
+  EXPECT_EQ(program.os.ErrorBoxes()[0].text, "Out of memory.");
+  EXPECT_FALSE(program.os.Bordered());
+  EXPECT_EQ(program.os.OuterWidth(), 290);
+  EXPECT_FALSE(program.os.Region().has_value());
+  EXPECT_EQ(program.os.TimerInterval(), 0);
+  EXPECT_EQ(program.Viewer().SpriteX, 7);
+}
+
+TEST(StartUp, FormDestroyReleasesTheBackBuffer) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  Program program;
+  program.Start(dir.Path());
+  ASSERT_TRUE(program.Viewer().BackBuffer.has_value());
+  program.os.CloseWindow();
+  EXPECT_FALSE(program.Viewer().BackBuffer.has_value());
+  // A closed window gets no more ticks.
+  program.os.AdvanceTime(200);
+  EXPECT_EQ(program.os.TicksFired(), 0);
+}
+
+TEST(StartUp, RunsTheEventLoopUntilTheWindowCloses) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  platform::fake::FakePlatform os;
+  os.SetExecutablePath(dir.Path() + "miniview");
+  os.CloseAt(100);
+  ui::Application application(os);
+  app::TForm1& form = application.CreateForm<app::TForm1>();
+  application.Run();
+  EXPECT_TRUE(os.Closed());
+  EXPECT_EQ(os.TicksFired(), 3);  // at 33, 66 and 99 ms
+  EXPECT_FALSE(form.Viewer.BackBuffer.has_value());
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// Whole ticks through the form on the fake backend: the frame composed, keyed
+// and shown in the screen picture's own format; the page pause with its pending
+// events and its sleep; the timer never catching up in a burst.
+#include <gtest/gtest.h>
+
+#include "core_support.h"
+
+namespace {
+
+using coretest::AssetSet;
+using coretest::Program;
+using coretest::TempDir;
+using platform::fake::CallKind;
+
+// The frame a tick shows: the view window of the scene from (sceneX, 0), joined
+// at the scene's right edge, with the sprite over it where it is not magenta.
+gfx::Bitmap LoopFrame(const AssetSet& set, int sceneX, gfx::Point spriteAt) {
+  gfx::Bitmap frame(set.screen.Width(), set.screen.Height());
+  for (int y = 0; y < frame.Height(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
+      frame.SetPixel(x, y, set.scene.PixelAt((sceneX + x) % set.scene.Width(), y));
+    }
+  }
+  for (int y = 0; y < set.sprite.Height(); ++y) {
+    for (int x = 0; x < set.sprite.Width(); ++x) {
+      if (!set.sprite.IsKeyColour(x, y)) frame.SetPixel(spriteAt.x + x, spriteAt.y + y, set.sprite.PixelAt(x, y));
+    }
+  }
+  return frame;
+}
+
+TEST(Tick, HorizontalLoopShowsEachFrameInTheViewport) {
+  TempDir dir;
+  const AssetSet set = coretest::SmallSet();
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+
+  const gfx::Bitmap before = coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, set.screen);
+  EXPECT_TRUE(coretest::SamePixels(program.os.Shown(), before));
+
+  // Step 3 over a 60-wide scene: origins 0, 3, ..., 57, then 60 wraps to 0.
+  for (int tick = 0; tick < 21; ++tick) {
+    const int origin = program.Viewer().SceneX;
+    program.Tick();
+    const gfx::Bitmap frame = LoopFrame(set, origin, {7, 6});
+    ASSERT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), frame)) << "tick " << tick;
+    ASSERT_TRUE(coretest::SamePixels(program.os.Shown(),
+                                     coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, frame)))
+        << "tick " << tick;
+  }
+  EXPECT_EQ(program.Viewer().SceneX, 3);
+  // The tick asks for its repaint; it never handles events or pauses itself.
+  EXPECT_TRUE(program.Log({CallKind::HandlePendingEvents, CallKind::Sleep}).empty());
+}
+
+TEST(Tick, ArrowKeysMoveTheSpriteWhileTheSceneLoops) {
+  TempDir dir;
+  const AssetSet set = coretest::SmallSet();
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  program.os.SetKeyHeld(platform::kVkRight, true);
+  program.os.SetKeyHeld(platform::kVkUp, true);
+  program.Tick();
+  EXPECT_EQ(program.Viewer().SpriteX, 9);
+  EXPECT_EQ(program.Viewer().SpriteY, 4);
+  EXPECT_EQ(program.Viewer().SceneX, 3);
+  EXPECT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), LoopFrame(set, 0, {9, 4})));
+}
+
+TEST(Tick, ScreenWithAColourTableShowsFramesInItsColours) {
+  TempDir dir;
+  AssetSet set = coretest::SmallSet();
+  set.layout = coretest::Layout({"0", "0", "8", "6", "0", "0", "xx"});
+  set.scene = coretest::Solid(20, 16, gfx::MakeColour(200, 30, 30));
+  set.scene.SetBrushColour(gfx::MakeColour(20, 20, 220));
+  set.scene.FillRect({10, 0, 10, 16});
+  set.sprite = coretest::Solid(6, 4, gfx::MakeColour(250, 250, 250));
+  coretest::WriteAssets(dir, set);
+  const std::vector<gfx::Colour> palette{gfx::kBlack, gfx::kWhite, gfx::MakeColour(255, 0, 0),
+                                         gfx::MakeColour(0, 0, 255)};
+  dir.Write("teste1.bmp", coretest::Bmp8(20, 16, palette, std::vector<std::uint8_t>(20 * 16, 0)));
+  Program program;
+  program.Start(dir.Path());
+  program.Tick();
+
+  EXPECT_EQ(program.form->Tela.Picture().Format(), gfx::PixelFormat::Indexed8);
+  gfx::Bitmap frame = coretest::Solid(20, 16, gfx::MakeColour(255, 0, 0));
+  frame.SetBrushColour(gfx::MakeColour(0, 0, 255));
+  frame.FillRect({10, 0, 10, 16});
+  frame.SetBrushColour(gfx::kWhite);
+  frame.FillRect({7, 6, 6, 4});
+  EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),
+                                   coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, frame)));
+}
+
+// Three pages of 20 x 16 with their gaps: a strip 63 pixels wide.
+AssetSet PageSet() {
+  AssetSet set = coretest::SmallSet();
+  set.scene = coretest::Gradient(63, 16, 90);
+  set.layout = coretest::Layout({"0", "0", "8", "6", "0", "4", ".."});
+  return set;
+}
+
+TEST(Tick, PageTurnShowsTheFrameThenHandlesEventsThenPauses) {
+  TempDir dir;
+  const AssetSet set = PageSet();
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  program.os.SetKeyHeld(platform::kVkF4, true);
+
+  const std::size_t first = program.os.Calls().size();
+  program.Tick();
+  std::vector<std::string> tickLog;
+  for (std::size_t i = first; i < program.os.Calls().size(); ++i) {
+    tickLog.push_back(platform::fake::Describe(program.os.Calls()[i]));
+  }
+  EXPECT_EQ(tickLog, (std::vector<std::string>{"Invalidate 8 6 20 16", "HandlePendingEvents", "Sleep 300"}));
+  EXPECT_EQ(program.Viewer().PageIndex, 1);
+  EXPECT_EQ(program.Viewer().SceneX, 21);
+
+  gfx::Bitmap page(20, 16);
+  page.CopyRect({0, 0, 20, 16}, set.scene, {21, 0, 20, 16});
+  gfx::Bitmap expected = LoopFrame(AssetSet{set.skin, set.screen, page, set.sprite, ""}, 0, {7, 6});
+  EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),
+                                   coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, expected)));
+}
+
+TEST(Tick, LastPageStaysButStillRedrawsAndPauses) {
+  TempDir dir;
+  coretest::WriteAssets(dir, PageSet());
+  Program program;
+  program.Start(dir.Path());
+  program.os.SetKeyHeld(platform::kVkF4, true);
+  for (int i = 0; i < 4; ++i) program.Tick();
+  EXPECT_EQ(program.Viewer().PageIndex, 2);
+  EXPECT_EQ(program.Viewer().SceneX, 42);
+  EXPECT_EQ(program.os.CallsOf(CallKind::Sleep).size(), 4u);
+  EXPECT_EQ(program.os.CallsOf(CallKind::HandlePendingEvents).size(), 4u);
+}
+
+TEST(Tick, PageKeysOutsidePageModeDoNothingAndNeverPause) {
+  TempDir dir;
+  AssetSet set = PageSet();
+  set.layout = coretest::Layout({"0", "0", "8", "6", "0", "0", ".."});
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  program.os.SetKeyHeld(platform::kVkF4, true);
+  program.os.SetKeyHeld(platform::kVkF1, true);
+  program.Tick();
+  program.Tick();
+  EXPECT_EQ(program.Viewer().PageIndex, 0);
+  EXPECT_EQ(program.Viewer().SceneX, 0);
+  EXPECT_TRUE(program.Log({CallKind::HandlePendingEvents, CallKind::Sleep}).empty());
+}
+
+TEST(Tick, TickDueDuringThePauseEventsRunsNestedAndWhole) {
+  TempDir dir;
+  coretest::WriteAssets(dir, PageSet());
+  Program program;
+  program.Start(dir.Path());
+  program.os.SetKeyHeld(platform::kVkF4, true);
+  // The first tick takes long enough for the next to fall due before its
+  // pending events are handled.
+  bool once = true;
+  program.os.SetHandlePendingEventsHook([&] {
+    if (once) program.os.Elapse(40);
+    once = false;
+  });
+  program.Tick();
+
+  EXPECT_EQ(program.os.TicksFired(), 2);
+  EXPECT_EQ(program.Viewer().PageIndex, 2);
+  EXPECT_EQ(program.Log({CallKind::HandlePendingEvents, CallKind::Sleep}),
+            (std::vector<std::string>{"HandlePendingEvents", "HandlePendingEvents", "Sleep 300", "Sleep 300"}));
+}
+
+TEST(Tick, PausesLeaveTheTimerLateButNeverBurst) {
+  TempDir dir;
+  coretest::WriteAssets(dir, PageSet());
+  Program program;
+  program.Start(dir.Path());
+  program.os.SetKeyHeld(platform::kVkF4, true);
+  program.os.AdvanceTime(1000);
+  std::vector<std::int64_t> tickTimes;
+  for (const platform::fake::Call& call : program.os.CallsOf(CallKind::Sleep)) tickTimes.push_back(call.time);
+  // Each paused tick makes the next one late; it then comes once, at once.
+  EXPECT_EQ(tickTimes, (std::vector<std::int64_t>{33, 333, 633, 933, 1233}));
+  EXPECT_EQ(program.os.Now(), 1533);
+
+  // Released: one late tick at 1533, then one every 33 ms (1566, 1599, 1632),
+  // not the eight that fell due during the last pause.
+  program.os.SetKeyHeld(platform::kVkF4, false);
+  const int before = program.os.TicksFired();
+  program.os.AdvanceTime(100);
+  EXPECT_EQ(program.os.TicksFired() - before, 4);
+}
+
+}  // namespace
