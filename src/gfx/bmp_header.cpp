@@ -25,6 +25,9 @@ std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::int32_t>(U32(b, at));
 }
 
+// Plain, RLE8 at 8 bits, RLE4 at 4 bits and bit fields at 16 or 32 bits; any
+// other pairing (JPEG, PNG, the OS/2 Huffman and RLE24 codes, alpha bit fields)
+// is a kind of file we do not read.
 BmpCompression CompressionFor(std::uint32_t code, int bits) {
   switch (code) {
     case 0: return BmpCompression::None;
@@ -77,6 +80,7 @@ BmpHeader ReadBmpHeader(std::span<const std::uint8_t> bytes) {
   if (planes != 1) NotValid();
   if (!AcceptedBitCount(h.bitsPerPixel)) NotValid();
   h.compression = CompressionFor(compressionCode, h.bitsPerPixel);
+  // A width of 0 reads as an empty picture; a negative one has no meaning.
   if (h.width < 0) NotValid();
   if (h.height < 0) {
     // Run-length data is laid out bottom-up only.
