@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# launch_wine.sh PROGRAM.exe [ARGS...]
+#
+# Starts a Windows program under Wine on $DISPLAY in a Wine prefix of its own:
+# a copy of the prefix booted once (wineboot -i) in $MINIVIEW_WINE_TEMPLATE.
+# When the program ends, or this script is told to end (TERM, INT), the
+# program is ended, then only this prefix's wineserver, and the copy is
+# removed. The exit status is the program's.
+set -u
+template=${MINIVIEW_WINE_TEMPLATE:?set MINIVIEW_WINE_TEMPLATE to a booted Wine prefix}
+[[ $# -ge 1 ]] || { echo "usage: launch_wine.sh PROGRAM.exe [ARGS...]" >&2; exit 2; }
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/miniview-wine-run.XXXXXX")
+cp -a "$template/." "$prefix/"
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko prompts in a test run.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+child=""
+finish() {
+  WINEPREFIX=$prefix wineserver -k 2>/dev/null
+  rm -rf "$prefix"
+}
+on_signal() {
+  [[ -n "$child" ]] && kill -TERM "$child" 2>/dev/null
+  [[ -n "$child" ]] && wait "$child" 2>/dev/null
+  finish
+  exit 143
+}
+trap on_signal TERM INT HUP
+
+wine "$@" &
+child=$!
+wait "$child"
+status=$?
+child=""
+finish
+exit "$status"
