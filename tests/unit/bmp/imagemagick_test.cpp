@@ -67,9 +67,7 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
 class ImageMagickWrites : public testing::TestWithParam<Kind> {
  protected:
   void SetUp() override {
-#ifdef _WIN32
-    GTEST_SKIP() << "ImageMagick is not run under Wine";
-#endif
+    // Never available in the Windows build, which runs under Wine.
     if (!bmptest::HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not available";
     dir_ = fs::temp_directory_path() / ("miniview-bmp-" + std::to_string(std::random_device{}()));
     fs::create_directories(dir_);
