@@ -34,7 +34,7 @@ class PaintScope {
 // A registered window class, unregistered again when the backend goes.
 class WindowClass {
  public:
-  WindowClass(const WNDCLASSEXW& description);
+  explicit WindowClass(const WNDCLASSEXW& description);
   ~WindowClass();
   WindowClass(const WindowClass&) = delete;
   WindowClass& operator=(const WindowClass&) = delete;

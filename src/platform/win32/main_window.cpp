@@ -22,8 +22,8 @@ WNDCLASSEXW ClassDescription() {
   description.style = CS_DBLCLKS;
   description.lpfnWndProc = ::DefWindowProcW;  // replaced by the window's own procedure
   description.hInstance = ::GetModuleHandleW(nullptr);
-  description.hIcon = ::LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-  description.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  description.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+  description.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   description.lpszClassName = kClassName;
   return description;
 }
