@@ -298,6 +298,21 @@ TEST(StartUp, EmptyPictureFilesLoadAsEmptyPicturesAndNothingFaults) {
   EXPECT_EQ(program.os.TicksFired(), 3);
 }
 
+TEST(StartUp, PicturesOfZeroWidthOrHeightLeaveTheDesignedSize) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  dir.Write("teste0.bmp", coretest::Bmp24(gfx::Bitmap(0, 5)));
+  dir.Write("teste1.bmp", coretest::Bmp24(gfx::Bitmap(7, 0)));
+  Program program;
+  program.Start(dir.Path());
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+  EXPECT_EQ(program.form->Painel.BoundsRect(), kPainelDesigned);
+  EXPECT_EQ(program.form->Tela.BoundsRect(), kTelaDesigned);
+  EXPECT_EQ(program.os.OuterWidth(), 211);
+  program.Tick();
+  EXPECT_TRUE(program.os.ErrorBoxes().empty());
+}
+
 TEST(StartUp, AllMagentaSkinGivesAnEmptyRegion) {
   TempDir dir;
   AssetSet set = coretest::SmallSet();
