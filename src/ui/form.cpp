@@ -57,13 +57,18 @@ void Form::SetPosition(int left, int top) {
 void Form::SetOuterSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  // The new surface first: if it cannot be had, the window keeps its size.
+  // The new surface is ready, painted, before the window takes its size, so a
+  // backend that paints at once already finds it; if it cannot be had, the
+  // window keeps its size.
   gfx::Bitmap surface(width, height);
-  if (created_) Platform().SetOuterSize(width, height);
   surface_ = std::move(surface);
   width_ = width;
   height_ = height;
-  RepaintAll();
+  const gfx::Rect all = PaintArea({0, 0, width_, height_});
+  if (created_) {
+    Platform().SetOuterSize(width, height);
+    if (!all.Empty() && !destroyed_) Platform().Invalidate(all);
+  }
 }
 
 void Form::RemoveBorder() {
@@ -75,8 +80,13 @@ void Form::SetRegion(const std::vector<gfx::Rect>& rects) {
 }
 
 void Form::Repaint(const gfx::Rect& rect) {
+  const gfx::Rect area = PaintArea(rect);
+  if (!area.Empty() && created_ && !destroyed_) Platform().Invalidate(area);
+}
+
+gfx::Rect Form::PaintArea(const gfx::Rect& rect) {
   const gfx::Rect area = Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
-  if (area.Empty()) return;
+  if (area.Empty()) return area;
   surface_.SetBrushColour(colour_);
   surface_.FillRect(area);
   for (const bool windowed : {false, true}) {
@@ -84,7 +94,7 @@ void Form::Repaint(const gfx::Rect& rect) {
       if (control->Visible() && control->Windowed() == windowed) control->PaintTo(surface_, area);
     }
   }
-  if (created_ && !destroyed_) Platform().Invalidate(area);
+  return area;
 }
 
 Control* Form::ControlAt(int x, int y) const {

@@ -77,6 +77,8 @@ class Form : public platform::EventSink {
   void OnDestroy() override;
 
  private:
+  // Paints a part of the surface without asking the platform to show it.
+  gfx::Rect PaintArea(const gfx::Rect& rect);
   bool InputBlocked() const;
   Control* MouseTarget(int x, int y) const;
 
