@@ -48,6 +48,23 @@ class RecordingSink : public platform::EventSink {
   gfx::Bitmap surface_;
 };
 
+// The window this test made: other test programs running at the same time
+// have windows of the same class and caption.
+HWND ThisThreadsWindow() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        if (std::wstring(name) != L"TForm1") return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 class Win32WindowTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +73,7 @@ class Win32WindowTest : public testing::Test {
     } catch (const std::exception& failure) {
       GTEST_SKIP() << "no window without a display: " << failure.what();
     }
-    window_ = ::FindWindowW(L"TForm1", L"Form1");
+    window_ = ThisThreadsWindow();
     ASSERT_NE(window_, nullptr);
   }
 
