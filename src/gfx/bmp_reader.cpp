@@ -33,20 +33,15 @@ ChannelMasks KeptMasks(const BmpHeader& h) {
 // allows. An index past the table reads black, so a short table gives true black.
 std::uint8_t DarkestFill(int bits, const std::vector<Colour>& table) {
   const std::size_t indices = std::size_t{1} << bits;
+  const std::size_t usable = std::min(table.size(), indices);
   std::size_t best = 0;
-  if (table.size() < indices) {
-    best = table.size();
-  } else {
-    unsigned bestDistance = ~0u;
-    for (std::size_t i = 0; i < indices; ++i) {
-      const unsigned r = RedOf(table[i]), g = GreenOf(table[i]), b = BlueOf(table[i]);
-      const unsigned d = r * r + g * g + b * b;
-      if (d < bestDistance) { bestDistance = d; best = i; }
-    }
+  unsigned bestDistance = ~0u;
+  for (std::size_t i = 0; i < usable; ++i) {
+    const unsigned r = RedOf(table[i]), g = GreenOf(table[i]), b = BlueOf(table[i]);
+    const unsigned d = r * r + g * g + b * b;
+    if (d < bestDistance) { bestDistance = d; best = i; }
   }
-  for (std::size_t i = 0; i < std::min(table.size(), indices); ++i) {
-    if (table[i] == kBlack) { best = i; break; }  // prefer a real black, lowest first
-  }
+  if (bestDistance != 0 && usable < indices) best = usable;
   switch (bits) {
     case 1: return best ? 0xFF : 0x00;
     case 4: return static_cast<std::uint8_t>(best * 0x11);
