@@ -106,7 +106,7 @@ std::vector<MouseStep> ParseMouseTimeline(const std::string& spec) {
 }
 
 HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
-                           const std::string& exeName) {
+                           const std::string& exeName, const FrameCallback& onFrame) {
   platform::fake::FakePlatform os;
   std::string dir = assetDir;
   if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
@@ -114,7 +114,11 @@ HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timelin
 
   HeadlessResult result;
   const auto snapshot = [&] {
-    result.frames.push_back(os.Shown());
+    if (onFrame) {
+      onFrame(static_cast<int>(result.windows.size()), os.Shown());
+    } else {
+      result.frames.push_back(os.Shown());
+    }
     result.windows.push_back({os.Position().x, os.Position().y, os.OuterWidth(), os.OuterHeight()});
   };
 

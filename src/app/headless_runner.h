@@ -18,6 +18,7 @@
 // start-up, before any tick); frame N is the window after tick N and the
 // repaints it asked for. Each tick falls due 33 ms after the one before (or at
 // once after a page pause, which leaves the next tick late).
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,8 +72,13 @@ struct HeadlessResult {
   std::vector<HeadlessBox> boxes;
 };
 
+// Receives frame n as soon as it exists; a run given one keeps no frames itself
+// (result.frames stays empty), so long runs need no memory per frame.
+using FrameCallback = std::function<void(int frame, const gfx::Bitmap& surface)>;
+
 // exeName is the executable's file name inside assetDir; it gives the title.
 HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
-                           const std::string& exeName = "miniview");
+                           const std::string& exeName = "miniview",
+                           const FrameCallback& onFrame = {});
 
 }  // namespace app

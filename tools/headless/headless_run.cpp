@@ -83,13 +83,13 @@ int main(int argc, char** argv) {
       }
     }
 
-    const app::HeadlessResult result = app::RunHeadless(assetDir, ticks, timeline, exeName);
-
-    for (std::size_t i = 0; i < result.frames.size(); ++i) {
-      char name[32];
-      std::snprintf(name, sizeof name, "frame_%04zu.ppm", i);
-      WritePpm(outDir + name, result.frames[i]);
-    }
+    // Frames go to disk as they come, so a long run holds one at a time.
+    const app::HeadlessResult result =
+        app::RunHeadless(assetDir, ticks, timeline, exeName, [&](int index, const gfx::Bitmap& frame) {
+          char name[32];
+          std::snprintf(name, sizeof name, "frame_%04d.ppm", index);
+          WritePpm(outDir + name, frame);
+        });
     std::ofstream window = OpenText(outDir + "window.txt");
     for (const gfx::Rect& r : result.windows) window << RectLine(r);
     std::ofstream region = OpenText(outDir + "region.txt");

@@ -59,11 +59,16 @@ TEST(Headless, RunsTicksAndHandsBackFramesPlacesAndRegion) {
   EXPECT_TRUE(result.timerRunning);
   EXPECT_TRUE(result.boxes.empty());
 
-  // Same run, same frames: the runner is deterministic.
-  const app::HeadlessResult again = app::RunHeadless(dir.Path(), 4, timeline);
-  for (std::size_t i = 0; i < result.frames.size(); ++i) {
-    EXPECT_TRUE(coretest::SamePixels(again.frames[i], result.frames[i])) << i;
-  }
+  // Same run, same frames, whether kept or handed over one by one.
+  std::vector<int> seen;
+  const app::HeadlessResult again =
+      app::RunHeadless(dir.Path(), 4, timeline, "miniview", [&](int index, const gfx::Bitmap& frame) {
+        seen.push_back(index);
+        EXPECT_TRUE(coretest::SamePixels(frame, result.frames[static_cast<std::size_t>(index)])) << index;
+      });
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(again.frames.empty());
+  EXPECT_EQ(again.windows, result.windows);
 }
 
 TEST(Headless, FailedStartUpStillGivesFramesAndTheBox) {
