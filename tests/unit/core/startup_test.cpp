@@ -180,6 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ScreenNotABitmap",
                     [](const TempDir& d) { d.WriteText("teste1.bmp", "XY this is not a picture"); },
                     "Bitmap image is not valid.", ScreenMissing},
+        FailureCase{"SceneCutShort",
+                    [](const TempDir& d) { d.WriteText("teste2.bmp", "BM\x10\x00"); },
+                    "Stream read error.",
+                    [](Program& p) {
+                      EXPECT_EQ(p.form->Tela.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
+                      EXPECT_EQ(p.form->Cena.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
+                    }},
         FailureCase{"FirstLineNotANumber", LayoutOf(coretest::Layout({"abc", "0", "8", "6", "3", "1", "xx"})),
                     "'abc' is not a valid integer value.",
                     [](Program& p) {
