@@ -1,10 +1,10 @@
 // The program entry: the native platform, the application object, the main
 // window, the event loop.
 #include <cstdio>
+#include <exception>
 #include <memory>
 
 #include "app/tform1.h"
-#include "base/failure.h"
 #include "platform/platform.h"
 #include "ui/application.h"
 
@@ -12,7 +12,7 @@ int main() {
   std::unique_ptr<platform::Platform> os;
   try {
     os = platform::CreateNativePlatform();
-  } catch (const base::Failure& failure) {
+  } catch (const std::exception& failure) {
     // No desktop to show a box on (no display, for one): say so and stop.
     std::fprintf(stderr, "%s\n", failure.what());
     return 1;
@@ -21,7 +21,7 @@ int main() {
     ui::Application application(*os);
     application.CreateForm<app::TForm1>();
     application.Run();
-  } catch (const base::Failure& failure) {
+  } catch (const std::exception& failure) {
     // A failure of the desktop itself (the display went away).
     std::fprintf(stderr, "%s\n", failure.what());
     return 1;
