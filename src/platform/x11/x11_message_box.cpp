@@ -4,6 +4,7 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +104,9 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
   Atom type = atoms.netWmWindowTypeDialog;
   XChangeProperty(display, window_, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&type), 1);
+  const long pid = static_cast<long>(getpid());
+  XChangeProperty(display, window_, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
   Atom protocols[] = {atoms.wmDeleteWindow};
   XSetWMProtocols(display, window_, protocols, 1);
   if (owner != 0) {

@@ -317,12 +317,13 @@ void X11Platform::RemoveBorder() {
   XChangeProperty(dpy_, window_, atoms_.motifWmHints, atoms_.motifWmHints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(motif), 5);
   bordered_ = false;
+  // The window manager reports the frame it keeps (if any) once the window
+  // maps; asking now, while it is unmapped, makes openbox misplace it.
   frame_ = {};
   // The window keeps its place and its outer size.
   XMoveWindow(dpy_, window_, position_.x, position_.y);
   pendingMoves_.push_back(position_);
   ApplyClientSize();
-  RequestFrameExtents(false);
   XFlush(dpy_);
 }
 
@@ -594,7 +595,10 @@ void X11Platform::DispatchMain(XEvent& event) {
         RequestClose();
       break;
     case ConfigureNotify:
-      if (event.xconfigure.send_event || !reparented_) {
+      // Only a mapped window's place counts, and under a window manager only its
+      // synthetic notices give root coordinates (the real ones arrive while it
+      // reparents the window, relative to whatever parent it has at the time).
+      if (mapped_ && (wmPresent_ ? event.xconfigure.send_event != 0 : !reparented_)) {
         PositionReported({event.xconfigure.x - frame_.left, event.xconfigure.y - frame_.top});
       }
       break;

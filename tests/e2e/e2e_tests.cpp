@@ -1,0 +1,568 @@
+// End-to-end scenarios: the real program on a private X server, driven through
+// XTest and read back through the Shape extension and screenshots, against
+// what the headless runner computes for the same asset set.
+//
+// One list for every build. The environment says what to run:
+//   MINIVIEW_E2E_SAMPLES     folder of the staged sets (hloop, vloop, steer,
+//                            pages, fixed), each with the program beside its files
+//   MINIVIEW_E2E_EXE         the program's file name in a set ("miniview")
+//   MINIVIEW_E2E_LAUNCHER    words put before the program ("wine"); when set,
+//                            windows are found by name and map state, not by pid,
+//                            and the scenarios that need the X11 build are skipped
+//   MINIVIEW_E2E_WM          "none" or "openbox"
+//   MINIVIEW_E2E_TIME_SCALE  stretches every deadline (slow runners)
+//   MINIVIEW_E2E_KEEP        keep each scenario's work folder even on success
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "expected_frames.h"
+#include "ui/program_title.h"
+#include "wait_for.h"
+#include "window_probe.h"
+#include "x_server.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The window as designed, before shaping.
+constexpr int kFormLeft = 192;
+constexpr int kFormTop = 107;
+constexpr int kFormWidth = 290;
+constexpr int kFormHeight = 334;
+
+std::string Env(const char* name, const std::string& fallback = "") {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : fallback;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+std::string SamplesDir() { return Env("MINIVIEW_E2E_SAMPLES", MINIVIEW_E2E_DEFAULT_SAMPLES); }
+std::string ExeName() { return Env("MINIVIEW_E2E_EXE", "miniview"); }
+bool UnderLauncher() { return !Env("MINIVIEW_E2E_LAUNCHER").empty(); }
+WindowManager WantedWm() { return Env("MINIVIEW_E2E_WM", "none") == "openbox" ? WindowManager::Openbox : WindowManager::Bare; }
+std::string SetDir(const std::string& set) { return SamplesDir() + "/" + set; }
+
+// The layout file's viewport place and the screen picture's size, for picking
+// skin points that lie outside the viewport.
+struct Layout {
+  gfx::Rect viewport;
+};
+
+class E2eTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/miniview-e2e.XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    ASSERT_NE(dir, nullptr);
+    work_ = dir;
+    fs::create_directories(work_ + "/config");
+    server_ = std::make_unique<XServer>(WantedWm(), work_, ServerArgs(), ServerDepth());
+    d_ = server_->Dpy();
+  }
+
+  void TearDown() override {
+    if (program_.Running()) {
+      if (main_) SendDeleteWindow(d_, main_);
+      program_.WaitExit(Scaled(5s));
+      program_.Kill();
+    }
+    server_.reset();
+    if (!HasFailure() && Env("MINIVIEW_E2E_KEEP").empty()) {
+      std::error_code ignored;
+      fs::remove_all(work_, ignored);
+    } else {
+      std::printf("work folder kept: %s\n", work_.c_str());
+    }
+  }
+
+  virtual std::vector<std::string> ServerArgs() const { return {}; }
+  virtual int ServerDepth() const { return 24; }
+
+  // Starts the program of the set folder (its own copy of the executable).
+  void Start(const std::string& dir) {
+    std::vector<std::string> argv = Words(Env("MINIVIEW_E2E_LAUNCHER"));
+    argv.push_back(dir + "/" + ExeName());
+    program_ = ChildProcess(argv, {{"DISPLAY", server_->Name()}}, work_ + "/program.log");
+  }
+
+  bool Mine(const FoundWindow& w) {
+    if (UnderLauncher()) return true;
+    const auto pid = WindowPid(d_, w.id);
+    return pid && *pid == program_.Pid();
+  }
+
+  // The viewable window of the program named name.
+  Window FindViewable(const std::string& name) {
+    for (const FoundWindow& w : NamedWindows(d_)) {
+      if (w.name == name && w.viewable && Mine(w)) return w.id;
+    }
+    return 0;
+  }
+
+  Window WaitForViewable(const std::string& name, std::chrono::milliseconds timeout = 20s) {
+    Window found = 0;
+    WaitFor([&] { return (found = FindViewable(name)) != 0 || !program_.Running(); }, Scaled(timeout));
+    return found;
+  }
+
+  // The main window once it shows, shaped to the skin's size.
+  Window WaitForShapedMain(const Mask& skin) {
+    Window w = 0;
+    const bool ok = WaitFor(
+        [&] {
+          w = FindViewable("Form1");
+          if (!w) return !program_.Running();
+          const auto g = RootGeometry(d_, w);
+          return g && g->width == skin.width && g->height == skin.height;
+        },
+        Scaled(20s));
+    EXPECT_TRUE(ok && w) << "the shaped main window did not show";
+    main_ = ok ? w : 0;
+    return main_;
+  }
+
+  gfx::Bitmap Shot(Window w) {
+    const auto g = RootGeometry(d_, w);
+    if (!g) return {};
+    return Screenshot(d_, *g);
+  }
+
+  // Waits until a screenshot of the window equals one of the frames the test
+  // accepts; hands back the numbers of the frames it equals.
+  std::vector<int> WaitForFrame(Window w, const FrameSet& frames, const Mask& mask,
+                                const std::function<bool(const std::vector<int>&)>& accept,
+                                const std::string& what, std::chrono::milliseconds timeout = 20s) {
+    std::vector<int> matches;
+    gfx::Bitmap last;
+    const bool ok = WaitFor(
+        [&] {
+          last = Shot(w);
+          matches = frames.Matches(MaskedHash(last, mask));
+          return !matches.empty() && accept(matches);
+        },
+        Scaled(timeout));
+    if (!ok) {
+      WritePpm(work_ + "/" + what + ".ppm", last);
+      ADD_FAILURE() << "no screenshot showed " << what << " (last one: " << work_ << "/" << what
+                    << ".ppm)";
+      return {};
+    }
+    return matches;
+  }
+
+  // Waits until the keyboard goes to the main window, as it does for a program
+  // just started on a desktop.
+  void WaitForFocus(Window w) {
+    EXPECT_TRUE(WaitFor([&] { return Related(d_, FocusWindow(d_), w); }, Scaled(10s)))
+        << "the main window never got the keyboard";
+  }
+
+  std::string work_;
+  std::unique_ptr<XServer> server_;
+  Display* d_ = nullptr;
+  ChildProcess program_;
+  Window main_ = 0;
+};
+
+// Skin points: opaque (or transparent) with a margin of the same kind around
+// them, outside the viewport.
+std::optional<gfx::Point> FindSkinPoint(const Mask& mask, bool opaque, const gfx::Rect& avoid,
+                                       int margin = 12) {
+  for (int y = mask.height - 1 - margin; y >= margin; --y) {
+    for (int x = margin; x < mask.width - margin; ++x) {
+      if (x + margin >= avoid.left && x - margin < avoid.Right() && y + margin >= avoid.top &&
+          y - margin < avoid.Bottom())
+        continue;
+      bool same = true;
+      for (int dy = -margin; dy <= margin && same; ++dy)
+        for (int dx = -margin; dx <= margin && same; ++dx) same = mask.At(x + dx, y + dy) == opaque;
+      if (same) return gfx::Point{x, y};
+    }
+  }
+  return std::nullopt;
+}
+
+gfx::Rect ViewportOf(const std::string& setDir) {
+  std::ifstream def(setDir + "/teste.def");
+  std::vector<int> v;
+  for (std::string line; std::getline(def, line) && v.size() < 4;) v.push_back(std::atoi(line.c_str()));
+  std::ifstream bmp(setDir + "/teste1.bmp", std::ios::binary);
+  unsigned char h[26] = {};
+  bmp.read(reinterpret_cast<char*>(h), sizeof h);
+  const auto le32 = [&](int o) { return static_cast<int>(h[o] | (h[o + 1] << 8) | (h[o + 2] << 16) | (h[o + 3] << 24)); };
+  const int w = le32(18), hgt = le32(22);
+  return {v.size() > 2 ? v[2] : 0, v.size() > 3 ? v[3] : 0, w, hgt < 0 ? -hgt : hgt};
+}
+
+// --- the window's outline ---------------------------------------------------
+
+class Outline : public E2eTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(Outline, WindowOutlineEqualsTheSkinsOpaqueRunsAtItsPlace) {
+  const std::string dir = SetDir(GetParam());
+  const Mask skin = SkinMask(dir);
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  const auto outer = OuterGeometry(d_, w);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->left, kFormLeft);
+  EXPECT_EQ(outer->top, kFormTop);
+  EXPECT_EQ(outer->width, skin.width);
+  EXPECT_EQ(outer->height, skin.height);
+  EXPECT_EQ(WindowName(d_, w), "Form1");
+  EXPECT_EQ(MotifDecorations(d_, w).value_or(-1), 0) << "the border was not removed";
+  const auto outline = OutlineMask(d_, w, skin.width, skin.height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) differing += outline[i] != skin.inside[i];
+  EXPECT_EQ(differing, 0u) << "pixels where the outline and the skin's opaque runs differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, Outline, ::testing::Values("hloop", "vloop", "steer", "pages", "fixed"),
+                         [](const auto& info) { return info.param; });
+
+// --- the viewport's frames ------------------------------------------------------
+
+struct LoopCase {
+  const char* set;
+  int ticks;  // one loop of the scene and some
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.set; }
+
+class Frames : public E2eTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(Frames, ScreenshotsShowHeadlessFramesInOrder) {
+  const std::string dir = SetDir(GetParam().set);
+  const Mask skin = SkinMask(dir);
+  const FrameSet frames = ExpectedFrames(dir, GetParam().ticks, {}, skin, ExeName());
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  const auto first = WaitForFrame(w, frames, skin, [](const auto&) { return true; }, "any_frame");
+  ASSERT_FALSE(first.empty());
+  const int earliest = first.front();
+  // A later screenshot shows a later frame: the animation runs forwards.
+  WaitForFrame(
+      w, frames, skin,
+      [&](const std::vector<int>& m) { return m != first && m.back() > earliest; }, "later_frame");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, Frames,
+                         ::testing::Values(LoopCase{"hloop", 240 + 60}, LoopCase{"vloop", 180 + 60}),
+                         [](const auto& info) { return std::string(info.param.set); });
+
+// --- keys -----------------------------------------------------------------------
+
+struct KeyCase {
+  const char* set;
+  unsigned long keySym;
+  const char* key;  // the headless timeline's name of it
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.set << " " << c.key; }
+
+class Keys : public E2eTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// Holding the key for some ticks gives the frame the headless runner shows after
+// as many ticks with the key held: nothing but the key moves in these sets.
+TEST_P(Keys, HoldingAnArrowKeyMovesTheSpriteOrTheScene) {
+  const KeyCase& c = GetParam();
+  const std::string dir = SetDir(c.set);
+  const Mask skin = SkinMask(dir);
+  constexpr int kTicks = 90;
+  app::Timeline held;
+  held.keys = app::ParseKeyTimeline("1-" + std::to_string(kTicks) + ":" + c.key);
+  const FrameSet frames = ExpectedFrames(dir, kTicks, held, skin, ExeName());
+  const FrameSet idle = ExpectedFrames(dir, 2, {}, skin, ExeName());
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  WaitForFocus(w);
+  // Ticks run, nothing moved yet.
+  ASSERT_FALSE(WaitForFrame(w, idle, skin, [](const auto& m) { return m.back() >= 1; }, "idle_frame").empty());
+  ASSERT_NE(frames.hashes[1], idle.hashes[1]) << "the key moves nothing in this set";
+  PressKey(d_, c.keySym);
+  const auto moved = WaitForFrame(w, frames, skin, [](const auto& m) { return m.front() >= 2; }, "moved_frame");
+  ReleaseKey(d_, c.keySym);
+  ASSERT_FALSE(moved.empty());
+  // Released, it stops where it got to: a frame of the same run, and the same
+  // one twice in a row.
+  std::uint64_t previous = 0;
+  const bool settled = WaitFor(
+      [&] {
+        const std::uint64_t h = MaskedHash(Shot(w), skin);
+        const bool same = h == previous && !frames.Matches(h).empty();
+        previous = h;
+        return same;
+      },
+      Scaled(10s));
+  EXPECT_TRUE(settled) << "after the key's release the window showed no frame of the run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, Keys,
+    ::testing::Values(KeyCase{"fixed", XK_Right, "Right"}, KeyCase{"fixed", XK_Left, "Left"},
+                      KeyCase{"fixed", XK_Up, "Up"}, KeyCase{"fixed", XK_Down, "Down"},
+                      KeyCase{"steer", XK_Right, "Right"}, KeyCase{"steer", XK_Down, "Down"}),
+    [](const auto& info) { return std::string(info.param.set) + "_" + info.param.key; });
+
+using Pages = E2eTest;
+
+TEST_F(Pages, F4TurnsToTheNextPagesAndF1BackToTheFirst) {
+  const std::string dir = SetDir("pages");
+  const Mask skin = SkinMask(dir);
+  app::Timeline timeline;
+  timeline.keys = app::ParseKeyTimeline("1-6:F4,7-12:F1");
+  const FrameSet frames = ExpectedFrames(dir, 12, timeline, skin, ExeName());
+  ASSERT_NE(frames.hashes[6], frames.hashes[12]) << "the set has a single page";
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  WaitForFocus(w);
+  ASSERT_FALSE(WaitForFrame(w, frames, skin, [](const auto& m) { return m.back() >= 1; }, "first_page").empty());
+  PressKey(d_, XK_F4);
+  const auto last = WaitForFrame(
+      w, frames, skin, [&](const auto& m) { return frames.hashes[static_cast<std::size_t>(m.front())] == frames.hashes[6]; },
+      "last_page");
+  ReleaseKey(d_, XK_F4);
+  ASSERT_FALSE(last.empty());
+  PressKey(d_, XK_F1);
+  const auto back = WaitForFrame(
+      w, frames, skin, [&](const auto& m) { return frames.hashes[static_cast<std::size_t>(m.front())] == frames.hashes[12]; },
+      "back_on_first_page");
+  ReleaseKey(d_, XK_F1);
+  EXPECT_FALSE(back.empty());
+}
+
+// --- dragging ---------------------------------------------------------------------
+
+class Drag : public E2eTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(Drag, DraggingTheSkinMovesTheWindowByThePointersMovement) {
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  const auto grip = FindSkinPoint(skin, true, ViewportOf(dir));
+  ASSERT_TRUE(grip) << "the skin has no opaque spot outside the viewport";
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  const gfx::Rect start = *OuterGeometry(d_, w);
+  MovePointer(d_, start.left + grip->x, start.top + grip->y);
+  PressButton(d_, GetParam());
+  // Step by step, each step waited for: the window follows exactly.
+  // Steps smaller than the grip's margin: without a grab (right button) the
+  // pointer must stay over the skin.
+  const int steps[][2] = {{6, 4}, {6, 4}, {-3, 9}, {10, -4}, {0, 6}, {-10, -8}};
+  int dx = 0, dy = 0;
+  for (const auto& s : steps) {
+    dx += s[0];
+    dy += s[1];
+    MovePointer(d_, start.left + grip->x + dx, start.top + grip->y + dy);
+    const bool followed = WaitFor(
+        [&] {
+          const auto g = OuterGeometry(d_, w);
+          return g && g->left == start.left + dx && g->top == start.top + dy;
+        },
+        Scaled(10s));
+    ASSERT_TRUE(followed) << "the window did not follow the pointer to " << dx << "," << dy;
+  }
+  ReleaseButton(d_, GetParam());
+  // Released, the window stays put when the pointer moves on.
+  MovePointer(d_, start.left + grip->x + dx + 30, start.top + grip->y + dy + 30);
+  const auto after = OuterGeometry(d_, w);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->left, start.left + dx);
+  EXPECT_EQ(after->top, start.top + dy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, Drag, ::testing::Values(Button1, Button3),
+                         [](const auto& info) { return info.param == Button1 ? "left" : "right"; });
+
+using Holes = E2eTest;
+
+TEST_F(Holes, APressInACutAwayPartMovesNothing) {
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  const auto hole = FindSkinPoint(skin, false, {0, 0, 0, 0}, 3);
+  const auto grip = FindSkinPoint(skin, true, ViewportOf(dir));
+  ASSERT_TRUE(hole && grip);
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  const gfx::Rect start = *OuterGeometry(d_, w);
+  MovePointer(d_, start.left + hole->x, start.top + hole->y);
+  PressButton(d_, Button1);
+  MovePointer(d_, start.left + hole->x + 25, start.top + hole->y + 15);
+  ReleaseButton(d_, Button1);
+  // Then a drag on the skin: events are taken in order, so once it has been
+  // followed the press in the hole has had its chance to move the window.
+  MovePointer(d_, start.left + grip->x, start.top + grip->y);
+  PressButton(d_, Button1);
+  MovePointer(d_, start.left + grip->x + 5, start.top + grip->y + 5);
+  const bool followed = WaitFor(
+      [&] {
+        const auto g = OuterGeometry(d_, w);
+        return g && g->left == start.left + 5 && g->top == start.top + 5;
+      },
+      Scaled(10s));
+  ReleaseButton(d_, Button1);
+  EXPECT_TRUE(followed) << "the window moved by more than the drag on the skin";
+}
+
+// --- start-up failures --------------------------------------------------------------
+
+enum class Answer { Enter, Space, Escape, ClickOk, Close };
+
+struct FailureCase {
+  const char* name;
+  std::function<void(const std::string& dir)> breakSet;
+  Answer answer;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class StartupFailure : public E2eTest, public ::testing::WithParamInterface<FailureCase> {};
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+void AnswerBox(Display* d, Window box, Answer answer) {
+  switch (answer) {
+    case Answer::Enter: PressKey(d, XK_Return); ReleaseKey(d, XK_Return); break;
+    case Answer::Space: PressKey(d, XK_space); ReleaseKey(d, XK_space); break;
+    case Answer::Escape: PressKey(d, XK_Escape); ReleaseKey(d, XK_Escape); break;
+    case Answer::Close: SendDeleteWindow(d, box); break;
+    case Answer::ClickOk: {
+      // The single button sits centred near the bottom edge of the box.
+      const auto g = RootGeometry(d, box);
+      if (!g) return;
+      MovePointer(d, g->left + g->width / 2, g->top + g->height - 26);
+      PressButton(d, Button1);
+      ReleaseButton(d, Button1);
+      break;
+    }
+  }
+}
+
+TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillForm) {
+  const FailureCase& c = GetParam();
+  // A broken copy of a set, with its own copy of the program.
+  const std::string dir = work_ + "/set";
+  fs::copy(SetDir("hloop"), dir, fs::copy_options::recursive);
+  c.breakSet(dir);
+  const std::string title = ui::ProgramTitle(ExeName());
+  Start(dir);
+  const Window box = WaitForViewable(title);
+  ASSERT_NE(box, 0u) << "no message box titled \"" << title << "\"";
+  EXPECT_EQ(FindViewable("Form1"), 0u) << "the main window showed before the box";
+  if (c.answer != Answer::Close && c.answer != Answer::ClickOk) {
+    EXPECT_TRUE(WaitFor([&] { return Related(d_, FocusWindow(d_), box); }, Scaled(10s)))
+        << "the box did not get the keyboard";
+  }
+  AnswerBox(d_, box, c.answer);
+  const Window w = WaitForViewable("Form1");
+  ASSERT_NE(w, 0u) << "the main window did not open after the box";
+  main_ = w;
+  EXPECT_EQ(FindViewable(title), 0u) << "the box stayed";
+  // Bordered: no request to drop the decorations, the designed place and size.
+  EXPECT_NE(MotifDecorations(d_, w).value_or(-1), 0);
+  const auto outer = OuterGeometry(d_, w);
+  ASSERT_TRUE(outer);
+  EXPECT_EQ(outer->left, kFormLeft);
+  EXPECT_EQ(outer->top, kFormTop);
+  EXPECT_EQ(outer->width, kFormWidth);
+  EXPECT_EQ(outer->height, kFormHeight);
+  if (server_->HasWindowManager()) {
+    const auto extents = FrameExtents(d_, w);
+    ASSERT_TRUE(extents);
+    EXPECT_GT((*extents)[2], 0) << "no title bar";
+  }
+  // Unanimated: once painted, the window shows the same pixels over several
+  // timer periods.
+  Mask whole{outer->width, outer->height, {}};
+  const auto inner = RootGeometry(d_, w);
+  ASSERT_TRUE(inner);
+  whole = {inner->width, inner->height,
+           std::vector<std::uint8_t>(static_cast<std::size_t>(inner->width * inner->height), 1)};
+  std::uint64_t first = MaskedHash(Shot(w), whole);
+  WaitFor([&] { return false; }, 500ms);  // 15 timer periods: time for a tick to show
+  EXPECT_EQ(MaskedHash(Shot(w), whole), first) << "the window animates";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breaks, StartupFailure,
+    ::testing::Values(
+        FailureCase{"missing_picture", [](const std::string& d) { fs::remove(d + "/teste2.bmp"); },
+                    Answer::Enter},
+        FailureCase{"picture_not_bmp", [](const std::string& d) { WriteFile(d + "/teste1.bmp", "not a picture at all"); },
+                    Answer::ClickOk},
+        FailureCase{"layout_line_not_a_number",
+                    [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n4O\n48\n2\n1\nxx\n"); },
+                    Answer::Escape},
+        FailureCase{"six_line_layout", [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n40\n48\n2\n1\n"); },
+                    Answer::Close},
+        FailureCase{"missing_skin", [](const std::string& d) { fs::remove(d + "/teste0.bmp"); }, Answer::Space}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- closing ------------------------------------------------------------------------
+
+using Closing = E2eTest;
+
+TEST_F(Closing, TheWindowManagersCloseEndsTheProgramWithStatusZero) {
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  SendDeleteWindow(d_, w);
+  const auto status = program_.WaitExit(Scaled(20s));
+  ASSERT_TRUE(status) << "the program did not end";
+  EXPECT_EQ(*status, 0) << "signal " << program_.TermSignal();
+  std::ifstream log(work_ + "/program.log");
+  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+  EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+}
+
+// --- what only the X11 build does ----------------------------------------------------
+
+class NoTrueColour : public E2eTest {
+  int ServerDepth() const override { return 8; }
+};
+
+TEST_F(NoTrueColour, ADisplayWithoutTrueColourIsReportedInABoxAndEndsTheProgram) {
+  if (UnderLauncher()) GTEST_SKIP() << "a test of the X11 build";
+  Start(SetDir("hloop"));
+  const Window box = WaitForViewable(ui::ProgramTitle(ExeName()));
+  ASSERT_NE(box, 0u);
+  SendDeleteWindow(d_, box);
+  const auto status = program_.WaitExit(Scaled(20s));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(*status, 1);
+}
+
+}  // namespace
+}  // namespace e2e
