@@ -199,4 +199,26 @@ TEST(Tick, PausesLeaveTheTimerLateButNeverBurst) {
   EXPECT_EQ(program.os.TicksFired() - before, 4);
 }
 
+TEST(Tick, FailureEndsTheTickShowsItsBoxAndTheTimerGoesOn) {
+  TempDir dir;
+  const AssetSet set = coretest::SmallSet();
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  // The sprite's keyed copies (6 x 4 display pixels) cannot be had.
+  gfx::SetAllocationFailureHookForTesting([](std::size_t bytes) { return bytes == 6u * 4u * 4u; });
+  program.Tick();
+  gfx::SetAllocationFailureHookForTesting({});
+  ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
+  EXPECT_EQ(program.os.ErrorBoxes()[0].text, "Out of memory.");
+  // The tick ended before showing its frame, the back buffer keeps its copy mode.
+  EXPECT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), set.screen));
+  EXPECT_EQ(program.Viewer().BackBuffer->GetCopyMode(), gfx::CopyMode::SrcCopy);
+
+  program.Tick();
+  EXPECT_EQ(program.os.ErrorBoxes().size(), 1u);
+  EXPECT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), LoopFrame(set, 3, {7, 6})));
+  EXPECT_EQ(program.os.TimerInterval(), 33);
+}
+
 }  // namespace
