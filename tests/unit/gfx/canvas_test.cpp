@@ -87,10 +87,19 @@ TEST(CanvasCopyModes, DstInvertIgnoresTheSourceEntirely) {
 // their own format.
 TEST(CanvasCopyModes, OtherTargetFormatsStoreTheCombinedColour) {
   Bitmap sixteen(1, 1, PixelFormat::Masked16, {}, k565);
-  sixteen.SetPixel(0, 0, kWhite);
+  sixteen.SetPixel(0, 0, kKeyColour);
   sixteen.SetCopyMode(CopyMode::SrcAnd);
-  sixteen.Draw(0, 0, DisplayFrom(1, 1, {0x00FC07}));
-  EXPECT_EQ(sixteen.PixelAt(0, 0), 0x00FF00u);  // blue 7 truncates to 0, green 0xFC widens back
+  sixteen.Draw(0, 0, DisplayFrom(1, 1, {0xF0F0F0}));
+  EXPECT_EQ(sixteen.PixelAt(0, 0), 0xF700F7u);  // 0xF000F0 truncated to five bits and widened
+
+  Bitmap tenBits(2, 1, PixelFormat::Masked32, {}, {0x3FF00000, 0x000FFC00, 0x000003FF});
+  tenBits.Draw(0, 0, DisplayFrom(2, 1, {0x0000FF, 0x800001}));
+  const auto raw = [&](int x) {
+    const std::uint8_t* p = tenBits.Row(0) + 4 * x;
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+  };
+  EXPECT_EQ(raw(0), 0x3FCu);  // eight bits go to the top of a ten-bit channel
+  EXPECT_EQ(raw(1), 0x20000004u);
 
   Bitmap indexed(2, 1, PixelFormat::Indexed8, {kBlack, kWhite, 0x808080});
   indexed.SetPixel(1, 0, 0x808080);
@@ -276,6 +285,19 @@ TEST(CanvasBrushCopy, ReplacesOnlyExactKeyColourPixels) {
   EXPECT_EQ(PixelsOf(target),
             (std::vector<Colour>{0x00FF00, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254)}));
   EXPECT_EQ(target.GetCopyMode(), CopyMode::SrcPaint);
+}
+
+TEST(CanvasBrushCopy, TheFourthByteOfASourcePixelIsNotPartOfItsColour) {
+  Bitmap sprite(2, 1);
+  sprite.SetPixel(0, 0, kKeyColour);
+  sprite.SetPixel(1, 0, 0x123456);
+  sprite.Row(0)[3] = 0xFF;  // alpha of a 32-bit picture
+  sprite.Row(0)[7] = 0x80;
+  Bitmap target(2, 1);
+  target.SetBrushColour(kBlack);
+  target.BrushCopy({0, 0, 2, 1}, sprite, {0, 0, 2, 1}, kKeyColour);
+  EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kBlack, 0x123456}));
+  EXPECT_EQ(target.Row(0)[7], 0);
 }
 
 TEST(CanvasBrushCopy, ComparesSourcePixelsAfterConversion) {

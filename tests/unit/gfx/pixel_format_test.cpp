@@ -206,6 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Equal distances: the lowest index wins, whichever order the table has.
         NearestCase{"TieLowerFirst", PixelFormat::Indexed8, {kWhite, 0x020000, kBlack}, 0x010000, 1},
         NearestCase{"TieLowerSecond", PixelFormat::Indexed8, {kWhite, kBlack, 0x020000}, 0x010000, 1},
+        // Ties between entries whose reds differ from the colour's by the
+        // best distance itself, on either side.
+        NearestCase{"TieFartherRedAbove", PixelFormat::Indexed8, {MakeColour(12, 0, 0), MakeColour(10, 2, 0)},
+                    MakeColour(10, 0, 0), 0},
+        NearestCase{"TieFartherRedBelow", PixelFormat::Indexed8, {MakeColour(8, 0, 0), MakeColour(10, 2, 0)},
+                    MakeColour(10, 0, 0), 0},
         NearestCase{"DuplicateEntries", PixelFormat::Indexed8, {kWhite, 0xFF0000, 0xFF0000}, 0xFF0000, 1},
         NearestCase{"SquaredNotSummed", PixelFormat::Indexed8, {0x060000, 0x030303}, kBlack, 1},
         NearestCase{"EmptyTable", PixelFormat::Indexed8, {}, kWhite, 0},
