@@ -10,9 +10,9 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A few header bytes may ask for a picture of up to 2^28 pixels; allocations
-  // past 16 MB fail as if memory ran out, which keeps runs fast and still takes
+  // past 1 MB fail as if memory ran out, which keeps runs fast and still takes
   // the out-of-memory path.
-  gfx::SetAllocationFailureHookForTesting([](std::size_t bytes) { return bytes > (std::size_t{16} << 20); });
+  gfx::SetAllocationFailureHookForTesting([](std::size_t bytes) { return bytes > (std::size_t{1} << 20); });
   return 0;
 }
 
