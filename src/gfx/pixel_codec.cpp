@@ -108,12 +108,6 @@ void RowReader::Read(int y, int x, int count, Colour* out) const {
   }
 }
 
-Colour RowReader::ReadOne(int x, int y) const {
-  Colour c = 0;
-  Read(y, x, 1, &c);
-  return c;
-}
-
 // ---------------------------------------------------------------------------
 
 namespace {

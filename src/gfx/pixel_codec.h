@@ -84,7 +84,6 @@ class RowReader {
   explicit RowReader(const Bitmap& bitmap);
   // Colours of pixels x .. x+count-1 of row y; the run must lie inside the bitmap.
   void Read(int y, int x, int count, Colour* out) const;
-  Colour ReadOne(int x, int y) const;
 
  private:
   const Bitmap& bitmap_;
