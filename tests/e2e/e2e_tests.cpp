@@ -177,6 +177,19 @@ class E2eTest : public ::testing::Test {
         << "the main window never got the keyboard";
   }
 
+  // Closed the window manager's way, the program ends with status 0 and, in a
+  // sanitizer build, with nothing to report.
+  void ExpectCleanExitOnClose(Window w) {
+    SendDeleteWindow(d_, w);
+    const auto status = program_.WaitExit(Scaled(20s));
+    ASSERT_TRUE(status) << "the program did not end";
+    EXPECT_EQ(*status, 0) << "signal " << program_.TermSignal();
+    std::ifstream log(work_ + "/program.log");
+    const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
+    EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+  }
+
   std::string work_;
   std::unique_ptr<XServer> server_;
   Display* d_ = nullptr;
@@ -510,6 +523,7 @@ TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
   std::uint64_t first = MaskedHash(Shot(w), whole);
   WaitFor([&] { return false; }, 500ms);  // 15 timer periods: time for a tick to show
   EXPECT_EQ(MaskedHash(Shot(w), whole), first) << "the window animates";
+  ExpectCleanExitOnClose(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -537,14 +551,7 @@ TEST_F(Closing, TheWindowManagersCloseEndsTheProgramWithStatusZero) {
   Start(dir);
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
-  SendDeleteWindow(d_, w);
-  const auto status = program_.WaitExit(Scaled(20s));
-  ASSERT_TRUE(status) << "the program did not end";
-  EXPECT_EQ(*status, 0) << "signal " << program_.TermSignal();
-  std::ifstream log(work_ + "/program.log");
-  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
-  EXPECT_EQ(output.find("runtime error"), std::string::npos) << output;
+  ExpectCleanExitOnClose(w);
 }
 
 // --- what only the X11 build does ----------------------------------------------------
@@ -562,6 +569,9 @@ TEST_F(NoTrueColour, ADisplayWithoutTrueColourIsReportedInABoxAndEndsTheProgram)
   const auto status = program_.WaitExit(Scaled(20s));
   ASSERT_TRUE(status);
   EXPECT_EQ(*status, 1);
+  std::ifstream log(work_ + "/program.log");
+  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
 }
 
 }  // namespace

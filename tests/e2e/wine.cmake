@@ -27,19 +27,42 @@ set_tests_properties(wine_e2e_boot_prefix PROPERTIES FIXTURES_SETUP wine_prefix 
 set_tests_properties(wine_e2e_remove_prefix PROPERTIES FIXTURES_CLEANUP wine_prefix
   LABELS "e2e;wine")
 
-# The driver as a host program: no emulator in front of it.
-add_executable(miniview_e2e_driver IMPORTED)
-set_target_properties(miniview_e2e_driver PROPERTIES
-  IMPORTED_LOCATION ${MINIVIEW_E2E_DRIVER}
-  CROSSCOMPILING_EMULATOR "")
+# The scenario list, read from the driver now; the configure step runs again
+# whenever the driver changes.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MINIVIEW_E2E_DRIVER})
+execute_process(COMMAND ${MINIVIEW_E2E_DRIVER} --gtest_list_tests
+  OUTPUT_VARIABLE listing RESULT_VARIABLE listed TIMEOUT 120)
+if(NOT listed EQUAL 0)
+  message(WARNING "The end-to-end driver ${MINIVIEW_E2E_DRIVER} would not list its scenarios")
+  return()
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(scenarios)
+set(suite "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "#.*$" "" line "${line}")
+  string(STRIP "${line}" name)
+  if(name STREQUAL "" OR name MATCHES "^Running main")
+    continue()
+  endif()
+  if(line MATCHES "^[^ ]")
+    set(suite "${name}")
+  else()
+    list(APPEND scenarios "${suite}${name}")
+  endif()
+endforeach()
 
-# Wine takes a few seconds more than the X11 build to show a window.
+# Wine takes a few seconds more than the X11 build to show a window, hence the
+# stretched deadlines.
 foreach(wm none openbox)
-  gtest_discover_tests(miniview_e2e_driver
-    TEST_PREFIX "wine."
-    TEST_SUFFIX ".${wm}"
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS "e2e;wine" TIMEOUT 300 FIXTURES_REQUIRED wine_prefix
-               ENVIRONMENT "MINIVIEW_E2E_WM=${wm};MINIVIEW_E2E_SAMPLES=${CMAKE_BINARY_DIR}/samples;MINIVIEW_E2E_EXE=miniview.exe;MINIVIEW_E2E_LAUNCHER=${wine_dir}/launch_wine.sh;MINIVIEW_WINE_TEMPLATE=${wine_template};MINIVIEW_E2E_TIME_SCALE=3")
+  foreach(scenario IN LISTS scenarios)
+    set(test wine.${scenario}.${wm})
+    add_test(NAME ${test} COMMAND ${MINIVIEW_E2E_DRIVER} --gtest_filter=${scenario})
+    set_tests_properties(${test} PROPERTIES
+      LABELS "e2e;wine"
+      TIMEOUT 300
+      FIXTURES_REQUIRED wine_prefix
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+      ENVIRONMENT "MINIVIEW_E2E_WM=${wm};MINIVIEW_E2E_SAMPLES=${CMAKE_BINARY_DIR}/samples;MINIVIEW_E2E_EXE=miniview.exe;MINIVIEW_E2E_LAUNCHER=${wine_dir}/launch_wine.sh;MINIVIEW_WINE_TEMPLATE=${wine_template};MINIVIEW_E2E_TIME_SCALE=3")
+  endforeach()
 endforeach()

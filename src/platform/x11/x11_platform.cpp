@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+#include <fontconfig/fontconfig.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -70,6 +71,8 @@ std::string TitleOf(const std::string& path) {
 }
 
 }  // namespace
+
+X11Platform::FontconfigRelease::~FontconfigRelease() { FcFini(); }
 
 X11Platform::X11Platform(DisplayPtr display)
     : display_(std::move(display)),

@@ -68,6 +68,14 @@ class X11Platform final : public Platform {
   void Close();
   void PositionReported(gfx::Point outer);
 
+  // Declared first so that it goes last: fontconfig's caches (filled by the
+  // message box's fonts) are released once the display, and Xft with it, is closed.
+  struct FontconfigRelease {
+    FontconfigRelease() = default;
+    FontconfigRelease(const FontconfigRelease&) = delete;
+    FontconfigRelease& operator=(const FontconfigRelease&) = delete;
+    ~FontconfigRelease();
+  } fontconfig_;
   DisplayPtr display_;
   Display* dpy_;
   int screen_;

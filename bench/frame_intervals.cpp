@@ -1,0 +1,226 @@
+// frame_intervals [--seconds N] [--name CAPTION] -- COMMAND...
+//
+// Measures a running program from outside, on the X display of DISPLAY:
+// starts COMMAND, times how long until its window (the one captioned CAPTION,
+// "Form1" by default) is mapped and has a bounding shape, then for N seconds
+// (30 by default) records when the window's pixels change (the X DAMAGE
+// extension) and how much processor time the started process uses. Last it
+// closes the window the window manager's way and waits for the process.
+// Prints one "key: value" per line.
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#include <X11/extensions/shape.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// utime + stime of the process, in clock ticks.
+long long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  long long utime = 0, stime = 0;
+  for (int i = 3; rest >> field; ++i) {
+    if (i == 14) utime = std::atoll(field.c_str());
+    if (i == 15) {
+      stime = std::atoll(field.c_str());
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+std::string Name(Display* d, Window w) {
+  char* name = nullptr;
+  std::string result;
+  if (XFetchName(d, w, &name) && name) {
+    result = name;
+    XFree(name);
+  }
+  return result;
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// The viewable, shaped window with the caption, anywhere below the root.
+Window FindShaped(Display* d, Window parent, const std::string& caption) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(d, parent, &root, &up, &children, &n)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < n && !found; ++i) {
+    const Window w = children[i];
+    if (Name(d, w) == caption) {
+      XWindowAttributes a{};
+      Bool shaped = False, clipShaped = False;
+      int bx, by, cx, cy;
+      unsigned bw, bh, cw, ch;
+      if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable &&
+          XShapeQueryExtents(d, w, &shaped, &bx, &by, &bw, &bh, &clipShaped, &cx, &cy, &cw, &ch) && shaped) {
+        found = w;
+      }
+    }
+    if (!found) found = FindShaped(d, w, caption);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 30;
+  std::string caption = "Form1";
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--seconds" && i + 1 < argc) {
+      seconds = std::atof(argv[++i]);
+    } else if (a == "--name" && i + 1 < argc) {
+      caption = argv[++i];
+    } else if (a == "--") {
+      ++i;
+      break;
+    } else {
+      break;
+    }
+  }
+  if (i >= argc) {
+    std::fprintf(stderr, "usage: frame_intervals [--seconds N] [--name CAPTION] -- COMMAND...\n");
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "frame_intervals: cannot open the display\n");
+    return 1;
+  }
+  XSetErrorHandler(IgnoreErrors);
+  int damageEvent = 0, damageError = 0;
+  if (!XDamageQueryExtension(d, &damageEvent, &damageError)) {
+    std::fprintf(stderr, "frame_intervals: the display has no DAMAGE extension\n");
+    return 1;
+  }
+  const Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSync(d, False);
+
+  const Clock::time_point started = Clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execvp(argv[i], argv + i);
+    _exit(127);
+  }
+
+  // Start-up: until the window is mapped and shaped. Structure events wake the
+  // search; a short poll catches a shape set without one.
+  Window w = 0;
+  while (!w) {
+    if (Ms(Clock::now() - started) > 60000) {
+      std::fprintf(stderr, "frame_intervals: no shaped window captioned %s within a minute\n", caption.c_str());
+      kill(pid, SIGTERM);
+      return 1;
+    }
+    while (XPending(d)) {
+      XEvent ev;
+      XNextEvent(d, &ev);
+    }
+    w = FindShaped(d, root, caption);
+    if (!w) {
+      pollfd p{ConnectionNumber(d), POLLIN, 0};
+      poll(&p, 1, 2);
+    }
+  }
+  const double startupMs = Ms(Clock::now() - started);
+
+  XDamageCreate(d, w, XDamageReportRawRectangles);
+  XSync(d, False);
+  std::vector<Clock::time_point> frames;
+  const long long cpuBefore = CpuTicks(pid);
+  const Clock::time_point from = Clock::now();
+  const Clock::time_point until = from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  while (Clock::now() < until) {
+    while (XPending(d)) {
+      XEvent ev;
+      XNextEvent(d, &ev);
+      if (ev.type == damageEvent + XDamageNotify) {
+        const Clock::time_point now = Clock::now();
+        // Rectangles of one repaint arrive together: one frame.
+        if (frames.empty() || Ms(now - frames.back()) > 1.0) frames.push_back(now);
+      }
+    }
+    const double left = Ms(until - Clock::now());
+    if (left <= 0) break;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left) + 1);
+  }
+  const Clock::time_point to = Clock::now();
+  const long long cpuAfter = CpuTicks(pid);
+
+  std::vector<double> intervals;
+  for (std::size_t k = 1; k < frames.size(); ++k) intervals.push_back(Ms(frames[k] - frames[k - 1]));
+  const auto bursts = std::count_if(intervals.begin(), intervals.end(), [](double v) { return v < 10.0; });
+  const double cpuPercent = 100.0 * static_cast<double>(cpuAfter - cpuBefore) /
+                            static_cast<double>(sysconf(_SC_CLK_TCK)) / std::chrono::duration<double>(to - from).count();
+
+  std::printf("startup_to_mapped_shaped_ms: %.1f\n", startupMs);
+  std::printf("measured_seconds: %.1f\n", std::chrono::duration<double>(to - from).count());
+  std::printf("cpu_percent_of_one_core: %.2f\n", cpuPercent);
+  std::printf("frames: %zu\n", frames.size());
+  std::printf("frame_interval_median_ms: %.2f\n", Percentile(intervals, 0.5));
+  std::printf("frame_interval_p99_ms: %.2f\n", Percentile(intervals, 0.99));
+  std::printf("frame_interval_max_ms: %.2f\n", intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end()));
+  std::printf("intervals_under_10ms: %lld\n", static_cast<long long>(bursts));
+
+  // Close it as a window manager would, and wait for the end.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = w;
+  close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  XSendEvent(d, w, False, NoEventMask, &close);
+  XSync(d, False);
+  int status = 0;
+  for (int k = 0; k < 1000; ++k) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      std::printf("exit_status: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+      XCloseDisplay(d);
+      return 0;
+    }
+    usleep(10000);
+  }
+  std::printf("exit_status: none (still running after close; ended)\n");
+  kill(pid, SIGTERM);
+  waitpid(pid, &status, 0);
+  XCloseDisplay(d);
+  return 1;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Measures the program on a private Xvfb: start to the mapped, shaped window,
+# processor use over 30 s at 30 frames a second, and the frame intervals seen
+# from outside through the X DAMAGE extension.
+#   bench/measure_x11.sh [--seconds N] [--helper PATH] [COMMAND...]
+# COMMAND defaults to the default sample set's program of build/native
+# (build/native/samples/hloop/miniview); for the Windows build give e.g.
+#   bench/measure_x11.sh wine build/mingw/samples/hloop/miniview.exe
+# The helper (frame_intervals) is built with the native build's benchmarks.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=30
+helper=$root/build/native/bench/frame_intervals
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --seconds) seconds=$2; shift 2 ;;
+    --helper) helper=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
+[[ $# -gt 0 ]] || set -- "$root/build/native/samples/hloop/miniview"
+[[ -x "$helper" ]] || { echo "no $helper: build the native preset first" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/miniview-bench.XXXXXX)
+xvfb_pid=""
+cleanup() {
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 600); do grep -q '[0-9]' "$work/display" && break; sleep 0.05; done
+grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -d '\n' <"$work/display")"
+
+echo "program: $*"
+echo "cores: $(nproc)"
+"$helper" --seconds "$seconds" -- "$@"
