@@ -61,6 +61,11 @@ fi
 
 if stage mingw; then
   banner "Windows build (MinGW-w64)"
+  # The end-to-end driver is a native program; the Windows build runs it.
+  if [[ ! -x build/native/tests/e2e/e2e_tests ]]; then
+    cmake --preset native >/dev/null
+    cmake --build --preset native -j "$jobs" --target e2e_tests || failed+=("native e2e driver")
+  fi
   build mingw
   cmake --build --preset mingw --target package_zip || failed+=("Windows zip")
   banner "Windows tests under Wine"
@@ -76,17 +81,16 @@ if stage mingw; then
     export DISPLAY=":$(head -n1 "$wine_display_fd")"
     export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
     wineboot -i >/dev/null 2>&1 || true
-    run_ctest mingw -LE 'e2e|soak'
+    # Unit tests under Wine, and the end-to-end list against miniview.exe
+    # under Wine (tests/e2e/wine.cmake: the native build's driver, a prefix of
+    # its own per launch).
+    run_ctest mingw
     [[ ${#failed[@]} -eq 0 ]]
   ) || failed+=("mingw tests")
   rm -f "$wine_display_fd"
   WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
   rm -rf "$wine_prefix"; wine_prefix=""
   kill "$wine_xvfb_pid" 2>/dev/null || true; wine_xvfb_pid=""
-  if [[ -x tests/e2e/wine/run_wine_e2e.sh ]]; then
-    banner "end-to-end tests of the Windows build under Wine"
-    tests/e2e/wine/run_wine_e2e.sh build/native build/mingw || failed+=("Wine end-to-end")
-  fi
 fi
 
 if stage fuzz; then
