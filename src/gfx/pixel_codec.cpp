@@ -123,63 +123,101 @@ NearestColour::NearestColour(const std::vector<Colour>& palette, int bitsPerPixe
   if (bitsPerPixel < 1 || bitsPerPixel > 8) return;
   const std::size_t reachable = std::size_t{1} << bitsPerPixel;
   const std::size_t n = std::min(reachable, palette.size());
-  byRed_.reserve(n);
+  entries_.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Colour c = palette[i];
-    byRed_.push_back(Entry{static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)),
-                           static_cast<int>(BlueOf(c)), static_cast<std::uint8_t>(i)});
+    entries_.push_back(Entry{static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)),
+                             static_cast<int>(BlueOf(c))});
   }
-  std::stable_sort(byRed_.begin(), byRed_.end(),
-                   [](const Entry& a, const Entry& b) { return a.red < b.red; });
 }
 
-std::uint8_t NearestColour::Search(Colour colour) const {
-  if (byRed_.empty()) return 0;
+namespace {
+
+constexpr int kCellShift = 5;  // cells of 32 levels: 8 x 8 x 8 of them
+constexpr int kCellsPerAxis = 256 >> kCellShift;
+constexpr int kCellSide = 1 << kCellShift;
+
+// For each cell position along one axis and each entry: the squared distance
+// from the entry's level to the nearest and to the farthest level of the cell.
+struct AxisDistances {
+  std::vector<int> nearest, farthest;  // [position * n + entry]
+};
+
+AxisDistances DistancesAlong(const std::vector<int>& levels) {
+  const std::size_t n = levels.size();
+  AxisDistances out{std::vector<int>(n * kCellsPerAxis), std::vector<int>(n * kCellsPerAxis)};
+  for (int p = 0; p < kCellsPerAxis; ++p) {
+    const int lo = p * kCellSide, hi = lo + kCellSide - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      const int v = levels[i];
+      const int near = v < lo ? lo - v : (v > hi ? v - hi : 0);
+      const int far = std::max(v - lo, hi - v);
+      out.nearest[static_cast<std::size_t>(p) * n + i] = near * near;
+      out.farthest[static_cast<std::size_t>(p) * n + i] = far * far;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Every colour of a cell lies no farther from its nearest entry than the
+// smallest "farthest distance" of any entry to the cell, so only entries whose
+// nearest distance to the cell is within that bound can win there. Ties are
+// within the bound too, and the lists keep index order for them.
+void NearestColour::BuildCells() {
+  const std::size_t n = entries_.size();
+  std::vector<int> reds(n), greens(n), blues(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    reds[i] = entries_[i].red;
+    greens[i] = entries_[i].green;
+    blues[i] = entries_[i].blue;
+  }
+  const AxisDistances red = DistancesAlong(reds), green = DistancesAlong(greens),
+                      blue = DistancesAlong(blues);
+  std::vector<int> far(n);
+  cellStart_.reserve(static_cast<std::size_t>(kCellsPerAxis) * kCellsPerAxis * kCellsPerAxis + 1);
+  for (int rp = 0; rp < kCellsPerAxis; ++rp) {
+    for (int gp = 0; gp < kCellsPerAxis; ++gp) {
+      const int* rFar = &red.farthest[static_cast<std::size_t>(rp) * n];
+      const int* gFar = &green.farthest[static_cast<std::size_t>(gp) * n];
+      const int* rNear = &red.nearest[static_cast<std::size_t>(rp) * n];
+      const int* gNear = &green.nearest[static_cast<std::size_t>(gp) * n];
+      for (int bp = 0; bp < kCellsPerAxis; ++bp) {
+        const int* bFar = &blue.farthest[static_cast<std::size_t>(bp) * n];
+        const int* bNear = &blue.nearest[static_cast<std::size_t>(bp) * n];
+        int bound = 0x7FFFFFFF;
+        for (std::size_t i = 0; i < n; ++i) bound = std::min(bound, rFar[i] + gFar[i] + bFar[i]);
+        cellStart_.push_back(static_cast<std::uint32_t>(candidates_.size()));
+        for (std::size_t i = 0; i < n; ++i)
+          if (rNear[i] + gNear[i] + bNear[i] <= bound) candidates_.push_back(static_cast<std::uint8_t>(i));
+      }
+    }
+  }
+  cellStart_.push_back(static_cast<std::uint32_t>(candidates_.size()));
+}
+
+std::uint8_t NearestColour::Search(Colour colour) {
+  if (entries_.empty()) return 0;
   const int r = static_cast<int>(RedOf(colour));
   const int g = static_cast<int>(GreenOf(colour));
   const int b = static_cast<int>(BlueOf(colour));
+  if (cellStart_.empty()) BuildCells();
+  const std::size_t cell = static_cast<std::size_t>(
+      ((r >> kCellShift) * kCellsPerAxis + (g >> kCellShift)) * kCellsPerAxis + (b >> kCellShift));
   int bestDistance = 0x7FFFFFFF;
-  unsigned best = 0xFFu;
-  const auto consider = [&](const Entry& e) {
+  std::uint8_t best = 0;
+  for (std::uint32_t k = cellStart_[cell]; k < cellStart_[cell + 1]; ++k) {
+    const std::uint8_t i = candidates_[k];
+    const Entry& e = entries_[i];
     const int dr = e.red - r, dg = e.green - g, db = e.blue - b;
     const int d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance || (d == bestDistance && e.index < best)) {
+    if (d < bestDistance) {  // strict, over candidates in index order: the lowest index wins a tie
       bestDistance = d;
-      best = e.index;
-    }
-  };
-  // Walk outwards from the entries of this red. An entry whose red difference
-  // alone passes the best distance cannot win, nor can any beyond it; entries
-  // at exactly the best distance are still looked at for the lower index.
-  const auto n = static_cast<std::ptrdiff_t>(byRed_.size());
-  std::ptrdiff_t up = std::lower_bound(byRed_.begin(), byRed_.end(), r,
-                                       [](const Entry& e, int red) { return e.red < red; }) -
-                      byRed_.begin();
-  std::ptrdiff_t down = up - 1;
-  bool upOpen = up < n, downOpen = down >= 0;
-  while (upOpen || downOpen) {
-    if (upOpen) {
-      const Entry& e = byRed_[static_cast<std::size_t>(up)];
-      const int dr = e.red - r;
-      if (dr * dr > bestDistance) {
-        upOpen = false;
-      } else {
-        consider(e);
-        upOpen = ++up < n;
-      }
-    }
-    if (downOpen) {
-      const Entry& e = byRed_[static_cast<std::size_t>(down)];
-      const int dr = e.red - r;
-      if (dr * dr > bestDistance) {
-        downOpen = false;
-      } else {
-        consider(e);
-        downOpen = --down >= 0;
-      }
+      best = i;
     }
   }
-  return static_cast<std::uint8_t>(best);
+  return best;
 }
 
 void NearestColour::Grow() {
@@ -202,7 +240,7 @@ void NearestColour::Grow() {
 }
 
 std::uint8_t NearestColour::IndexOfUncached(Colour colour) {
-  if (byRed_.empty()) return 0;
+  if (entries_.empty()) return 0;
   if (slots_.empty()) Grow();
   const std::uint32_t key = colour + 1;
   std::size_t mask = slots_.size() - 1;

@@ -113,12 +113,11 @@ class NearestColour {
     return IndexOfUncached(colour);
   }
   // The same answer without the cache (0 for an empty table).
-  std::uint8_t Search(Colour colour) const;
+  std::uint8_t Search(Colour colour);
 
  private:
   struct Entry {
     int red, green, blue;
-    std::uint8_t index;
   };
   struct Slot {
     std::uint32_t key;  // colour + 1; 0 marks an empty slot
@@ -129,10 +128,14 @@ class NearestColour {
   }
   std::uint8_t IndexOfUncached(Colour colour);
   void Grow();
+  void BuildCells();
 
-  // The reachable entries (those an index of this depth can address), sorted
-  // by red so a search can stop once red alone is farther than the best match.
-  std::vector<Entry> byRed_;
+  // The reachable entries (those an index of this depth can address), by index.
+  std::vector<Entry> entries_;
+  // The colour cube cut into cells; for each cell the entries that can be the
+  // nearest to one of its colours, in index order (built by the first search).
+  std::vector<std::uint32_t> cellStart_;  // cell c's candidates: [cellStart_[c], cellStart_[c + 1])
+  std::vector<std::uint8_t> candidates_;
   std::vector<Slot> slots_;  // open addressing; a power of two in size
   std::size_t used_ = 0;
   Colour lastColour_ = 0;

@@ -206,12 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Equal distances: the lowest index wins, whichever order the table has.
         NearestCase{"TieLowerFirst", PixelFormat::Indexed8, {kWhite, 0x020000, kBlack}, 0x010000, 1},
         NearestCase{"TieLowerSecond", PixelFormat::Indexed8, {kWhite, kBlack, 0x020000}, 0x010000, 1},
-        // Ties between entries whose reds differ from the colour's by the
-        // best distance itself, on either side.
+        // Ties between an entry that differs only in red and one that differs
+        // only in green, on either side.
         NearestCase{"TieFartherRedAbove", PixelFormat::Indexed8, {MakeColour(12, 0, 0), MakeColour(10, 2, 0)},
                     MakeColour(10, 0, 0), 0},
         NearestCase{"TieFartherRedBelow", PixelFormat::Indexed8, {MakeColour(8, 0, 0), MakeColour(10, 2, 0)},
                     MakeColour(10, 0, 0), 0},
+        // An entry outside a band of 32 levels that ties, at the band's
+        // corner, with the entry inside it.
+        NearestCase{"TieAtTheCornerOfABand", PixelFormat::Indexed8,
+                    {MakeColour(47, 47, 47), MakeColour(15, 15, 15)}, MakeColour(31, 31, 31), 0},
         NearestCase{"DuplicateEntries", PixelFormat::Indexed8, {kWhite, 0xFF0000, 0xFF0000}, 0xFF0000, 1},
         NearestCase{"SquaredNotSummed", PixelFormat::Indexed8, {0x060000, 0x030303}, kBlack, 1},
         NearestCase{"EmptyTable", PixelFormat::Indexed8, {}, kWhite, 0},
@@ -288,6 +292,43 @@ TEST(DisplayToIndexed, EveryPixelGetsTheNearestEntry) {
         for (int x = 0; x < w; ++x)
           ASSERT_EQ(screen.Row(y)[x], NearestByDefinition(*palette, frame.PixelAt(x, y))) << x << "," << y;
     }
+  }
+}
+
+// Colours at the edges of every 32-level band of each channel, and between
+// them, against tables of several shapes: the search must give the nearest
+// entry for every one of them.
+TEST(DisplayToIndexed, NearestEntryAtBandEdgesForManyTables) {
+  std::mt19937 random(11);
+  std::vector<std::vector<Colour>> tables;
+  tables.push_back({kBlack, kWhite});
+  std::vector<Colour> greys, edges, few, randomTable;
+  for (unsigned v = 0; v < 256; ++v) greys.push_back(MakeColour(v, v, v));
+  for (unsigned v : {0u, 31u, 32u, 63u, 64u, 127u, 128u, 224u, 255u})
+    for (unsigned w : {0u, 32u, 255u}) edges.push_back(MakeColour(v, w, 255 - v));
+  for (int i = 0; i < 5; ++i) few.push_back(random() & 0xFFFFFF);
+  few.push_back(few[1]);  // equal entries
+  for (int i = 0; i < 256; ++i) randomTable.push_back(random() & 0xFFFFFF);
+  tables.insert(tables.end(), {greys, edges, few, randomTable});
+
+  std::vector<unsigned> levels;
+  for (unsigned band = 0; band < 8; ++band)
+    for (unsigned offset : {0u, 1u, 15u, 16u, 30u, 31u}) levels.push_back(band * 32 + offset);
+  std::vector<Colour> colours;
+  for (unsigned r : levels)
+    for (unsigned g : levels)
+      for (unsigned b : levels) colours.push_back(MakeColour(r, g, b));
+
+  for (const std::vector<Colour>& table : tables) {
+    const int w = 48;
+    const int h = static_cast<int>(colours.size()) / w;
+    Bitmap frame(w, h);
+    Bitmap screen(w, h, PixelFormat::Indexed8, table);
+    for (int i = 0; i < w * h; ++i) frame.SetPixel(i % w, i / w, colours[static_cast<std::size_t>(i)]);
+    screen.Draw(0, 0, frame);
+    for (int i = 0; i < w * h; ++i)
+      ASSERT_EQ(screen.Row(i / w)[i % w], NearestByDefinition(table, colours[static_cast<std::size_t>(i)]))
+          << "table of " << table.size() << ", colour " << std::hex << colours[static_cast<std::size_t>(i)];
   }
 }
 
