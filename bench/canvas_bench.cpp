@@ -79,6 +79,19 @@ void BM_BrushCopy(benchmark::State& state) {
                     [&] { keyed.BrushCopy({0, 0, w, h}, sprite, {0, 0, w, h}, gfx::kKeyColour); });
 }
 
+// An 8-bit scene composed into the display-format back buffer.
+void BM_CopyRectIndexed8ToDisplay(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  const std::vector<Colour> palette = RandomColours(256, 10);
+  Bitmap scene(w, h, PixelFormat::Indexed8, palette);
+  std::mt19937 random(11);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) scene.Row(y)[x] = static_cast<std::uint8_t>(random());
+  Bitmap backBuffer(w, h);
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
+                    [&] { backBuffer.CopyRect({0, 0, w, h}, scene, {0, 0, w, h}); });
+}
+
 // The frame tick's last step onto an 8-bit screen picture. A frame made from
 // an 8-bit scene has a few hundred colours; every pixel a new colour is the
 // worst case for the nearest-colour cache. The screen keeps its cache from one
@@ -107,6 +120,7 @@ void BM_DisplayToIndexed8_AllDistinct_FirstFrame(benchmark::State& state) {
 BENCHMARK(BM_CopyRectSrcCopy) MINIVIEW_SIZES;
 BENCHMARK(BM_CopyRectSrcAnd) MINIVIEW_SIZES;
 BENCHMARK(BM_BrushCopy) MINIVIEW_SIZES;
+BENCHMARK(BM_CopyRectIndexed8ToDisplay) MINIVIEW_SIZES;
 BENCHMARK(BM_DisplayToIndexed8_256Colours) MINIVIEW_SIZES;
 BENCHMARK(BM_DisplayToIndexed8_256Colours_FirstFrame) MINIVIEW_SIZES;
 BENCHMARK(BM_DisplayToIndexed8_AllDistinct) MINIVIEW_SIZES;
