@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +172,29 @@ class E2eTest : public ::testing::Test {
     return matches;
   }
 
+  // Waits until the window has shown the same pixels for a while (ten timer
+  // periods); the hash of those pixels.
+  std::optional<std::uint64_t> WaitForStill(Window w, const Mask& mask) {
+    constexpr auto kStill = 330ms;
+    std::uint64_t previous = MaskedHash(Shot(w), mask);
+    auto since = std::chrono::steady_clock::now();
+    std::optional<std::uint64_t> result;
+    WaitFor(
+        [&] {
+          const std::uint64_t h = MaskedHash(Shot(w), mask);
+          const auto now = std::chrono::steady_clock::now();
+          if (h != previous) {
+            previous = h;
+            since = now;
+          } else if (now - since >= kStill) {
+            result = h;
+          }
+          return result.has_value();
+        },
+        Scaled(20s));
+    return result;
+  }
+
   // Waits until the keyboard goes to the main window, as it does for a program
   // just started on a desktop.
   void WaitForFocus(Window w) {
@@ -319,18 +344,10 @@ TEST_P(Keys, HoldingAnArrowKeyMovesTheSpriteOrTheScene) {
   const auto moved = WaitForFrame(w, frames, skin, [](const auto& m) { return m.front() >= 2; }, "moved_frame");
   ReleaseKey(d_, c.keySym);
   ASSERT_FALSE(moved.empty());
-  // Released, it stops where it got to: a frame of the same run, and the same
-  // one twice in a row.
-  std::uint64_t previous = 0;
-  const bool settled = WaitFor(
-      [&] {
-        const std::uint64_t h = MaskedHash(Shot(w), skin);
-        const bool same = h == previous && !frames.Matches(h).empty();
-        previous = h;
-        return same;
-      },
-      Scaled(10s));
-  EXPECT_TRUE(settled) << "after the key's release the window showed no frame of the run";
+  // Released, it stops where it got to: on a frame of the same run.
+  const auto still = WaitForStill(w, skin);
+  ASSERT_TRUE(still) << "the window kept changing after the key's release";
+  EXPECT_FALSE(frames.Matches(*still).empty()) << "it stopped on no frame of the run";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -339,6 +356,35 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"fixed", XK_Up, "Up"}, KeyCase{"fixed", XK_Down, "Down"},
                       KeyCase{"steer", XK_Right, "Right"}, KeyCase{"steer", XK_Down, "Down"}),
     [](const auto& info) { return std::string(info.param.set) + "_" + info.param.key; });
+
+using FocusLoss = E2eTest;
+
+// Keys released while another window has the keyboard never reach the program:
+// losing the keyboard lets every held key go.
+TEST_F(FocusLoss, AKeyHeldWhenTheWindowLosesTheKeyboardCountsAsReleased) {
+  if (UnderLauncher()) GTEST_SKIP() << "a test of the X11 build";
+  const std::string dir = SetDir("steer");
+  const Mask skin = SkinMask(dir);
+  constexpr int kTicks = 200;  // well past the scene's right edge
+  app::Timeline held;
+  held.keys = app::ParseKeyTimeline("1-" + std::to_string(kTicks) + ":Right");
+  const FrameSet frames = ExpectedFrames(dir, kTicks, held, skin, ExeName());
+  const std::uint64_t atEdge = frames.hashes.back();
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  WaitForFocus(w);
+  PressKey(d_, XK_Right);
+  const auto moved = WaitForFrame(w, frames, skin, [](const auto& m) { return m.front() >= 2; }, "moving");
+  MoveFocusAway(d_);
+  ReleaseKey(d_, XK_Right);
+  ASSERT_FALSE(moved.empty());
+  // The view stops short of the edge it would reach if the key stayed held.
+  const auto still = WaitForStill(w, skin);
+  ASSERT_TRUE(still);
+  EXPECT_FALSE(frames.Matches(*still).empty());
+  EXPECT_NE(*still, atEdge) << "the key stayed held after the window lost the keyboard";
+}
 
 using Pages = E2eTest;
 
@@ -494,6 +540,19 @@ TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
   if (c.answer != Answer::Close && c.answer != Answer::ClickOk) {
     EXPECT_TRUE(WaitFor([&] { return Related(d_, FocusWindow(d_), box); }, Scaled(10s)))
         << "the box did not get the keyboard";
+  }
+  // A dialog of fixed size, centred on the screen (its frame too, if any).
+  const auto boxInner = RootGeometry(d_, box);
+  const auto boxOuter = OuterGeometry(d_, box);
+  ASSERT_TRUE(boxInner && boxOuter);
+  const int screenW = DisplayWidth(d_, DefaultScreen(d_));
+  const int screenH = DisplayHeight(d_, DefaultScreen(d_));
+  EXPECT_LE(std::abs(2 * boxOuter->left + boxOuter->width - screenW), 2) << "not centred across";
+  EXPECT_LE(std::abs(2 * boxOuter->top + boxOuter->height - screenH), 2) << "not centred down";
+  if (!UnderLauncher()) {
+    const auto types = WindowTypes(d_, box);
+    EXPECT_NE(std::find(types.begin(), types.end(), "_NET_WM_WINDOW_TYPE_DIALOG"), types.end());
+    EXPECT_TRUE(FixedSize(d_, box, boxInner->width, boxInner->height));
   }
   AnswerBox(d_, box, c.answer);
   const Window w = WaitForViewable("Form1");

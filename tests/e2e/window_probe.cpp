@@ -268,3 +268,35 @@ bool Related(Display* d, Window a, Window b) {
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+std::vector<std::string> WindowTypes(Display* d, Window w) {
+  std::vector<std::string> names;
+  const auto atoms = CardinalProperty(d, w, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+  if (!atoms) return names;
+  for (long a : *atoms) {
+    char* name = XGetAtomName(d, static_cast<Atom>(a));
+    if (name) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  return names;
+}
+
+bool FixedSize(Display* d, Window w, int width, int height) {
+  XSizeHints hints{};
+  long supplied = 0;
+  QuietErrors quiet(d);
+  if (!XGetWMNormalHints(d, w, &hints, &supplied)) return false;
+  return (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == width &&
+         hints.max_width == width && hints.min_height == height && hints.max_height == height;
+}
+
+void MoveFocusAway(Display* d) {
+  XSetInputFocus(d, DefaultRootWindow(d), RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+}
+
+}  // namespace e2e

@@ -35,6 +35,14 @@ std::optional<std::vector<long>> FrameExtents(Display* d, Window w);
 // The decorations field of _MOTIF_WM_HINTS, when the hints ask for one.
 std::optional<long> MotifDecorations(Display* d, Window w);
 
+// The atoms of _NET_WM_WINDOW_TYPE, by name.
+std::vector<std::string> WindowTypes(Display* d, Window w);
+// True when WM_NORMAL_HINTS fix the size (minimum = maximum = the given size).
+bool FixedSize(Display* d, Window w, int width, int height);
+// Gives the keyboard to another window (the root), as when the user switches
+// to another program.
+void MoveFocusAway(Display* d);
+
 // The bounding shape as a width x height mask (row-major, 1 = inside).
 std::vector<std::uint8_t> OutlineMask(Display* d, Window w, int width, int height);
 // Pixels of the root window's area, in the display format.

@@ -90,7 +90,7 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
 
   XSetWindowAttributes attrs{};
   attrs.background_pixel = res_->face.pixel;
-  attrs.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
+  attrs.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PropertyChangeMask |
                      StructureNotifyMask;
   window_ = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width_),
                           static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
@@ -107,6 +107,10 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
   const long pid = static_cast<long>(getpid());
   XChangeProperty(display, window_, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
+  // Only moving and closing make sense for the box (no minimise or maximise).
+  const long motif[5] = {1L << 0, (1L << 2) | (1L << 5), 0, 0, 0};
+  XChangeProperty(display, window_, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(motif), 5);
   Atom protocols[] = {atoms.wmDeleteWindow};
   XSetWMProtocols(display, window_, protocols, 1);
   if (owner != 0) {
@@ -116,7 +120,7 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
                     reinterpret_cast<const unsigned char*>(&modal), 1);
   }
 
-  // A fixed size, centred by the program rather than placed by the window manager.
+  // A fixed size, placed by the program rather than by the window manager.
   XSizeHints hints{};
   hints.flags = USPosition | PPosition | PSize | PMinSize | PMaxSize | PWinGravity;
   hints.x = x;
@@ -133,8 +137,25 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
 
   res_->gc = XCreateGC(display, window_, 0, nullptr);
   res_->draw = XftDrawCreate(display, window_, res_->visual, res_->colormap);
-  XMapRaised(display, window_);
-  XFlush(display);
+}
+
+void MessageBoxWindow::Show(const FrameExtents& frame) {
+  if (window_ == 0) return;
+  const int screen = DefaultScreen(display_);
+  const int outerW = width_ + frame.left + frame.right;
+  const int outerH = height_ + frame.top + frame.bottom;
+  const int x = std::max(0, (DisplayWidth(display_, screen) - outerW) / 2);
+  const int y = std::max(0, (DisplayHeight(display_, screen) - outerH) / 2);
+  XSizeHints hints{};
+  long supplied = 0;
+  XGetWMNormalHints(display_, window_, &hints, &supplied);
+  hints.x = x;
+  hints.y = y;
+  XSetWMNormalHints(display_, window_, &hints);
+  // With north-west gravity the frame's corner goes where the window is put.
+  XMoveWindow(display_, window_, x, y);
+  XMapRaised(display_, window_);
+  XFlush(display_);
 }
 
 MessageBoxWindow::~MessageBoxWindow() {

@@ -12,6 +12,11 @@
 
 namespace platform {
 
+// What a window manager draws around a window, in pixels.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
 class MessageBoxWindow {
  public:
   // owner may be None; takeFocus asks for the keyboard once the box is mapped
@@ -23,6 +28,8 @@ class MessageBoxWindow {
   ~MessageBoxWindow();
 
   Window Handle() const { return window_; }
+  // Centres the box, its frame included, on the screen and shows it.
+  void Show(const FrameExtents& frame);
   // Handles one event of the box's own window.
   void HandleEvent(XEvent& event);
   bool Answered() const { return answered_; }

@@ -165,41 +165,41 @@ bool X11Platform::WindowManagerSupports(Atom feature) {
   return std::find(atoms, atoms + count, feature) != atoms + count;
 }
 
-bool X11Platform::ReadFrameExtents() {
+std::optional<FrameExtents> X11Platform::ReadFrameExtents(Window window) {
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* raw = nullptr;
-  if (XGetWindowProperty(dpy_, window_, atoms_.netFrameExtents, 0, 4, False, XA_CARDINAL, &type,
+  if (XGetWindowProperty(dpy_, window, atoms_.netFrameExtents, 0, 4, False, XA_CARDINAL, &type,
                          &format, &count, &after, &raw) != Success)
-    return false;
+    return std::nullopt;
   XPtr<unsigned char> data(raw);
-  if (type != XA_CARDINAL || format != 32 || count != 4) return false;
+  if (type != XA_CARDINAL || format != 32 || count != 4) return std::nullopt;
   const auto* v = reinterpret_cast<const long*>(data.get());
   const auto sane = [](long x) { return static_cast<int>(std::clamp(x, 0L, 1000L)); };
-  frame_ = {sane(v[0]), sane(v[1]), sane(v[2]), sane(v[3])};
-  return true;
+  return FrameExtents{sane(v[0]), sane(v[1]), sane(v[2]), sane(v[3])};
 }
 
-void X11Platform::RequestFrameExtents(bool wait) {
-  if (!wmPresent_ || !WindowManagerSupports(atoms_.netRequestFrameExtents)) return;
+std::optional<FrameExtents> X11Platform::RequestFrameExtents(Window window) {
+  if (!wmPresent_ || !WindowManagerSupports(atoms_.netRequestFrameExtents)) return std::nullopt;
   XEvent request{};
   request.xclient.type = ClientMessage;
-  request.xclient.window = window_;
+  request.xclient.window = window;
   request.xclient.message_type = atoms_.netRequestFrameExtents;
   request.xclient.format = 32;
   XSendEvent(dpy_, root_, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
   XFlush(dpy_);
-  if (!wait) return;
   // The window manager answers by setting the property; other events stay queued.
   const auto deadline = PeriodicDeadline::Clock::now() + std::chrono::milliseconds(500);
   for (;;) {
     XEvent ev;
-    while (XCheckTypedWindowEvent(dpy_, window_, PropertyNotify, &ev)) {
-      if (ev.xproperty.atom == atoms_.netFrameExtents && ReadFrameExtents()) return;
+    while (XCheckTypedWindowEvent(dpy_, window, PropertyNotify, &ev)) {
+      if (ev.xproperty.atom == atoms_.netFrameExtents) {
+        if (auto extents = ReadFrameExtents(window)) return extents;
+      }
     }
     const auto now = PeriodicDeadline::Clock::now();
-    if (now >= deadline) return;
+    if (now >= deadline) return std::nullopt;
     pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
     poll(&p, 1, static_cast<int>(left));
@@ -302,7 +302,7 @@ void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerH
   painter_.emplace(dpy_, visual_, depth_);
 
   // The outer size includes the frame a window manager draws around the window.
-  RequestFrameExtents(true);
+  frame_ = RequestFrameExtents(window_).value_or(FrameExtents{});
   ApplyClientSize();
   XFlush(dpy_);
 }
@@ -456,6 +456,7 @@ void X11Platform::Sleep(int ms) {
 
 void X11Platform::ShowErrorBox(const std::string& title, const std::string& text) {
   MessageBoxWindow box(dpy_, atoms_, mapped_ && !destroyed_ ? window_ : 0, !wmPresent_, title, text);
+  box.Show(RequestFrameExtents(box.Handle()).value_or(FrameExtents{}));
   boxes_.push_back(&box);
   struct Pop {
     std::vector<MessageBoxWindow*>& boxes;
@@ -609,7 +610,12 @@ void X11Platform::DispatchMain(XEvent& event) {
       reparented_ = event.xreparent.parent != root_;
       break;
     case PropertyNotify:
-      if (event.xproperty.atom == atoms_.netFrameExtents && ReadFrameExtents()) ApplyClientSize();
+      if (event.xproperty.atom == atoms_.netFrameExtents) {
+        if (const auto extents = ReadFrameExtents(window_)) {
+          frame_ = *extents;
+          ApplyClientSize();
+        }
+      }
       break;
     case MapNotify:
       mapped_ = true;

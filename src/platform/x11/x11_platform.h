@@ -13,11 +13,11 @@
 #include "platform/x11/periodic_deadline.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keys.h"
+#include "platform/x11/x11_message_box.h"
 #include "platform/x11/x11_surface_painter.h"
 
 namespace platform {
 
-class MessageBoxWindow;
 
 class X11Platform final : public Platform {
  public:
@@ -46,15 +46,13 @@ class X11Platform final : public Platform {
   void ShowErrorBox(const std::string& title, const std::string& text) override;
 
  private:
-  struct FrameExtents {
-    int left = 0, right = 0, top = 0, bottom = 0;
-  };
-
   void ChooseVisual();
   bool WindowManagerRunning();
   bool WindowManagerSupports(Atom feature);
-  void RequestFrameExtents(bool wait);
-  bool ReadFrameExtents();
+  // The frame a window manager will put around the (unmapped) window, when it
+  // says so within a short wait.
+  std::optional<FrameExtents> RequestFrameExtents(Window window);
+  std::optional<FrameExtents> ReadFrameExtents(Window window);
   void ApplyClientSize();
   gfx::Point ClientOrigin() const;
 
