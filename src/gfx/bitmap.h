@@ -5,7 +5,8 @@
 // The display format is 32-bit true colour: a pixel is the 32-bit value
 // 0x00RRGGBB, stored little-endian as the bytes B, G, R, 0 (the layout of a 32-bit
 // DIB, and of an uncompressed 32-bit BMP). Colour values in this API are always
-// display colours.
+// display colours. The fourth byte is not part of a colour: reading ignores it
+// (a 32-bit BMP may carry alpha there) and everything this API writes stores 0.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
