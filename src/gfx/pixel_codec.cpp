@@ -16,6 +16,40 @@ std::uint32_t MaskOrZero(const Bitmap& bitmap, std::uint32_t ChannelMasks::*chan
   return bitmap.Masks().*channel;
 }
 
+// 24-bit pixels go four at a time, as three 32-bit words: the bytes of
+// B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3 (little-endian words).
+void ReadRgb24(const std::uint8_t* p, int count, Colour* out) {
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= count; i += 4, p += 12) {
+      const std::uint32_t w0 = Load32(p), w1 = Load32(p + 4), w2 = Load32(p + 8);
+      out[i] = w0 & kColourBits;
+      out[i + 1] = (w0 >> 24) | ((w1 & 0xFFFFu) << 8);
+      out[i + 2] = (w1 >> 16) | ((w2 & 0xFFu) << 16);
+      out[i + 3] = w2 >> 8;
+    }
+  }
+  for (; i < count; ++i, p += 3) out[i] = MakeColour(p[2], p[1], p[0]);
+}
+
+void WriteRgb24(const Colour* in, int count, std::uint8_t* p) {
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= count; i += 4, p += 12) {
+      const std::uint32_t c0 = in[i] & kColourBits, c1 = in[i + 1] & kColourBits;
+      const std::uint32_t c2 = in[i + 2] & kColourBits, c3 = in[i + 3] & kColourBits;
+      Store32(p, c0 | (c1 << 24));
+      Store32(p + 4, (c1 >> 8) | (c2 << 16));
+      Store32(p + 8, (c2 >> 16) | (c3 << 8));
+    }
+  }
+  for (; i < count; ++i, p += 3) {
+    p[0] = static_cast<std::uint8_t>(BlueOf(in[i]));
+    p[1] = static_cast<std::uint8_t>(GreenOf(in[i]));
+    p[2] = static_cast<std::uint8_t>(RedOf(in[i]));
+  }
+}
+
 }  // namespace
 
 bool StoresDisplayPixels(const Bitmap& bitmap) {
@@ -92,10 +126,7 @@ void RowReader::Read(int y, int x, int count, Colour* out) const {
       }
       break;
     case PixelFormat::Rgb24:
-      for (int i = 0; i < count; ++i) {
-        const std::uint8_t* p = row + static_cast<std::size_t>(x + i) * 3;
-        out[i] = MakeColour(p[2], p[1], p[0]);
-      }
+      ReadRgb24(row + static_cast<std::size_t>(x) * 3, count, out);
       break;
     case PixelFormat::Masked32:
       for (int i = 0; i < count; ++i) {
@@ -324,12 +355,7 @@ void RowWriter::Write(int y, int x, int count, const Colour* in) {
       }
       break;
     case PixelFormat::Rgb24:
-      for (int i = 0; i < count; ++i) {
-        std::uint8_t* p = row + static_cast<std::size_t>(x + i) * 3;
-        p[0] = static_cast<std::uint8_t>(BlueOf(in[i]));
-        p[1] = static_cast<std::uint8_t>(GreenOf(in[i]));
-        p[2] = static_cast<std::uint8_t>(RedOf(in[i]));
-      }
+      WriteRgb24(in, count, row + static_cast<std::size_t>(x) * 3);
       break;
     case PixelFormat::Masked32:
       for (int i = 0; i < count; ++i) Store32(row + static_cast<std::size_t>(x + i) * 4, Encode(in[i]));

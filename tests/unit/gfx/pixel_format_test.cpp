@@ -359,6 +359,22 @@ TEST(BitmapRows, NewBitmapsAreZeroAndNegativeSizesAreEmpty) {
   EXPECT_TRUE(Bitmap().Empty());
 }
 
+// Runs of 24-bit pixels of any length and start, read and written.
+TEST(BitmapRows, TwentyFourBitRunsKeepEveryByte) {
+  Bitmap rgb(11, 1, PixelFormat::Rgb24);
+  for (int i = 0; i < 33; ++i) rgb.Row(0)[i] = static_cast<std::uint8_t>(7 * i + 1);
+  const Bitmap display = rgb.ToDisplay();
+  for (int x = 0; x < 11; ++x) {
+    const std::uint8_t* p = rgb.Row(0) + 3 * x;
+    EXPECT_EQ(display.PixelAt(x, 0), MakeColour(p[2], p[1], p[0])) << x;
+  }
+  for (int start = 0; start < 4; ++start) {
+    Bitmap copy(11, 1, PixelFormat::Rgb24);
+    copy.CopyRect({start, 0, 11 - start, 1}, display, {start, 0, 11 - start, 1});
+    for (int i = 0; i < 33; ++i) EXPECT_EQ(copy.Row(0)[i], i < 3 * start ? 0 : rgb.Row(0)[i]) << start << ": " << i;
+  }
+}
+
 TEST(BitmapRows, ToDisplayConvertsEveryPixel) {
   Bitmap b(5, 3, PixelFormat::Masked16, {}, k565);
   const Colour colours[] = {kKeyColour, kWhite, kBlack, 0x00FF00, 0x840000};
