@@ -3,6 +3,8 @@
 #
 # Starts a Windows program under Wine on $DISPLAY in a Wine prefix of its own:
 # a copy of the prefix booted once (wineboot -i) in $MINIVIEW_WINE_TEMPLATE.
+# With MINIVIEW_E2E_WM=none (a bare X server) Wine is told to manage its
+# windows itself, as there is no window manager to give them the keyboard.
 # When the program ends, or this script is told to end (TERM, INT), the
 # program is ended, then only this prefix's wineserver, and the copy is
 # removed. The exit status is the program's.
@@ -12,6 +14,10 @@ template=${MINIVIEW_WINE_TEMPLATE:?set MINIVIEW_WINE_TEMPLATE to a booted Wine p
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/miniview-wine-run.XXXXXX")
 cp -a "$template/." "$prefix/"
+if [[ "${MINIVIEW_E2E_WM:-}" == "none" ]]; then
+  # Written before Wine starts, so no wineserver holds the registry yet.
+  printf '\n[Software\\\\Wine\\\\X11 Driver]\n"Managed"="N"\n' >>"$prefix/user.reg"
+fi
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
 # No Mono or Gecko prompts in a test run.
 export WINEDLLOVERRIDES="mscoree,mshtml="
