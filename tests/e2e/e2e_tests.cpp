@@ -470,10 +470,25 @@ TEST_F(Holes, APressInACutAwayPartMovesNothing) {
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
   const gfx::Rect start = *OuterGeometry(d_, w);
+  // With no window manager the desktop is ours to watch: the press must land
+  // on it, through the hole.
+  const bool watchDesktop = !server_->HasWindowManager();
+  const Window desktop = DefaultRootWindow(d_);
+  if (watchDesktop) {
+    XSelectInput(d_, desktop, ButtonPressMask);
+    XSync(d_, False);
+  }
   MovePointer(d_, start.left + hole->x, start.top + hole->y);
   PressButton(d_, Button1);
   MovePointer(d_, start.left + hole->x + 25, start.top + hole->y + 15);
   ReleaseButton(d_, Button1);
+  if (watchDesktop) {
+    XEvent ev;
+    const bool reached = WaitFor(
+        [&] { return XCheckTypedWindowEvent(d_, desktop, ButtonPress, &ev) == True; }, Scaled(10s));
+    EXPECT_TRUE(reached) << "the press in the hole did not reach the desktop";
+    XSelectInput(d_, desktop, NoEventMask);
+  }
   // Then a drag on the skin: events are taken in order, so once it has been
   // followed the press in the hole has had its chance to move the window.
   MovePointer(d_, start.left + grip->x, start.top + grip->y);
