@@ -509,6 +509,11 @@ void X11Platform::PaintInvalid() {
 }
 
 void X11Platform::Dispatch(XEvent& event) {
+  if (event.type == MappingNotify) {
+    // The keyboard's layout changed: key codes name other symbols now.
+    XRefreshKeyboardMapping(&event.xmapping);
+    return;
+  }
   for (MessageBoxWindow* box : boxes_) {
     if (event.xany.window == box->Handle()) {
       box->HandleEvent(event);
