@@ -54,8 +54,16 @@ endforeach()
 
 # Wine takes a few seconds more than the X11 build to show a window, hence the
 # stretched deadlines.
+# Under a window manager Wine swaps the Windows border of a bordered window for
+# the manager's own frame, whose size is the manager's: the designed outer
+# place and size of the still-bordered form after a start-up failure can only
+# be seen where Wine draws that border itself, on the bare server.
+set(bordered_form_scenarios "^Breaks/StartupFailure\\.")
 foreach(wm none openbox)
   foreach(scenario IN LISTS scenarios)
+    if(wm STREQUAL "openbox" AND scenario MATCHES "${bordered_form_scenarios}")
+      continue()
+    endif()
     set(test wine.${scenario}.${wm})
     add_test(NAME ${test} COMMAND ${MINIVIEW_E2E_DRIVER} --gtest_filter=${scenario})
     set_tests_properties(${test} PROPERTIES
