@@ -61,10 +61,12 @@ fi
 
 if stage mingw; then
   banner "Windows build (MinGW-w64)"
-  # The end-to-end driver is a native program; the Windows build runs it.
-  if [[ ! -x build/native/tests/e2e/e2e_tests ]]; then
+  # The end-to-end drivers are native programs; the Windows build runs them
+  # (and the side-by-side runs need the X11 build's sets).
+  if [[ ! -x build/native/tests/e2e/e2e_tests || ! -x build/native/tests/e2e/wine_parity_tests ]]; then
     cmake --preset native >/dev/null
-    cmake --build --preset native -j "$jobs" --target e2e_tests || failed+=("native e2e driver")
+    cmake --build --preset native -j "$jobs" --target e2e_tests wine_parity_tests samples ||
+      failed+=("native e2e drivers")
   fi
   build mingw
   cmake --build --preset mingw --target package_zip || failed+=("Windows zip")
