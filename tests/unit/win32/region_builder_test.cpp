@@ -80,4 +80,19 @@ TEST(RegionBuilder, LargeSkinOutlineIsExact) {
   EXPECT_EQ(box.bottom, 150);
 }
 
+TEST(RegionBuilder, MergedRegionsAreDeleted) {
+  // 1000 builds of 400 runs over 200 rows make 600,000 regions: a leaked run or
+  // row region would pass the 65,536 GDI handles a process may ever hold at
+  // once, and CreateRectRgn would fail.
+  std::vector<gfx::Rect> rects;
+  for (int y = 0; y < 200; ++y) {
+    rects.push_back({0, y, 10, 1});
+    rects.push_back({20, y, 10, 1});
+  }
+  for (int i = 0; i < 1000; ++i) {
+    const platform::win32::UniqueRegion region = BuildWindowRegion(rects);
+    ASSERT_TRUE(region) << "build " << i;
+  }
+}
+
 }  // namespace
