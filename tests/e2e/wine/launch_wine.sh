@@ -12,8 +12,16 @@ set -u
 template=${MINIVIEW_WINE_TEMPLATE:?set MINIVIEW_WINE_TEMPLATE to a booted Wine prefix}
 [[ $# -ge 1 ]] || { echo "usage: launch_wine.sh PROGRAM.exe [ARGS...]" >&2; exit 2; }
 
-prefix=$(mktemp -d "${TMPDIR:-/tmp}/miniview-wine-run.XXXXXX")
-cp -a "$template/." "$prefix/"
+# Beside the template, so the copy can share its files: hard links for the
+# bulk of a prefix (its DLLs, which Wine only reads), copies of its own for the
+# registry, which Wine writes back.
+prefix=$(mktemp -d "$(dirname "$template")/wine-run.XXXXXX")
+if cp -al "$template/." "$prefix/" 2>/dev/null; then
+  for reg in "$template"/*.reg; do cp --remove-destination "$reg" "$prefix/"; done
+else
+  rm -rf "$prefix" && mkdir "$prefix"
+  cp -a "$template/." "$prefix/"
+fi
 if [[ "${MINIVIEW_E2E_WM:-}" == "none" ]]; then
   # Written before Wine starts, so no wineserver holds the registry yet.
   printf '\n[Software\\\\Wine\\\\X11 Driver]\n"Managed"="N"\n' >>"$prefix/user.reg"
