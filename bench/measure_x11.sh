@@ -2,7 +2,7 @@
 # Measures the program on a private Xvfb: start to the mapped, shaped window,
 # processor use over 30 s at 30 frames a second, and the frame intervals seen
 # from outside through the X DAMAGE extension.
-#   bench/measure_x11.sh [--seconds N] [--helper PATH] [COMMAND...]
+#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [COMMAND...]
 # COMMAND defaults to the default sample set's program of build/native
 # (build/native/samples/hloop/miniview); for the Windows build give e.g.
 #   bench/measure_x11.sh wine build/mingw/samples/hloop/miniview.exe
@@ -11,10 +11,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=30
 helper=$root/build/native/bench/frame_intervals
+wm=none
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --helper) helper=$2; shift 2 ;;
+    --wm) wm=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -22,8 +24,9 @@ done
 [[ -x "$helper" ]] || { echo "no $helper: build the native preset first" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/miniview-bench.XXXXXX)
-xvfb_pid=""
+xvfb_pid="" wm_pid=""
 cleanup() {
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
@@ -36,6 +39,23 @@ for _ in $(seq 600); do grep -q '[0-9]' "$work/display" && break; sleep 0.05; do
 grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 
+if [[ "$wm" == openbox ]]; then
+  XDG_CONFIG_HOME=$work/config HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 600); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.05; done
+  # Freshly started it is busy for a moment; wait until it idles, as a
+  # desktop's window manager does when a program starts.
+  last="" quiet=0
+  for _ in $(seq 200); do
+    now=$(awk '{print $14 + $15}' "/proc/$wm_pid/stat")
+    if [[ "$now" == "$last" ]]; then quiet=$((quiet + 1)); else quiet=0; fi
+    last=$now
+    ((quiet >= 6)) && break
+    sleep 0.05
+  done
+fi
+
 echo "program: $*"
+echo "window manager: $wm"
 echo "cores: $(nproc)"
 "$helper" --seconds "$seconds" -- "$@"

@@ -262,7 +262,13 @@ TEST_P(Outline, WindowOutlineEqualsTheSkinsOpaqueRunsAtItsPlace) {
   Start(dir);
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
-  const auto outer = OuterGeometry(d_, w);
+  std::optional<gfx::Rect> outer;
+  WaitFor(
+      [&] {
+        outer = OuterGeometry(d_, w);
+        return outer && *outer == gfx::Rect{kFormLeft, kFormTop, skin.width, skin.height};
+      },
+      Scaled(10s));
   ASSERT_TRUE(outer);
   EXPECT_EQ(outer->left, kFormLeft);
   EXPECT_EQ(outer->top, kFormTop);
@@ -576,7 +582,14 @@ TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
   EXPECT_EQ(FindViewable(title), 0u) << "the box stayed";
   // Bordered: no request to drop the decorations, the designed place and size.
   EXPECT_NE(MotifDecorations(d_, w).value_or(-1), 0);
-  const auto outer = OuterGeometry(d_, w);
+  // A window manager may settle the frame just after the window shows.
+  std::optional<gfx::Rect> outer;
+  WaitFor(
+      [&] {
+        outer = OuterGeometry(d_, w);
+        return outer && *outer == gfx::Rect{kFormLeft, kFormTop, kFormWidth, kFormHeight};
+      },
+      Scaled(10s));
   ASSERT_TRUE(outer);
   EXPECT_EQ(outer->left, kFormLeft);
   EXPECT_EQ(outer->top, kFormTop);

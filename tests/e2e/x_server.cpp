@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -32,6 +35,21 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
   const auto end = text.find('\n');
   if (end == std::string::npos || end == 0) throw std::runtime_error("Xvfb did not start");
   return text.substr(0, end);
+}
+
+// utime + stime of a process, in clock ticks; -1 when it cannot be read.
+long long CpuTicks(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto close = text.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream rest(text.substr(close + 2));
+  std::string field;
+  long long total = 0;
+  for (int i = 3; rest >> field && i <= 15; ++i) {
+    if (i == 14 || i == 15) total += std::atoll(field.c_str());
+  }
+  return total;
 }
 
 bool WindowManagerReady(Display* d) {
@@ -79,6 +97,18 @@ XServer::XServer(WindowManager wm, const std::string& workDir, const std::vector
                               workDir + "/openbox.log");
     if (!WaitFor([&] { return WindowManagerReady(display_); }, Scaled(std::chrono::seconds(30))))
       throw std::runtime_error("openbox did not start");
+    // Just started, it is busy for a while and answers requests late; a
+    // desktop's window manager has long been idle when a program starts.
+    long long last = -1;
+    int quiet = 0;
+    WaitFor(
+        [&] {
+          const long long now = CpuTicks(wmProcess_.Pid());
+          quiet = now == last ? quiet + 1 : 0;
+          last = now;
+          return quiet >= 6;
+        },
+        Scaled(std::chrono::seconds(10)));
   }
 }
 
