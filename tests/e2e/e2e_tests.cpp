@@ -602,14 +602,15 @@ TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
   }
   // Unanimated: once painted, the window shows the same pixels over several
   // timer periods.
-  Mask whole{outer->width, outer->height, {}};
   const auto inner = RootGeometry(d_, w);
   ASSERT_TRUE(inner);
-  whole = {inner->width, inner->height,
-           std::vector<std::uint8_t>(static_cast<std::size_t>(inner->width * inner->height), 1)};
-  std::uint64_t first = MaskedHash(Shot(w), whole);
-  WaitFor([&] { return false; }, 500ms);  // 15 timer periods: time for a tick to show
-  EXPECT_EQ(MaskedHash(Shot(w), whole), first) << "the window animates";
+  const Mask whole{inner->width, inner->height,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(inner->width * inner->height), 1)};
+  // (Its first paint may come a little after it shows.)
+  const auto still = WaitForStill(w, whole);
+  ASSERT_TRUE(still) << "the window keeps changing";
+  WaitFor([&] { return false; }, 500ms);  // 15 timer periods more: time for a tick to show
+  EXPECT_EQ(MaskedHash(Shot(w), whole), *still) << "the window animates";
   ExpectCleanExitOnClose(w);
 }
 

@@ -509,6 +509,7 @@ void X11Platform::PaintInvalid() {
 }
 
 void X11Platform::Dispatch(XEvent& event) {
+  if (painter_ && painter_->HandleEvent(event)) return;
   if (event.type == MappingNotify) {
     // The keyboard's layout changed: key codes name other symbols now.
     XRefreshKeyboardMapping(&event.xmapping);

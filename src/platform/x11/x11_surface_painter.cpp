@@ -58,6 +58,22 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
   const int w = right - left;
   const int h = bottom - top;
 
+  if (plainLayout_ && fill_ == 0 && shmPossible_) {
+    if (!shm_ || shm_->Width() != surface.Width() || shm_->Height() != surface.Height()) {
+      shm_.reset();
+      shm_ = ShmImage::Create(display_, visual_, depth_, surface.Width(), surface.Height());
+      if (!shm_) {
+        shmPossible_ = false;  // a remote server, or no MIT-SHM: plain puts
+      } else {
+        shmCompletion_ = ShmImage::CompletionType(display_);
+      }
+    }
+    if (shm_) {
+      shm_->Put(window, gc, surface, left, top, w, h);
+      return;
+    }
+  }
+
   if (plainLayout_ && fill_ == 0 && surface.Stride() <= static_cast<std::size_t>(INT_MAX)) {
     // The surface's bytes B, G, R, 0 already are this visual's pixels in
     // least-significant-byte-first order: the image points straight at them and
@@ -104,6 +120,16 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
   }
   XPutImage(display_, window, gc, image.get(), 0, 0, left, top, static_cast<unsigned>(w),
             static_cast<unsigned>(h));
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool SurfacePainter::HandleEvent(const XEvent& event) {
+  if (!shm_ || event.type != shmCompletion_) return false;
+  shm_->Completed();
+  return true;
 }
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
+#include "platform/x11/x11_shm_image.h"
 
 namespace platform {
 
@@ -17,6 +19,9 @@ class SurfacePainter {
   // Paints the part of area that lies on the surface at the same place in the
   // window.
   void Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area);
+  // Routes the server's notice that a shared-memory put has been read; false
+  // when the event is not one.
+  bool HandleEvent(const XEvent& event);
 
  private:
   struct Channel {
@@ -32,6 +37,9 @@ class SurfacePainter {
   std::uint32_t fill_ = 0;  // bits outside the colour masks (alpha): all set
   bool plainLayout_ = false;
   std::vector<std::uint32_t> staging_;
+  bool shmPossible_ = true;  // until it turns out otherwise
+  int shmCompletion_ = -1;
+  std::unique_ptr<ShmImage> shm_;
 };
 
 }  // namespace platform

@@ -1,0 +1,82 @@
+#include "platform/x11/x11_shm_image.h"
+
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
+#include <limits>
+
+#include "platform/x11/x11_connection.h"
+
+namespace platform {
+
+int ShmImage::CompletionType(Display* display) { return XShmGetEventBase(display) + ShmCompletion; }
+
+std::unique_ptr<ShmImage> ShmImage::Create(Display* display, Visual* visual, int depth, int width,
+                                           int height) {
+  if (width <= 0 || height <= 0 || !XShmQueryExtension(display)) return nullptr;
+  auto shm = std::make_unique<ShmImage>(Key{}, display, width, height);
+  shm->image_ = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
+                                &shm->info_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  if (!shm->image_) return nullptr;
+  if (shm->image_->bits_per_pixel != 32 || shm->image_->byte_order != LSBFirst) return nullptr;
+  const auto bytes = static_cast<unsigned long long>(shm->image_->bytes_per_line) *
+                     static_cast<unsigned long long>(height);
+  if (bytes > std::numeric_limits<std::size_t>::max() / 2) return nullptr;
+  shm->info_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(bytes), IPC_CREAT | 0600);
+  if (shm->info_.shmid < 0) return nullptr;
+  void* address = shmat(shm->info_.shmid, nullptr, 0);
+  if (address == reinterpret_cast<void*>(-1)) {
+    shmctl(shm->info_.shmid, IPC_RMID, nullptr);
+    shm->info_.shmid = -1;
+    return nullptr;
+  }
+  shm->info_.shmaddr = shm->image_->data = static_cast<char*>(address);
+  shm->info_.readOnly = True;
+  // A server on another machine cannot attach: that shows as an error here.
+  ErrorTrap trap(display);
+  XShmAttach(display, &shm->info_);
+  const bool attached = trap.Sync() == Success;
+  // Marked for removal at once: the segment goes when both sides let go of it,
+  // however the program ends.
+  shmctl(shm->info_.shmid, IPC_RMID, nullptr);
+  if (!attached) return nullptr;
+  shm->attached_ = true;
+  return shm;
+}
+
+ShmImage::~ShmImage() {
+  if (attached_) {
+    XShmDetach(display_, &info_);
+    XSync(display_, False);
+  }
+  if (info_.shmaddr) shmdt(info_.shmaddr);
+  if (image_) {
+    image_->data = nullptr;  // the shared memory is not Xlib's to free
+    XDestroyImage(image_);
+  }
+}
+
+void ShmImage::Put(Window window, GC gc, const gfx::Bitmap& surface, int left, int top, int width,
+                   int height) {
+  if (busy_) {
+    // The server must be done with the last frame before this one overwrites it.
+    XEvent ev;
+    if (!XCheckTypedEvent(display_, CompletionType(display_), &ev)) {
+      XSync(display_, False);
+      XCheckTypedEvent(display_, CompletionType(display_), &ev);
+    }
+    busy_ = false;
+  }
+  const auto stride = static_cast<std::size_t>(image_->bytes_per_line);
+  for (int y = top; y < top + height; ++y) {
+    std::memcpy(image_->data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(left) * 4,
+                surface.Row(y) + static_cast<std::size_t>(left) * 4, static_cast<std::size_t>(width) * 4);
+  }
+  XShmPutImage(display_, window, gc, image_, left, top, left, top, static_cast<unsigned>(width),
+               static_cast<unsigned>(height), True);
+  busy_ = true;
+}
+
+}  // namespace platform
