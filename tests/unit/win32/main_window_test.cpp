@@ -246,6 +246,92 @@ TEST_F(Win32WindowTest, PendingEventsLeaveTheQuitForTheLoop) {
   platform_.RunEventLoop();  // must see the quit and return
 }
 
+// What a probe saw of an error box while it was open.
+struct BoxProbe {
+  HWND main = nullptr;
+  const RecordingSink* sink = nullptr;
+  std::chrono::steady_clock::time_point deadline;
+  HWND box = nullptr;
+  HWND owner = nullptr;
+  bool mainEnabled = true;
+  std::wstring title;
+  int ticksAtOpen = -1;
+  int ticksWhileOpen = 0;
+  int ticksWanted = 0;  // frame ticks to wait for before answering
+};
+BoxProbe* gProbe = nullptr;
+
+HWND ThisThreadsBox() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM result) -> BOOL {
+        wchar_t name[16] = {};
+        ::GetClassNameW(window, name, 16);
+        if (std::wstring(name) != L"#32770" || !::IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Runs from the box's own modal loop: notes what it sees, lets a few frame
+// ticks pass, then answers the box.
+void CALLBACK ProbeBox(HWND, UINT, UINT_PTR, DWORD) {
+  BoxProbe& probe = *gProbe;
+  if (probe.box == nullptr) {
+    probe.box = ThisThreadsBox();
+    if (probe.box == nullptr) return;
+    probe.owner = ::GetWindow(probe.box, GW_OWNER);
+    probe.mainEnabled = ::IsWindowEnabled(probe.main) != FALSE;
+    wchar_t title[64] = {};
+    ::GetWindowTextW(probe.box, title, 64);
+    probe.title = title;
+    probe.ticksAtOpen = probe.sink->ticks;
+  }
+  probe.ticksWhileOpen = probe.sink->ticks - probe.ticksAtOpen;
+  if (probe.ticksWhileOpen >= probe.ticksWanted || std::chrono::steady_clock::now() > probe.deadline)
+    ::PostMessageW(probe.box, WM_COMMAND, IDOK, 0);
+}
+
+class Win32ErrorBoxTest : public Win32WindowTest {
+ protected:
+  BoxProbe Show(const std::string& title, const std::string& text, int ticksWanted) {
+    BoxProbe probe;
+    probe.ticksWanted = ticksWanted;
+    probe.main = window_;
+    probe.sink = &sink_;
+    probe.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    gProbe = &probe;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, &ProbeBox);
+    platform_.ShowErrorBox(title, text);
+    ::KillTimer(nullptr, timer);
+    gProbe = nullptr;
+    return probe;
+  }
+};
+
+TEST_F(Win32ErrorBoxTest, ABoxOverTheShownWindowIsItsOwnAndTicksRunOn) {
+  platform_.ShowMainWindow();
+  platform_.StartTimer(10);
+  const BoxProbe probe = Show("Miniview", "Out of memory.", 3);
+  ASSERT_NE(probe.box, nullptr);
+  EXPECT_EQ(probe.title, L"Miniview");
+  EXPECT_EQ(probe.owner, window_);
+  // Windows keeps mouse input from the owner meanwhile; the timer still runs.
+  EXPECT_FALSE(probe.mainEnabled);
+  EXPECT_GE(probe.ticksWhileOpen, 3);
+  EXPECT_TRUE(::IsWindowEnabled(window_));
+}
+
+TEST_F(Win32ErrorBoxTest, ABoxBeforeTheWindowIsShownStandsAlone) {
+  const BoxProbe probe = Show("M\xC3\xADniview", "Cannot open file C:\\x\\teste0.bmp.", 0);
+  ASSERT_NE(probe.box, nullptr);
+  EXPECT_EQ(probe.title, L"M\u00EDniview");
+  EXPECT_EQ(probe.owner, nullptr);
+}
+
 TEST(Win32Platform, ExecutablePathIsTheRunningProgram) {
   platform::win32::Win32Platform platform;
   const std::string path = platform.ExecutablePath();
