@@ -59,10 +59,10 @@ platform::MouseButton Button(const std::string& name, const std::string& item) {
 
 }  // namespace
 
-std::vector<KeyHold> ParseKeyTimeline(const std::string& spec) {
+std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline) {
   std::vector<KeyHold> holds;
-  if (spec.empty()) return holds;
-  for (const std::string& item : Split(spec, ',')) {
+  if (timeline.empty()) return holds;
+  for (const std::string& item : Split(timeline, ',')) {
     const std::vector<std::string> fields = Split(item, ':');
     if (fields.size() != 2) Bad("key", item);
     KeyHold hold;
@@ -80,10 +80,10 @@ std::vector<KeyHold> ParseKeyTimeline(const std::string& spec) {
   return holds;
 }
 
-std::vector<MouseStep> ParseMouseTimeline(const std::string& spec) {
+std::vector<MouseStep> ParseMouseTimeline(const std::string& timeline) {
   std::vector<MouseStep> steps;
-  if (spec.empty()) return steps;
-  for (const std::string& item : Split(spec, ',')) {
+  if (timeline.empty()) return steps;
+  for (const std::string& item : Split(timeline, ',')) {
     const std::vector<std::string> fields = Split(item, ':');
     MouseStep step;
     if (fields.size() == 4 && fields[1] == "move") {

@@ -51,8 +51,8 @@ struct Timeline {
 };
 
 // Parse the syntax above; base::Failure names the item that is not understood.
-std::vector<KeyHold> ParseKeyTimeline(const std::string& spec);
-std::vector<MouseStep> ParseMouseTimeline(const std::string& spec);
+std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline);
+std::vector<MouseStep> ParseMouseTimeline(const std::string& timeline);
 
 struct HeadlessBox {
   std::string title;
