@@ -1,4 +1,4 @@
-// headless_run ASSET_DIR TICKS OUT_DIR [--keys SPEC] [--mouse SPEC] [--exe NAME]
+// headless_run ASSET_DIR TICKS OUT_DIR [--keys TIMELINE] [--mouse TIMELINE] [--exe NAME]
 //
 // Runs the program on ASSET_DIR with the fake backend for TICKS timer ticks and
 // writes into OUT_DIR (which must exist):
@@ -22,7 +22,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: headless_run ASSET_DIR TICKS OUT_DIR [--keys SPEC] [--mouse SPEC] "
+               "usage: headless_run ASSET_DIR TICKS OUT_DIR [--keys TIMELINE] [--mouse TIMELINE] "
                "[--exe NAME]\n");
   return 2;
 }
