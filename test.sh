@@ -83,10 +83,6 @@ if stage mingw; then
     export DISPLAY=":$(head -n1 "$wine_display_fd")"
     export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
     wineboot -i >/dev/null 2>&1 || true
-    # One wineserver for the whole run, so no test starts just as an idle one
-    # is going away; only this prefix's is ended below.
-    wineserver -w
-    wineserver -p
     # Unit tests under Wine, and the end-to-end list against miniview.exe
     # under Wine (tests/e2e/wine.cmake: the native build's driver, a prefix of
     # its own per launch).
