@@ -461,6 +461,43 @@ TEST_P(Drag, DraggingTheSkinMovesTheWindowByThePointersMovement) {
   EXPECT_EQ(after->top, start.top + dy);
 }
 
+// Moves sent faster than the program follows them queue up while the window
+// moves: each must count from where the pointer really is, or the window jumps.
+// (With the left button: the pointer is grabbed, so a window that lags behind
+// it, as under a window manager, still gets every move.)
+using FastDrag = E2eTest;
+
+TEST_F(FastDrag, AFastDragEndsExactlyWhereThePointerWent) {
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  const auto grip = FindSkinPoint(skin, true, ViewportOf(dir));
+  ASSERT_TRUE(grip);
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  const gfx::Rect start = *OuterGeometry(d_, w);
+  MovePointer(d_, start.left + grip->x, start.top + grip->y);
+  PressButton(d_, Button1);
+  // Small steps, sent without waiting.
+  int dx = 0, dy = 0;
+  for (int i = 0; i < 40; ++i) {
+    dx += 3;
+    dy += (i % 2) ? 2 : 1;
+    MovePointer(d_, start.left + grip->x + dx, start.top + grip->y + dy);
+  }
+  const bool arrived = WaitFor(
+      [&] {
+        const auto g = OuterGeometry(d_, w);
+        return g && g->left == start.left + dx && g->top == start.top + dy;
+      },
+      Scaled(10s));
+  ReleaseButton(d_, Button1);
+  const auto g = OuterGeometry(d_, w);
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(arrived) << "the window ended at " << g->left - start.left << "," << g->top - start.top
+                       << " from its start, the pointer at " << dx << "," << dy;
+}
+
 INSTANTIATE_TEST_SUITE_P(Buttons, Drag, ::testing::Values(Button1, Button3),
                          [](const auto& info) { return info.param == Button1 ? "left" : "right"; });
 
