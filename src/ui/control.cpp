@@ -19,6 +19,10 @@ int ClampToInt(long long value) {
 
 }  // namespace
 
+bool Encloses(const gfx::Rect& outer, const gfx::Rect& inner) {
+  return !inner.Empty() && Intersect(outer, inner) == inner;
+}
+
 gfx::Rect Intersect(const gfx::Rect& a, const gfx::Rect& b) {
   const long long left = std::max<long long>(a.left, b.left);
   const long long top = std::max<long long>(a.top, b.top);
@@ -124,6 +128,12 @@ void PictureControl::PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const 
   PaintPicture(surface, Intersect(clip, place), {place.left, place.top}, picture_);
 }
 
+bool PictureControl::CoversWhole(const gfx::Rect& area) const {
+  if (picture_.Empty()) return false;
+  const gfx::Rect place = FormRect();
+  return Encloses(Intersect(place, {place.left, place.top, picture_.Width(), picture_.Height()}), area);
+}
+
 // --- Panel --------------------------------------------------------------------
 
 Panel::Panel(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, gfx::Colour colour,
@@ -140,13 +150,34 @@ void Panel::SetColour(gfx::Colour colour) {
 void Panel::PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const {
   const gfx::Rect area = Intersect(clip, FormRect());
   if (area.Empty()) return;
-  surface.SetBrushColour(colour_);
-  surface.FillRect(area);
+  PaintStack(surface, area, colour_, children_);
+}
+
+bool Panel::CoversWhole(const gfx::Rect& area) const { return Encloses(FormRect(), area); }
+
+void PaintStack(gfx::Bitmap& surface, const gfx::Rect& area, gfx::Colour background,
+                const std::vector<Control*>& controls) {
+  std::vector<const Control*> stack;
+  stack.reserve(controls.size());
   for (const bool windowed : {false, true}) {
-    for (const Control* child : children_) {
-      if (child->Visible() && child->Windowed() == windowed) child->PaintTo(surface, area);
+    for (const Control* control : controls) {
+      if (control->Visible() && control->Windowed() == windowed) stack.push_back(control);
     }
   }
+  std::size_t first = 0;
+  bool background_shows = true;
+  for (std::size_t i = stack.size(); i-- > 0;) {
+    if (stack[i]->CoversWhole(area)) {
+      first = i;
+      background_shows = false;
+      break;
+    }
+  }
+  if (background_shows) {
+    surface.SetBrushColour(background);
+    surface.FillRect(area);
+  }
+  for (std::size_t i = first; i < stack.size(); ++i) stack[i]->PaintTo(surface, area);
 }
 
 }  // namespace ui

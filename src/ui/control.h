@@ -4,6 +4,7 @@
 // picture repaints the part of the form's surface it affects.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
@@ -49,6 +50,9 @@ class Control {
   virtual bool Windowed() const { return false; }
   // Paints the control into the form's surface, inside clip (form coordinates).
   virtual void PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const = 0;
+  // True when painting the control sets every pixel of area (form coordinates),
+  // so that whatever lies beneath it there need not be painted.
+  virtual bool CoversWhole(const gfx::Rect& /*area*/) const { return false; }
 
   // Mouse handlers; coordinates are the control's own.
   MouseButtonHandler OnMouseDown;
@@ -88,6 +92,7 @@ class PictureControl : public Control {
   void Changed() const { Invalidate(); }
 
   void PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const override;
+  bool CoversWhole(const gfx::Rect& area) const override;
 
  private:
   gfx::Bitmap picture_;
@@ -105,6 +110,7 @@ class Panel : public Control {
 
   bool Windowed() const override { return true; }
   void PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const override;
+  bool CoversWhole(const gfx::Rect& area) const override;
 
  private:
   friend class Control;
@@ -117,5 +123,13 @@ void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin
                   const gfx::Bitmap& picture);
 // The common part of two rectangles (empty when they do not meet).
 gfx::Rect Intersect(const gfx::Rect& a, const gfx::Rect& b);
+// True when inner is not empty and lies wholly inside outer.
+bool Encloses(const gfx::Rect& outer, const gfx::Rect& inner);
+// Paints area of a surface as a stack: the background colour, then the visible
+// controls bottom to top (graphic controls first, windowed ones above them).
+// Layers under the topmost control that covers the whole area are skipped, so
+// a frame shown in the viewport repaints the viewport alone.
+void PaintStack(gfx::Bitmap& surface, const gfx::Rect& area, gfx::Colour background,
+                const std::vector<Control*>& controls);
 
 }  // namespace ui

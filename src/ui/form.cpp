@@ -87,13 +87,7 @@ void Form::Repaint(const gfx::Rect& rect) {
 gfx::Rect Form::PaintArea(const gfx::Rect& rect) {
   const gfx::Rect area = Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
   if (area.Empty()) return area;
-  surface_.SetBrushColour(colour_);
-  surface_.FillRect(area);
-  for (const bool windowed : {false, true}) {
-    for (const Control* control : controls_) {
-      if (control->Visible() && control->Windowed() == windowed) control->PaintTo(surface_, area);
-    }
-  }
+  PaintStack(surface_, area, colour_, controls_);
   return area;
 }
 
