@@ -417,13 +417,11 @@ void X11Platform::RunEventLoop() {
 }
 
 void X11Platform::HandlePendingEvents() {
+  // Input first, then the repaint, then a due tick, the order in which Windows
+  // hands out its messages: a key released during a page pause is seen as
+  // released by the tick that follows.
   for (;;) {
     if (destroyed_) return;
-    const auto now = PeriodicDeadline::Clock::now();
-    if (timer_.Due(now)) {
-      FireTimer(now);
-      continue;
-    }
     if (XPending(dpy_) > 0) {
       XEvent ev;
       XNextEvent(dpy_, &ev);
@@ -432,6 +430,11 @@ void X11Platform::HandlePendingEvents() {
     }
     if (invalid_) {
       PaintInvalid();
+      continue;
+    }
+    const auto now = PeriodicDeadline::Clock::now();
+    if (timer_.Due(now)) {
+      FireTimer(now);
       continue;
     }
     break;
@@ -467,11 +470,7 @@ void X11Platform::ShowErrorBox(const std::string& title, const std::string& text
 }
 
 void X11Platform::Step() {
-  const auto now = PeriodicDeadline::Clock::now();
-  if (timer_.Due(now) && !destroyed_) {
-    FireTimer(now);
-    return;
-  }
+  // The same order as HandlePendingEvents: input, repaint, then a due tick.
   if (XPending(dpy_) > 0) {
     XEvent ev;
     XNextEvent(dpy_, &ev);
@@ -480,6 +479,11 @@ void X11Platform::Step() {
   }
   if (invalid_) {
     PaintInvalid();
+    return;
+  }
+  const auto now = PeriodicDeadline::Clock::now();
+  if (timer_.Due(now) && !destroyed_) {
+    FireTimer(now);
     return;
   }
   XFlush(dpy_);
