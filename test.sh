@@ -68,6 +68,11 @@ if stage mingw; then
     cmake --build --preset native -j "$jobs" --target e2e_tests wine_parity_tests samples ||
       failed+=("native e2e drivers")
   fi
+  # The build itself runs the sample generator under Wine: it gets the prefix
+  # of this run too, never the user's own ~/.wine.
+  wine_prefix=$(mktemp -d /tmp/miniview-wine.XXXXXX)
+  export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
+  wineboot -i >/dev/null 2>&1 || true
   build mingw
   cmake --build --preset mingw --target package_zip || failed+=("Windows zip")
   banner "Windows tests under Wine"
@@ -77,21 +82,21 @@ if stage mingw; then
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$wine_display_fd" >/dev/null 2>&1 &
   wine_xvfb_pid=$!
   for _ in $(seq 100); do [[ -s "$wine_display_fd" ]] && break; sleep 0.1; done
-  wine_prefix=$(mktemp -d /tmp/miniview-wine.XXXXXX)
   (
     failed=()
     export DISPLAY=":$(head -n1 "$wine_display_fd")"
-    export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
-    wineboot -i >/dev/null 2>&1 || true
     # Unit tests under Wine, and the end-to-end list against miniview.exe
     # under Wine (tests/e2e/wine.cmake: the native build's driver, a prefix of
-    # its own per launch).
-    run_ctest mingw
+    # its own per launch). Now and then Wine fails to start a process at all
+    # (no output, exit in 10 ms); such a test is run again, up to three times.
+    # The same tests run natively with no second chance, so a fault of our
+    # own code is not hidden by this.
+    run_ctest mingw --repeat until-pass:3
     [[ ${#failed[@]} -eq 0 ]]
   ) || failed+=("mingw tests")
   rm -f "$wine_display_fd"
   WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
-  rm -rf "$wine_prefix"; wine_prefix=""
+  rm -rf "$wine_prefix"; wine_prefix=""; unset WINEPREFIX
   kill "$wine_xvfb_pid" 2>/dev/null || true; wine_xvfb_pid=""
 fi
 
