@@ -43,6 +43,9 @@ class Platform {
 
   // Full path of the running executable.
   virtual std::string ExecutablePath() = 0;
+  // The program's title, which names its entry in the desktop's task list;
+  // given before the main window is created.
+  virtual void SetApplicationTitle(const std::string& title) = 0;
 
   // Creates the main window, bordered (caption, system menu, minimise and
   // maximise buttons, sizeable border) and hidden, with its top-left corner at

@@ -10,13 +10,22 @@
 namespace ui {
 
 Application::Application(platform::Platform& platform)
-    : platform_(platform), exeName_(platform.ExecutablePath()), title_(ProgramTitle(exeName_)) {}
+    : platform_(platform), exeName_(platform.ExecutablePath()), title_(ProgramTitle(exeName_)) {
+  platform_.SetApplicationTitle(title_);
+}
 
 Application::~Application() = default;
 
 void Application::AdoptMainForm(std::unique_ptr<Form> form) {
   mainForm_ = std::move(form);
-  mainForm_->CreateHandle();
+  try {
+    mainForm_->CreateHandle();
+  } catch (const std::exception& failure) {
+    // Without its window the program has nothing to run: the box says why,
+    // then the failure ends the program.
+    ShowFailure(failure.what());
+    throw;
+  }
   Dispatch([this] { mainForm_->DoCreate(); });
 }
 

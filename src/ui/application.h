@@ -29,7 +29,8 @@ class Application {
   const std::string& Title() const { return title_; }
 
   // Builds the main form, creates its (hidden) window and runs its OnCreate
-  // under the failure display. The form lives as long as the application.
+  // under the failure display. The form lives as long as the application. A
+  // window that cannot be created is shown in the error box and passed on.
   template <class F>
   F& CreateForm() {
     auto form = std::make_unique<F>(*this);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/failure.h"
+
 namespace platform::fake {
 
 std::string Describe(const Call& call) {
@@ -63,6 +65,7 @@ void FakePlatform::CreateMainWindow(int left, int top, int outerWidth, int outer
   Call& call = Record(CallKind::CreateMainWindow);
   call.rect = {left, top, outerWidth, outerHeight};
   call.text = caption;
+  if (!createFailure_.empty()) throw base::Failure(createFailure_);
   sink_ = &sink;
   caption_ = caption;
   position_ = {left, top};

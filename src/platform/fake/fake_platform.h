@@ -60,6 +60,8 @@ class FakePlatform : public Platform {
 
   // --- Platform -----------------------------------------------------------
   std::string ExecutablePath() override;
+  void SetApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
+  const std::string& ApplicationTitle() const { return applicationTitle_; }
   void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                         const std::string& caption, EventSink& sink) override;
   void ShowMainWindow() override;
@@ -87,6 +89,9 @@ class FakePlatform : public Platform {
 
   // --- scripting ------------------------------------------------------------
   void SetExecutablePath(std::string path) { executablePath_ = std::move(path); }
+  // Makes CreateMainWindow fail with this message (as a display without a
+  // usable visual does); empty: it succeeds.
+  void SetCreateMainWindowFailure(std::string message) { createFailure_ = std::move(message); }
   void SetKeyHeld(int virtualKey, bool held);
   void QueueMouseDown(MouseButton button, int x, int y);
   void QueueMouseMove(int x, int y);
@@ -155,6 +160,8 @@ class FakePlatform : public Platform {
   void RunDueActions();
 
   std::string executablePath_ = "/opt/miniview/miniview";
+  std::string applicationTitle_;
+  std::string createFailure_;
   EventSink* sink_ = nullptr;
   std::string caption_;
   bool visible_ = false;

@@ -16,6 +16,9 @@ class Win32Platform final : public Platform {
   ~Win32Platform() override;
 
   std::string ExecutablePath() override;
+  // The task bar names a window by its caption, so the title has no place of
+  // its own here; the error boxes carry it.
+  void SetApplicationTitle(const std::string& /*title*/) override {}
   void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                         const std::string& caption, EventSink& sink) override;
   void ShowMainWindow() override;

@@ -58,18 +58,6 @@ gfx::Rect Union(const gfx::Rect& a, const gfx::Rect& b) {
   return {left, top, right - left, bottom - top};
 }
 
-// The program's title as the desktop knows it: the file name up to its first
-// full stop, every character after the first in lower case.
-std::string TitleOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  name = name.substr(0, name.find('.'));
-  for (std::size_t i = 1; i < name.size(); ++i) {
-    if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
-  }
-  return name;
-}
-
 }  // namespace
 
 X11Platform::FontconfigRelease::~FontconfigRelease() { FcFini(); }
@@ -232,14 +220,7 @@ void X11Platform::ApplyClientSize() {
 void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                                    const std::string& caption, EventSink& sink) {
   wmPresent_ = WindowManagerRunning();
-  const std::string title = TitleOf(ExecutablePath());
-  try {
-    ChooseVisual();
-  } catch (const base::Failure& failure) {
-    // Nothing could be shown in the window: the box says why before the end.
-    ShowErrorBox(title, std::string(failure.what()) + ".");
-    throw;
-  }
+  ChooseVisual();  // a failure here is shown by the application, then ends it
   sink_ = &sink;
   position_ = {left, top};
   outerWidth_ = outerWidth;
@@ -261,8 +242,9 @@ void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerH
   XChangeProperty(dpy_, window_, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(caption.data()),
                   static_cast<int>(caption.size()));
-  std::string className = title;
-  std::string name = title;
+  // The task list groups and names the window by its class and icon name.
+  std::string className = applicationTitle_;
+  std::string name = applicationTitle_;
   for (char& c : name) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }

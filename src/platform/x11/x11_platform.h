@@ -27,6 +27,7 @@ class X11Platform final : public Platform {
   ~X11Platform() override;
 
   std::string ExecutablePath() override;
+  void SetApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
   void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                         const std::string& caption, EventSink& sink) override;
   void ShowMainWindow() override;
@@ -86,6 +87,7 @@ class X11Platform final : public Platform {
   bool ownColormap_ = false;
   bool hasShape_ = false;
   bool wmPresent_ = false;
+  std::string applicationTitle_ = "miniview";
 
   Window window_ = 0;
   GC gc_ = nullptr;

@@ -157,4 +157,16 @@ TEST(FailureDisplay, OutOfMemoryIsShownInTheProgramsWords) {
   EXPECT_FALSE(os.Visible());
 }
 
+TEST(FailureDisplay, AWindowThatCannotBeCreatedIsShownThenEndsTheProgram) {
+  FakePlatform os;
+  os.SetExecutablePath("/opt/miniview/MiniView.bin");
+  os.SetCreateMainWindowFailure("No true-colour visual on this display");
+  ui::Application application(os);
+  EXPECT_EQ(os.ApplicationTitle(), "Miniview");
+  EXPECT_THROW(application.CreateForm<ProbeForm>(), base::Failure);
+  ASSERT_EQ(os.ErrorBoxes().size(), 1u);
+  EXPECT_EQ(os.ErrorBoxes()[0].title, "Miniview");
+  EXPECT_EQ(os.ErrorBoxes()[0].text, "No true-colour visual on this display.");
+}
+
 }  // namespace
