@@ -6,14 +6,17 @@
 #   scripts/deps.sh test    what ./test.sh needs
 set -euo pipefail
 
+# The native build that ./run.sh makes also builds the tests and benchmarks,
+# hence GoogleTest, Google Benchmark, XTest and DAMAGE here.
 build_packages=(
   g++ cmake ninja-build pkg-config
   libx11-dev libxext-dev libxft-dev libfontconfig-dev fonts-dejavu-core
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
 )
 test_packages=(
   "${build_packages[@]}"
-  googletest libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool x11-utils x11-apps x11-xserver-utils openbox imagemagick libxtst-dev libxdamage-dev
+  clang libclang-rt-14-dev
+  xvfb xdotool x11-utils x11-apps x11-xserver-utils openbox imagemagick
   g++-mingw-w64-x86-64 wine wine64 zip
 )
 
