@@ -1,20 +1,11 @@
 #include "skin/drag.h"
 
-#include <cstdint>
+#include "base/wrapping_int.h"
 
 namespace skin {
-namespace {
 
-// Window coordinates follow 32-bit two's-complement arithmetic, never undefined
-// behaviour, whatever coordinates a backend reports.
-int WrapAdd(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-int WrapSub(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-}  // namespace
+using base::WrapAdd;
+using base::WrapSub;
 
 void DragPress(DragState& state, int x, int y) {
   state.DragStartX = x;

@@ -3,17 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/wrapping_int.h"
 #include "gfx/rect.h"
 
 namespace viewport {
 namespace {
-
-// Sums in 32 bits wrap as two's complement instead of overflowing: a negative
-// ScrollStep drives the origin down without end, and a long run must not turn
-// that into undefined behaviour.
-int WrappingAdd(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
 
 // One rectangle copy from the scene into the back buffer under the back
 // buffer's copy mode. Positions and sizes arrive in 64 bits because the view
@@ -61,8 +55,8 @@ void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWid
       const std::int64_t w1 = std::min(sw - x0, vw);
       Copy(backBuffer, scene, x0, y0, w1, h, 0, 0);
       if (w1 < vw) Copy(backBuffer, scene, 0, y0, vw - w1, h, w1, 0);
-      int next = WrappingAdd(sceneX, scrollStep);
-      if (next >= scene.Width()) next = WrappingAdd(next, -scene.Width());
+      int next = base::WrapAdd(sceneX, scrollStep);
+      if (next >= scene.Width()) next = base::WrapAdd(next, -scene.Width());
       sceneX = next;
       break;
     }
@@ -70,8 +64,8 @@ void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWid
       const std::int64_t h1 = std::min(sh - y0, vh);
       Copy(backBuffer, scene, x0, y0, w, h1, 0, 0);
       if (h1 < vh) Copy(backBuffer, scene, x0, 0, w, vh - h1, 0, h1);
-      int next = WrappingAdd(sceneY, scrollStep);
-      if (next >= scene.Height()) next = WrappingAdd(next, -scene.Height());
+      int next = base::WrapAdd(sceneY, scrollStep);
+      if (next >= scene.Height()) next = base::WrapAdd(next, -scene.Height());
       sceneY = next;
       break;
     }

@@ -2,20 +2,15 @@
 
 #include <cstdint>
 
+#include "base/wrapping_int.h"
 #include "layout/layout_file.h"
 #include "platform/platform.h"
 
 namespace viewport {
 namespace {
 
-// Positions follow 32-bit two's-complement arithmetic: a huge scroll step wraps
-// instead of being undefined behaviour.
-int WrapAdd(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-}
-int WrapSub(int a, int b) {
-  return static_cast<int>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
+using base::WrapAdd;
+using base::WrapSub;
 
 bool HorizontalStrip(const TickSizes& sizes) { return sizes.SceneWidth > sizes.SceneHeight; }
 
