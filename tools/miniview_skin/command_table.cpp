@@ -1,0 +1,27 @@
+// Every command of miniview-skin, in the order --help lists them. A new command
+// is a file of its own with its run function, declared and listed here.
+#include <span>
+#include <string>
+
+#include "command.h"
+
+namespace skin_tool {
+
+int RunCheck(std::span<const std::string> args);
+int RunRender(std::span<const std::string> args);
+int RunWatch(std::span<const std::string> args);
+
+namespace {
+
+constexpr Command kCommands[] = {
+    {"check", "check DIR", "report everything the program would find wrong with the skin in DIR", RunCheck},
+    {"render", "render DIR -o OUT [--frames N] [--keys TIMELINE]",
+     "write what the window shows: OUT.png (one frame) or OUT.webp (an animation)", RunRender},
+    {"watch", "watch DIR", "show the skin in DIR and reload it whenever one of its files changes", RunWatch},
+};
+
+}  // namespace
+
+std::span<const Command> Commands() { return kCommands; }
+
+}  // namespace skin_tool
