@@ -22,18 +22,22 @@ function(miniview_add_unit_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gtest miniview_warnings)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/unit/support)
   target_compile_definitions(${name} PRIVATE
     MINIVIEW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MINIVIEW_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
   if(CMAKE_CROSSCOMPILING)
     target_link_options(${name} PRIVATE -static)
   endif()
+  # A test's name in ctest is its GoogleTest name ("Suite/Test.Case/RowName"), so
+  # `ctest -R` and `--gtest_filter` pick one table row by the same name; every
+  # table names its rows.
   if(CMAKE_CROSSCOMPILING)
     # Under Wine, list the tests when ctest runs (inside the caller's own
     # WINEPREFIX), not at build time.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
       PROPERTIES LABELS unit)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES LABELS unit)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES LABELS unit)
   endif()
 endfunction()

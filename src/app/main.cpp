@@ -22,7 +22,9 @@ int main() {
     application.CreateForm<app::TForm1>();
     application.Run();
   } catch (const std::exception& failure) {
-    // A failure of the desktop itself (the display went away).
+    // The main window could not be created (the application has shown its box
+    // already), or the platform failed outside every handler. Losing the
+    // display does not come here: Xlib's I/O error handler ends the process.
     std::fprintf(stderr, "%s\n", failure.what());
     return 1;
   }

@@ -27,26 +27,29 @@ TForm1::TForm1(ui::Application& application)
 }
 
 void TForm1::FormCreate() {
-  // 1. The assets lie beside the executable, wherever the program was started.
+  // The assets lie beside the executable, wherever the program was started.
   Viewer.AppDir = DirectoryOf(App().ExeName());
   const std::string stem = Viewer.AppDir + Viewer.FilePrefix;
 
-  // 2. The pictures, each control taking its picture's size.
+  // The four pictures, each control taking its picture's size. A failure
+  // anywhere below stops start-up there: its box is shown and the window opens
+  // as far as it got, bordered and without frames.
   Painel.LoadFromFile(stem + "0.bmp");
   Tela.LoadFromFile(stem + "1.bmp");
   Cena.LoadFromFile(stem + "2.bmp");
   Jog.LoadFromFile(stem + "3.bmp");
 
-  // 3. The viewport takes the screen picture's size.
+  // The viewport takes the screen picture's size.
   Visor.SetWidth(Tela.Width());
   Visor.SetHeight(Tela.Height());
 
-  // 4. A white back buffer of the screen's size.
+  // A white back buffer of the screen's size.
   gfx::Bitmap backBuffer(Tela.Width(), Tela.Height(), gfx::PixelFormat::Display);
   backBuffer.FillRect({0, 0, backBuffer.Width(), backBuffer.Height()});
   Viewer.BackBuffer = std::move(backBuffer);
 
-  // 5. The layout, each line converted and applied before the next is taken.
+  // The layout, each line converted and applied before the next is taken, so a
+  // bad line keeps what the lines before it set.
   const layout::LineList lines = layout::ReadLayoutLines(stem + ".def");
   Painel.SetLeft(layout::StrToInt(lines.At(0)));
   Painel.SetTop(layout::StrToInt(lines.At(1)));
@@ -56,18 +59,19 @@ void TForm1::FormCreate() {
   Viewer.ScrollMode = static_cast<std::uint8_t>(layout::StrToInt(lines.At(5)));
   Viewer.MoveAxes = lines.At(6);
 
-  // 6. The view starts at the scene's top-left corner.
+  // The view starts at the scene's top-left corner.
   Viewer.SceneX = 0;
   Viewer.SceneY = 0;
 
-  // 7. The sprite starts centred in the viewport.
+  // The sprite starts centred in the viewport (dividing toward zero, so a
+  // sprite larger than the viewport starts at a small negative place).
   Viewer.SpriteX = (Tela.Width() - Jog.Width()) / 2;
   Viewer.SpriteY = (Tela.Height() - Jog.Height()) / 2;
 
-  // 8. The window takes the skin's outline.
+  // The window takes the skin's outline and loses its border.
   ShapeWindow();
 
-  // 9. Frames from now on.
+  // Frames from now on; the timer starts only after a whole start-up.
   Timer1.SetEnabled(true);
 }
 
@@ -125,24 +129,27 @@ void TForm1::Timer1Timer() {
   platform::Platform& os = Platform();
   const viewport::KeyQuery keyHeld = [&os](int key) { return os.KeyHeld(key); };
 
-  // 1-6. Pages, then the arrow keys.
+  // The keys held now: F4/F1 turn the page (page mode only), then the arrow
+  // keys move the view (steered view) or the sprite.
   viewport::ApplyPageKeys(Viewer, sizes, keyHeld);
   viewport::ApplyArrowKeys(Viewer, sizes, keyHeld);
 
-  // 7. The scene under the view window.
+  // The scene under the view window into the back buffer; the loops advance.
   ComposeScene();
 
-  // 8. The sprite over it; coordinates pass as their low 16 bits.
+  // The sprite over it, magenta left out; its place passes as its low 16 bits.
   DrawKeyed(*Viewer.BackBuffer, static_cast<std::int16_t>(Viewer.SpriteX),
             static_cast<std::int16_t>(Viewer.SpriteY), Jog.Picture(), 0, 0,
             static_cast<std::int16_t>(Jog.Width()), static_cast<std::int16_t>(Jog.Height()));
 
-  // 9. The frame into the screen picture, in that picture's own format; the
+  // The frame into the screen picture, in that picture's own format; the
   // repaint is handled with the window's other events.
   Tela.Canvas().Draw(0, 0, *Viewer.BackBuffer);
   Tela.Changed();
 
-  // 10. After a page has been turned the pending events run, then a pause.
+  // While F1 or F4 is held in page mode the pending events run (this frame's
+  // repaint, input, even a further tick), then a 300 ms pause, so a held key
+  // turns about three pages a second instead of thirty.
   if (viewport::PagePauseWanted(Viewer, keyHeld)) {
     os.HandlePendingEvents();
     os.Sleep(viewport::kPagePauseMs);

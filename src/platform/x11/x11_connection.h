@@ -35,9 +35,9 @@ struct Atoms {
   Atom netSupportingWmCheck;
 };
 
-// Every X error that arrives while the program runs is recorded here; the
-// handler never ends the program (an error about a window that has already gone
-// is no reason to stop).
+// X protocol errors never end the program (an error about a window that has
+// already gone is no reason to stop): while an ErrorTrap lives the first error
+// is kept for its Sync(), at every other time errors are dropped.
 void InstallQuietErrorHandler();
 
 // Collects the errors of the requests made during its life.

@@ -166,6 +166,13 @@ std::vector<GoodCase> GoodCases() {
     cases.push_back({"OffsetInsideTableIgnored", f, PixelFormat::Indexed8, 1, 1, {kGreen}});
   }
   {
+    TestBmp f;  // an offset inside the masks is not trusted either: the pixels follow them
+    f.bits = 16; f.compression = 3; f.width = 1; f.height = 1; f.masks = {0xF800, 0x07E0, 0x001F};
+    f.pixelOffset = 14 + 40;  // the red mask, which would read as a red pixel
+    f.pixels = PaddedRows({{0xE0, 0x07}});
+    cases.push_back({"OffsetInsideMasksIgnored", f, PixelFormat::Masked16, 1, 1, {kGreen}});
+  }
+  {
     TestBmp f;
     f.bits = 24; f.width = 1; f.height = 1; f.pixelOffset = 0;
     f.pixels = PaddedRows({{0, 0, 255}});

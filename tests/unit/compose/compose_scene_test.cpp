@@ -4,7 +4,12 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <tuple>
 
+#include "case_names.h"
 #include "frame_helpers.h"
 
 namespace {
@@ -27,95 +32,180 @@ void Compose(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, std::uint8_t mod
                          view.x, view.y);
 }
 
-// --- horizontal loop ------------------------------------------------------
+// --- the two loops ----------------------------------------------------------
+//
+// The horizontal loop (mode 1) and the vertical loop (mode 2) are one behaviour
+// along two axes, so each test below is written along the loop and across it
+// and runs on both.
 
-TEST(HorizontalLoop, JoinsTheRightEdgeToTheLeftEdge) {
-  const gfx::Bitmap scene = MakeScene(300, 50);
-  gfx::Bitmap frame = Filled(100, 50, kEarlier);
-  View view{260, 0};
-  Compose(scene, frame, 1, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
-    return x < 40 ? SceneColour(260 + x, y) : SceneColour(x - 40, y);
-  }));
-  EXPECT_EQ(view.x, 264);
-  EXPECT_EQ(view.y, 0);
+struct LoopAxis {
+  const char* name;
+  std::uint8_t mode;
+  bool horizontal;
+
+  // x and y of the point `along` the loop and `across` it.
+  int X(int along, int across) const { return horizontal ? along : across; }
+  int Y(int along, int across) const { return horizontal ? across : along; }
+  int Along(const View& v) const { return horizontal ? v.x : v.y; }
+  int Across(const View& v) const { return horizontal ? v.y : v.x; }
+  View At(int along, int across) const { return {X(along, across), Y(along, across)}; }
+  gfx::Bitmap Scene(int along, int across) const { return MakeScene(X(along, across), Y(along, across)); }
+  gfx::Bitmap Frame(int along, int across) const { return Filled(X(along, across), Y(along, across), kEarlier); }
+  // The scene's colour at a point given along and across.
+  gfx::Colour SceneAt(int along, int across) const { return SceneColour(X(along, across), Y(along, across)); }
+  // An expected frame given along and across, as PixelsAre takes it.
+  std::function<gfx::Colour(int, int)> Expect(std::function<gfx::Colour(int, int)> byAxis) const {
+    const bool h = horizontal;
+    return [h, byAxis](int x, int y) { return h ? byAxis(x, y) : byAxis(y, x); };
+  }
+};
+
+void PrintTo(const LoopAxis& axis, std::ostream* os) { *os << axis.name; }
+
+const LoopAxis kHorizontal{"Horizontal", 1, true};
+const LoopAxis kVertical{"Vertical", 2, false};
+
+class Loop : public testing::TestWithParam<LoopAxis> {
+ protected:
+  void Run(const gfx::Bitmap& scene, gfx::Bitmap& frame, int step, View& view) const {
+    Compose(scene, frame, GetParam().mode, step, view);
+  }
+};
+
+TEST_P(Loop, JoinsTheFarEdgeToTheNearEdge) {
+  const LoopAxis& a = GetParam();
+  const gfx::Bitmap scene = a.Scene(300, 50);
+  gfx::Bitmap frame = a.Frame(100, 50);
+  View view = a.At(260, 0);
+  Run(scene, frame, 4, view);
+  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) {
+    return along < 40 ? a.SceneAt(260 + along, across) : a.SceneAt(along - 40, across);
+  })));
+  EXPECT_EQ(a.Along(view), 264);
+  EXPECT_EQ(a.Across(view), 0);
 }
 
-TEST(HorizontalLoop, WrapsAtTheSceneWidth) {
-  const gfx::Bitmap scene = MakeScene(300, 50);
-  gfx::Bitmap frame = Filled(100, 50, kEarlier);
-  View view{296, 0};
-  Compose(scene, frame, 1, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
-    return x < 4 ? SceneColour(296 + x, y) : SceneColour(x - 4, y);
-  }));
-  EXPECT_EQ(view.x, 0);
-  Compose(scene, frame, 1, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) { return SceneColour(x, y); }));
-  EXPECT_EQ(view.x, 4);
+TEST_P(Loop, WrapsAtTheScenesLength) {
+  const LoopAxis& a = GetParam();
+  const gfx::Bitmap scene = a.Scene(300, 50);
+  gfx::Bitmap frame = a.Frame(100, 50);
+  View view = a.At(296, 0);
+  Run(scene, frame, 4, view);
+  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) {
+    return along < 4 ? a.SceneAt(296 + along, across) : a.SceneAt(along - 4, across);
+  })));
+  EXPECT_EQ(a.Along(view), 0);
+  Run(scene, frame, 4, view);
+  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) { return a.SceneAt(along, across); })));
+  EXPECT_EQ(a.Along(view), 4);
 }
 
-TEST(HorizontalLoop, ComesBackToTheStartAfterOneLap) {
-  const gfx::Bitmap scene = MakeScene(300, 20);
-  gfx::Bitmap frame = Filled(100, 20, kEarlier);
+TEST_P(Loop, ComesBackToTheStartAfterOneLap) {
+  const LoopAxis& a = GetParam();
+  const gfx::Bitmap scene = a.Scene(300, 20);
+  gfx::Bitmap frame = a.Frame(100, 20);
   View view;
-  for (int tick = 0; tick < 75; ++tick) Compose(scene, frame, 1, 4, view);
-  EXPECT_EQ(view.x, 0);
-  for (int tick = 0; tick < 80; ++tick) Compose(scene, frame, 1, 7, view);
-  EXPECT_EQ(view.x, (80 * 7) % 300);
+  for (int tick = 0; tick < 75; ++tick) Run(scene, frame, 4, view);
+  EXPECT_EQ(a.Along(view), 0);
+  for (int tick = 0; tick < 80; ++tick) Run(scene, frame, 7, view);
+  EXPECT_EQ(a.Along(view), (80 * 7) % 300);
+  EXPECT_EQ(a.Across(view), 0);
 }
 
-TEST(HorizontalLoop, UsesOnlyTheRowsThatFitTheViewport) {
-  const gfx::Bitmap scene = MakeScene(300, 80);
-  gfx::Bitmap frame = Filled(100, 50, kEarlier);
-  View view{10, 20};  // the origin's row is used as it is
-  Compose(scene, frame, 1, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) { return SceneColour(10 + x, 20 + y); }));
-  EXPECT_EQ(view.y, 20);
+TEST_P(Loop, UsesOnlyTheLinesAcrossThatFitTheViewport) {
+  const LoopAxis& a = GetParam();
+  const gfx::Bitmap scene = a.Scene(300, 80);
+  gfx::Bitmap frame = a.Frame(100, 50);
+  View view = a.At(10, 20);  // the origin across the loop is used as it is
+  Run(scene, frame, 4, view);
+  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) {
+    return a.SceneAt(10 + along, 20 + across);
+  })));
+  EXPECT_EQ(a.Along(view), 14);
+  EXPECT_EQ(a.Across(view), 20);
 }
 
+TEST_P(Loop, NegativeOriginCopiesOnlyPixelsThatExist) {
+  const LoopAxis& a = GetParam();
+  const gfx::Bitmap scene = a.Scene(300, 10);
+  gfx::Bitmap frame = a.Frame(100, 10);
+  View view = a.At(-4, 0);
+  Run(scene, frame, -4, view);
+  // Scene lines -4 .. -1 do not exist: those pixels keep what they held.
+  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) {
+    return along < 4 ? kEarlier : a.SceneAt(along - 4, across);
+  })));
+  EXPECT_EQ(a.Along(view), -8);
+}
+
+TEST_P(Loop, SceneShorterThanTheViewportRepeatsFromItsNearEdge) {
+  const LoopAxis& a = GetParam();
+  const gfx::Bitmap scene = a.Scene(50, 10);
+  gfx::Bitmap frame = a.Frame(100, 10);
+  View view = a.At(20, 0);
+  Run(scene, frame, 4, view);
+  // 30 lines from the origin, then the join from the near edge; the join
+  // would reach 70 lines, the scene has 50, and what has no source stays.
+  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) {
+    if (along < 30) return a.SceneAt(20 + along, across);
+    return along < 80 ? a.SceneAt(along - 30, across) : kEarlier;
+  })));
+  EXPECT_EQ(a.Along(view), 24);
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, Loop, testing::Values(kHorizontal, kVertical), casenames::ByName());
+
+// How the origin advances: one step, and one subtraction of the scene's length
+// when it reaches that length.
 struct StepCase {
+  const char* name;
   int step;
   int start;
   int next;
 };
 
-class HorizontalAdvance : public testing::TestWithParam<StepCase> {};
-
-TEST_P(HorizontalAdvance, AdvancesWithOneSubtraction) {
-  const gfx::Bitmap scene = MakeScene(300, 10);
-  gfx::Bitmap frame = Filled(100, 10, kEarlier);
-  View view{GetParam().start, 0};
-  Compose(scene, frame, 1, GetParam().step, view);
-  EXPECT_EQ(view.x, GetParam().next);
+void PrintTo(const StepCase& c, std::ostream* os) {
+  *os << c.name << ": " << c.start << " + " << c.step << " -> " << c.next;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Steps, HorizontalAdvance,
-    testing::Values(StepCase{0, 0, 0},        // stands still
-                    StepCase{300, 0, 0},      // a step of the scene's width stands still too
-                    StepCase{4, 296, 0},      // 300 wraps to 0
-                    StepCase{4, 295, 299},    //
-                    StepCase{-4, 0, -4},      // below zero is never brought back
-                    StepCase{-4, -8, -12},    //
-                    StepCase{700, 0, 400},    // one subtraction only
-                    StepCase{700, 400, 800}));
+const StepCase kSteps[] = {
+    {"ZeroStandsStill", 0, 0, 0},
+    {"SceneLengthStandsStill", 300, 0, 0},
+    {"ReachingTheLengthWrapsToZero", 4, 296, 0},
+    {"JustBelowTheLength", 4, 295, 299},
+    {"BelowZeroIsNeverBroughtBack", -4, 0, -4},
+    {"FurtherBelowZero", -4, -8, -12},
+    {"OneSubtractionOnly", 700, 0, 400},
+    {"OneSubtractionOnlyFromInside", 700, 400, 800},
+};
 
-TEST(HorizontalLoop, NegativeOriginCopiesOnlyPixelsThatExist) {
-  const gfx::Bitmap scene = MakeScene(300, 10);
-  gfx::Bitmap frame = Filled(100, 10, kEarlier);
-  View view{-4, 0};
-  Compose(scene, frame, 1, -4, view);
-  // Scene columns -4 .. -1 do not exist: those pixels keep what they held.
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) { return x < 4 ? kEarlier : SceneColour(x - 4, y); }));
-  EXPECT_EQ(view.x, -8);
+class LoopAdvance : public testing::TestWithParam<std::tuple<LoopAxis, StepCase>> {};
+
+TEST_P(LoopAdvance, AdvancesWithOneSubtraction) {
+  const auto& [a, c] = GetParam();
+  const gfx::Bitmap scene = a.Scene(300, 10);
+  gfx::Bitmap frame = a.Frame(100, 10);
+  View view = a.At(c.start, 7);
+  Compose(scene, frame, a.mode, c.step, view);
+  EXPECT_EQ(a.Along(view), c.next);
+  EXPECT_EQ(a.Across(view), 7);
 }
 
-TEST(HorizontalLoop, SurvivesAnOriginAtTheEndsOfTheIntRange) {
+INSTANTIATE_TEST_SUITE_P(Steps, LoopAdvance,
+                         testing::Combine(testing::Values(kHorizontal, kVertical), testing::ValuesIn(kSteps)),
+                         [](const testing::TestParamInfo<std::tuple<LoopAxis, StepCase>>& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param).name;
+                         });
+
+// 32-bit ends of the origin and the step, in every mode: the sums wrap round as
+// 32-bit sums do, only the loop's own axis moves, and no pixel is written that
+// has no scene pixel.
+TEST(ComposeScene, SurvivesOriginsAtTheEndsOfTheIntRange) {
   const gfx::Bitmap scene = MakeScene(300, 10);
   gfx::Bitmap frame = Filled(100, 10, kEarlier);
   View view{INT_MIN + 2, 0};
-  Compose(scene, frame, 1, -4, view);  // the sum wraps round, as 32-bit sums do
+  Compose(scene, frame, 1, -4, view);
   EXPECT_EQ(view.x, INT_MAX - 1 - 300);
   EXPECT_TRUE(PixelsAre(frame, [](int, int) { return kEarlier; }));
   view = View{INT_MAX, 0};
@@ -124,68 +214,24 @@ TEST(HorizontalLoop, SurvivesAnOriginAtTheEndsOfTheIntRange) {
   view = View{0, INT_MIN};
   Compose(scene, frame, 2, INT_MIN, view);
   EXPECT_EQ(view.y, 0);
+
+  // origin + INT_MAX as a 32-bit sum, less the scene's length when it reaches it.
+  const auto advanced = [](int origin, int length) {
+    const int sum = static_cast<int>(static_cast<std::uint32_t>(origin) + std::uint32_t{INT_MAX});
+    return sum >= length ? sum - length : sum;
+  };
   for (const View corner : {View{INT_MIN, INT_MIN}, View{INT_MAX, INT_MAX}, View{INT_MIN, INT_MAX},
                             View{INT_MAX, INT_MIN}}) {
     for (const int mode : {1, 2, 3, 4}) {
       View v = corner;
       Compose(scene, frame, static_cast<std::uint8_t>(mode), INT_MAX, v);
+      const View expected{mode == 1 ? advanced(corner.x, 300) : corner.x,
+                          mode == 2 ? advanced(corner.y, 10) : corner.y};
+      EXPECT_EQ(v.x, expected.x) << "mode " << mode << " from " << corner.x << ", " << corner.y;
+      EXPECT_EQ(v.y, expected.y) << "mode " << mode << " from " << corner.x << ", " << corner.y;
     }
   }
   EXPECT_TRUE(PixelsAre(frame, [](int, int) { return kEarlier; }));
-}
-
-TEST(HorizontalLoop, SceneNarrowerThanTheViewportRepeatsFromItsLeftEdge) {
-  const gfx::Bitmap scene = MakeScene(60, 10);
-  gfx::Bitmap frame = Filled(100, 10, kEarlier);
-  View view{20, 0};
-  Compose(scene, frame, 1, 4, view);
-  // 40 columns from the origin, then the join from the left edge; the join
-  // reaches past the scene's 60 columns, and what has no source stays.
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
-    if (x < 40) return SceneColour(20 + x, y);
-    return SceneColour(x - 40, y);
-  }));
-  EXPECT_EQ(view.x, 24);
-}
-
-// --- vertical loop ----------------------------------------------------------
-
-TEST(VerticalLoop, JoinsTheBottomEdgeToTheTopEdge) {
-  const gfx::Bitmap scene = MakeScene(50, 300);
-  gfx::Bitmap frame = Filled(50, 100, kEarlier);
-  View view{0, 260};
-  Compose(scene, frame, 2, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
-    return y < 40 ? SceneColour(x, 260 + y) : SceneColour(x, y - 40);
-  }));
-  EXPECT_EQ(view.y, 264);
-  EXPECT_EQ(view.x, 0);
-}
-
-TEST(VerticalLoop, WrapsAtTheSceneHeight) {
-  const gfx::Bitmap scene = MakeScene(50, 300);
-  gfx::Bitmap frame = Filled(50, 100, kEarlier);
-  View view{0, 296};
-  Compose(scene, frame, 2, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
-    return y < 4 ? SceneColour(x, 296 + y) : SceneColour(x, y - 4);
-  }));
-  EXPECT_EQ(view.y, 0);
-  view.y = 0;
-  Compose(scene, frame, 2, 300, view);
-  EXPECT_EQ(view.y, 0);
-  Compose(scene, frame, 2, -3, view);
-  EXPECT_EQ(view.y, -3);
-}
-
-TEST(VerticalLoop, UsesOnlyTheColumnsThatFitTheViewport) {
-  const gfx::Bitmap scene = MakeScene(80, 300);
-  gfx::Bitmap frame = Filled(50, 100, kEarlier);
-  View view{5, 0};
-  Compose(scene, frame, 2, 1, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) { return SceneColour(5 + x, y); }));
-  EXPECT_EQ(view.x, 5);
-  EXPECT_EQ(view.y, 1);
 }
 
 // --- steered view -------------------------------------------------------------
@@ -271,7 +317,10 @@ TEST_P(FixedView, SmallSceneRefreshesOnlyTheTopLeftBlock) {
   EXPECT_EQ(view.y, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FixedView, testing::Values(0, 4, 5, 255));
+INSTANTIATE_TEST_SUITE_P(Modes, FixedView, testing::Values(0, 4, 5, 255),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Mode" + std::to_string(info.param);
+                         });
 
 TEST(Pages, ShowsTheSceneUnderThePageOrigin) {
   const gfx::Bitmap scene = MakeScene(300, 200);
@@ -307,11 +356,15 @@ TEST(ComposeScene, CopiesUnderTheBackBuffersCopyModeAndKeepsIt) {
 }
 
 TEST(ComposeScene, EmptySceneOrViewportNeverFaults) {
+  // Nothing is drawn, and the loops advance as they always do: a scene of no
+  // length never wraps.
   const gfx::Bitmap empty;
   gfx::Bitmap frame = Filled(20, 20, kEarlier);
   for (const int mode : {0, 1, 2, 3, 4}) {
     View view;
     Compose(empty, frame, static_cast<std::uint8_t>(mode), 4, view);
+    EXPECT_EQ(view.x, mode == 1 ? 4 : 0) << "mode " << mode;
+    EXPECT_EQ(view.y, mode == 2 ? 4 : 0) << "mode " << mode;
   }
   EXPECT_TRUE(PixelsAre(frame, [](int, int) { return kEarlier; }));
   const gfx::Bitmap scene = MakeScene(30, 30);
@@ -319,6 +372,9 @@ TEST(ComposeScene, EmptySceneOrViewportNeverFaults) {
   for (const int mode : {0, 1, 2, 3, 4}) {
     View view{5, 5};
     Compose(scene, nothing, static_cast<std::uint8_t>(mode), 4, view);
+    EXPECT_EQ(view.x, mode == 1 ? 9 : 5) << "mode " << mode;
+    EXPECT_EQ(view.y, mode == 2 ? 9 : 5) << "mode " << mode;
+    EXPECT_TRUE(nothing.Empty());
   }
 }
 

@@ -166,7 +166,16 @@ TEST_P(DrawKeyedCopyMode, LeavesTheTargetsCopyModeAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, DrawKeyedCopyMode,
                          testing::Values(gfx::CopyMode::SrcCopy, gfx::CopyMode::SrcAnd,
-                                         gfx::CopyMode::SrcPaint, gfx::CopyMode::DstInvert));
+                                         gfx::CopyMode::SrcPaint, gfx::CopyMode::DstInvert),
+                         [](const testing::TestParamInfo<gfx::CopyMode>& info) {
+                           switch (info.param) {
+                             case gfx::CopyMode::SrcCopy: return "SrcCopy";
+                             case gfx::CopyMode::SrcAnd: return "SrcAnd";
+                             case gfx::CopyMode::SrcPaint: return "SrcPaint";
+                             case gfx::CopyMode::DstInvert: return "DstInvert";
+                           }
+                           return "Unknown";
+                         });
 
 class DrawKeyedOutOfMemory : public DrawKeyedTest, public testing::WithParamInterface<int> {};
 
@@ -189,6 +198,10 @@ TEST_P(DrawKeyedOutOfMemory, PassesTheFailureOnAndLeavesTheTargetAsItWas) {
   EXPECT_TRUE(PixelsAre(target, SceneColour));
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, DrawKeyedOutOfMemory, testing::Values(1, 2));
+// The first or the second of the two temporary copies cannot be made.
+INSTANTIATE_TEST_SUITE_P(Copies, DrawKeyedOutOfMemory, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == 1 ? "FirstCopyFails" : "SecondCopyFails";
+                         });
 
 }  // namespace

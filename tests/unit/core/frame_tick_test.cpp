@@ -2,6 +2,7 @@
 // enabled axes, the steered view's clamps and the sprite's.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "platform/platform.h"
@@ -96,6 +97,8 @@ struct ArrowCase {
   int expectSpriteX, expectSpriteY, expectSceneX, expectSceneY;
 };
 
+void PrintTo(const ArrowCase& c, std::ostream* os) { *os << c.name; }
+
 class ArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
 
 TEST_P(ArrowKeys, MoveViewOrSprite) {
@@ -140,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{"ShortAxesLine", 1, "x", kView, {kVkRight, kVkDown}, 10, 10, 0, 0, 12, 10, 0, 0},
         ArrowCase{"EmptyAxesLine", 1, "", kView, {kVkRight, kVkDown}, 10, 10, 0, 0, 10, 10, 0, 0},
         ArrowCase{"SteeredRightCentresSprite", 3, "xx", kView, {kVkRight}, 0, 3, 10, 10, 40, 3, 15, 10},
+        // (30 - 33) / 2 divides toward zero: -1, not -2.
+        ArrowCase{"SteeredCentresAWideSpriteTowardZero", 3, "x.", TickSizes{30, 80, 300, 200, 33, 10},
+                  {kVkRight}, 0, 0, 0, 0, -1, 0, 5, 0},
         ArrowCase{"SteeredClampRight", 3, "xx", kView, {kVkRight}, 40, 35, 198, 0, 40, 35, 200, 0},
         ArrowCase{"SteeredClampLeft", 3, "xx", kView, {kVkLeft}, 40, 35, 3, 0, 40, 35, 0, 0},
         ArrowCase{"SteeredUpDown", 3, "xx", kView, {kVkUp, kVkDown}, 0, 0, 0, 50, 0, 35, 0, 50},

@@ -37,6 +37,20 @@ TEST(HeadlessTimeline, ParsesKeysAndMouse) {
   }
 }
 
+// What the small set's screen shows after a tick: the scene under the view
+// origin with the sprite over it, its magenta pixel left out.
+gfx::Bitmap ExpectedScreen(const coretest::AssetSet& set, int sceneX, gfx::Point sprite) {
+  gfx::Bitmap screen(set.screen.Width(), set.screen.Height());
+  for (int y = 0; y < screen.Height(); ++y)
+    for (int x = 0; x < screen.Width(); ++x) screen.SetPixel(x, y, set.scene.PixelAt(sceneX + x, y));
+  for (int y = 0; y < set.sprite.Height(); ++y) {
+    for (int x = 0; x < set.sprite.Width(); ++x) {
+      if (!set.sprite.IsKeyColour(x, y)) screen.SetPixel(sprite.x + x, sprite.y + y, set.sprite.PixelAt(x, y));
+    }
+  }
+  return screen;
+}
+
 TEST(Headless, RunsTicksAndHandsBackFramesPlacesAndRegion) {
   TempDir dir;
   const coretest::AssetSet set = coretest::SmallSet();
@@ -49,10 +63,24 @@ TEST(Headless, RunsTicksAndHandsBackFramesPlacesAndRegion) {
   ASSERT_EQ(result.frames.size(), 5u);
   EXPECT_TRUE(coretest::SamePixels(
       result.frames[0], coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, set.screen)));
-  EXPECT_FALSE(coretest::SamePixels(result.frames[1], result.frames[0]));
-  ASSERT_EQ(result.windows.size(), 5u);
-  EXPECT_EQ(result.windows[2], (gfx::Rect{192, 107, 64, 48}));
-  EXPECT_EQ(result.windows[3], (gfx::Rect{195, 105, 64, 48}));
+  // The horizontal loop moves the view 3 pixels a tick; Right, held on ticks 2
+  // and 3, moves the sprite from the centre (7, 6) by 2 pixels each time.
+  const struct {
+    int sceneX;
+    gfx::Point sprite;
+  } ticks[] = {{0, {7, 6}}, {3, {9, 6}}, {6, {11, 6}}, {9, {11, 6}}};
+  for (std::size_t n = 1; n < result.frames.size(); ++n) {
+    const gfx::Bitmap screen = ExpectedScreen(set, ticks[n - 1].sceneX, ticks[n - 1].sprite);
+    EXPECT_TRUE(coretest::SamePixels(result.frames[n], coretest::ExpectedSurface(64, 48, set.skin, {0, 0},
+                                                                                 {8, 6, 20, 16}, screen)))
+        << "frame " << n;
+  }
+  // The drag on tick 3 moves the window by (3, -2), and it stays there.
+  EXPECT_EQ(result.windows, (std::vector<gfx::Rect>{{192, 107, 64, 48},
+                                                     {192, 107, 64, 48},
+                                                     {192, 107, 64, 48},
+                                                     {195, 105, 64, 48},
+                                                     {195, 105, 64, 48}}));
   ASSERT_TRUE(result.region.has_value());
   EXPECT_EQ(*result.region, skin::OpaqueRuns(set.skin));
   EXPECT_FALSE(result.bordered);

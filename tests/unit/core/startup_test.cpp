@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "app/app_dir.h"
+#include "case_names.h"
 #include "core_support.h"
 #include "gfx/bitmap.h"
 #include "skin/window_region.h"
@@ -92,6 +95,8 @@ std::string Expand(std::string text, const std::string& dir) {
   return text;
 }
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class StartUpFailure : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(StartUpFailure, ShowsOneBoxAndOpensTheWindowAsTheSequenceLeftIt) {
@@ -135,7 +140,7 @@ void NothingLoaded(Program& p) {
   EXPECT_TRUE(p.form->Painel.Picture().Empty());
   EXPECT_EQ(p.form->Visor.BoundsRect(), kVisorDesigned);
   EXPECT_FALSE(p.Viewer().BackBuffer.has_value());
-  EXPECT_EQ(p.Viewer().AppDir.empty(), false);
+  EXPECT_FALSE(p.Viewer().AppDir.empty());
 }
 
 void ScreenMissing(Program& p) {
@@ -232,6 +237,8 @@ struct ModeCase {
   std::uint8_t mode;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << "'" << c.line << "' -> " << int{c.mode}; }
+
 class ScrollModeLine : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(ScrollModeLine, KeepsTheLowEightBits) {
@@ -249,32 +256,49 @@ TEST_P(ScrollModeLine, KeepsTheLowEightBits) {
 INSTANTIATE_TEST_SUITE_P(Values, ScrollModeLine,
                          ::testing::Values(ModeCase{"257", 1}, ModeCase{"-1", 255}, ModeCase{"260", 4},
                                            ModeCase{"-252", 4}, ModeCase{"$FFFFFFFF", 255},
-                                           ModeCase{"3", 3}));
+                                           ModeCase{"3", 3}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                           return casenames::Spelled(info.param.line);
+                         });
 
+// One axis at a time: the other one is the same in every row (screen 10 high,
+// sprite 13 high: (10 - 13) / 2 = -1).
 struct CentreCase {
+  const char* name;
   int screenWidth;
   int spriteWidth;
   int expectedSpriteX;
+  int screenHeight = 10;
+  int spriteHeight = 13;
+  int expectedSpriteY = -1;
 };
+
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << c.name; }
 
 class SpriteCentre : public ::testing::TestWithParam<CentreCase> {};
 
 TEST_P(SpriteCentre, StartsCentredInTheViewportDividingTowardZero) {
   TempDir dir;
   AssetSet set = coretest::SmallSet();
-  set.screen = coretest::Solid(GetParam().screenWidth, 10, gfx::kBlack);
-  set.sprite = coretest::Solid(GetParam().spriteWidth, 13, gfx::kWhite);
+  const CentreCase& c = GetParam();
+  set.screen = coretest::Solid(c.screenWidth, c.screenHeight, gfx::kBlack);
+  set.sprite = coretest::Solid(c.spriteWidth, c.spriteHeight, gfx::kWhite);
   coretest::WriteAssets(dir, set);
   Program program;
   program.Start(dir.Path());
-  EXPECT_EQ(program.Viewer().SpriteX, GetParam().expectedSpriteX);
-  EXPECT_EQ(program.Viewer().SpriteY, (10 - 13) / 2);
-  EXPECT_EQ(program.Viewer().SpriteY, -1);
+  EXPECT_EQ(program.Viewer().SpriteX, c.expectedSpriteX);
+  EXPECT_EQ(program.Viewer().SpriteY, c.expectedSpriteY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SpriteCentre,
-                         ::testing::Values(CentreCase{100, 33, 33}, CentreCase{30, 33, -1},
-                                           CentreCase{31, 33, -1}, CentreCase{20, 6, 7}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SpriteCentre,
+    ::testing::Values(CentreCase{"SpriteSmaller", 100, 33, 33},
+                      CentreCase{"SpriteWiderByAnOddAmount", 30, 33, -1},
+                      CentreCase{"SpriteWiderByAnEvenAmount", 31, 33, -1},
+                      CentreCase{"SmallSet", 20, 6, 7},
+                      CentreCase{"SpriteHigherByAnEvenAmount", 20, 6, 7, 10, 14, -2},
+                      CentreCase{"SpriteLowerByAnOddAmount", 20, 6, 7, 16, 3, 6}),
+    [](const ::testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
 
 TEST(StartUp, EmptyPictureFilesLoadAsEmptyPicturesAndNothingFaults) {
   TempDir dir;

@@ -10,6 +10,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx_test_util.h"
+#include "case_names.h"
 
 namespace gfx {
 namespace {
@@ -29,12 +30,13 @@ TEST(CanvasState, StartsWithPlainCopyAndAWhiteBrush) {
 // --- copy modes ---------------------------------------------------------------
 
 struct ModeCase {
+  const char* name;
   CopyMode mode;
   Colour target, source, expected;
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os) {
-  *os << "mode " << static_cast<int>(c.mode) << std::hex << " target " << c.target << " source " << c.source;
+  *os << c.name << std::hex << ": target " << c.target << " source " << c.source;
 }
 
 class CanvasCopyModes : public ::testing::TestWithParam<ModeCase> {};
@@ -53,13 +55,15 @@ TEST_P(CanvasCopyModes, CombineDisplayPixelsBitByBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CanvasCopyModes,
-    ::testing::Values(ModeCase{CopyMode::SrcCopy, 0x123456, 0xABCDEF, 0xABCDEF},
-                      ModeCase{CopyMode::SrcAnd, 0xF0F0F0, 0x3C3C3C, 0x303030},
-                      ModeCase{CopyMode::SrcAnd, 0x123456, kWhite, 0x123456},
-                      ModeCase{CopyMode::SrcPaint, 0xF0F000, 0x0F000F, 0xFFF00F},
-                      ModeCase{CopyMode::SrcPaint, 0x123456, kBlack, 0x123456},
-                      ModeCase{CopyMode::DstInvert, 0x123456, 0x000000, 0xEDCBA9},
-                      ModeCase{CopyMode::DstInvert, kKeyColour, kWhite, 0x00FF00}));
+    ::testing::Values(ModeCase{"SrcCopy", CopyMode::SrcCopy, 0x123456, 0xABCDEF, 0xABCDEF},
+                      ModeCase{"SrcAnd", CopyMode::SrcAnd, 0xF0F0F0, 0x3C3C3C, 0x303030},
+                      ModeCase{"SrcAndWhiteKeeps", CopyMode::SrcAnd, 0x123456, kWhite, 0x123456},
+                      ModeCase{"SrcPaint", CopyMode::SrcPaint, 0xF0F000, 0x0F000F, 0xFFF00F},
+                      ModeCase{"SrcPaintBlackKeeps", CopyMode::SrcPaint, 0x123456, kBlack, 0x123456},
+                      ModeCase{"DstInvert", CopyMode::DstInvert, 0x123456, 0x000000, 0xEDCBA9},
+                      ModeCase{"DstInvertIgnoresSource", CopyMode::DstInvert, kKeyColour, kWhite,
+                               0x00FF00}),
+    casenames::ByName());
 
 TEST(CanvasCopyModes, SourceFourthBytesNeverReachTheTarget) {
   Bitmap source(1, 1);

@@ -13,6 +13,7 @@
 #include "base/failure.h"
 #include "base/file_bytes.h"
 #include "layout/str_to_int.h"
+#include "case_names.h"
 
 namespace {
 
@@ -141,6 +142,8 @@ struct AxesCase {
   bool upDown;
 };
 
+void PrintTo(const AxesCase& c, std::ostream* os) { *os << "'" << c.line << "'"; }
+
 class MoveAxesTest : public testing::TestWithParam<AxesCase> {};
 
 TEST_P(MoveAxesTest, LowerCaseXEnablesAPair) {
@@ -155,6 +158,9 @@ INSTANTIATE_TEST_SUITE_P(Axes, MoveAxesTest,
                                          AxesCase{"XX", false, false},
                                          AxesCase{"x", true, false}, AxesCase{"", false, false},
                                          AxesCase{" x", false, true},
-                                         AxesCase{"..xx", false, false}));
+                                         AxesCase{"..xx", false, false}),
+                         [](const testing::TestParamInfo<AxesCase>& info) {
+                           return casenames::Spelled(info.param.line);
+                         });
 
 }  // namespace

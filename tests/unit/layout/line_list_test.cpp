@@ -2,20 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/failure.h"
+#include "case_names.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
 struct SplitCase {
+  const char* name;
   std::string_view text;
   Lines lines;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
 
@@ -28,24 +33,25 @@ using namespace std::string_view_literals;
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, SplitLinesTest,
     testing::Values(
-        SplitCase{""sv, {}},
-        SplitCase{"a"sv, {"a"}},
-        SplitCase{"a\r\nb\r\n"sv, {"a", "b"}},
-        SplitCase{"a\nb\n"sv, {"a", "b"}},
-        SplitCase{"a\rb\r"sv, {"a", "b"}},
-        SplitCase{"a\r\nb"sv, {"a", "b"}},
-        SplitCase{"a\n\rb"sv, {"a", "", "b"}},
-        SplitCase{"a\r\rb"sv, {"a", "", "b"}},
-        SplitCase{"a\n\nb"sv, {"a", "", "b"}},
-        SplitCase{"a\r\n\r\nb"sv, {"a", "", "b"}},
-        SplitCase{"\n"sv, {""}},
-        SplitCase{"\r\n"sv, {""}},
-        SplitCase{"\n\n"sv, {"", ""}},
-        SplitCase{" a \t\r\n"sv, {" a \t"}},
-        SplitCase{"a\0b\nc"sv, {"a"}},
-        SplitCase{"a\nb\0\nc"sv, {"a", "b"}},
-        SplitCase{"\0abc"sv, {}},
-        SplitCase{"a\r\0\nb"sv, {"a"}}));
+        SplitCase{"EmptyText", ""sv, {}},
+        SplitCase{"OneLineWithoutEnd", "a"sv, {"a"}},
+        SplitCase{"CrLf", "a\r\nb\r\n"sv, {"a", "b"}},
+        SplitCase{"Lf", "a\nb\n"sv, {"a", "b"}},
+        SplitCase{"Cr", "a\rb\r"sv, {"a", "b"}},
+        SplitCase{"LastLineWithoutEnd", "a\r\nb"sv, {"a", "b"}},
+        SplitCase{"LfCrIsTwoEnds", "a\n\rb"sv, {"a", "", "b"}},
+        SplitCase{"CrCrIsTwoEnds", "a\r\rb"sv, {"a", "", "b"}},
+        SplitCase{"LfLfIsTwoEnds", "a\n\nb"sv, {"a", "", "b"}},
+        SplitCase{"CrLfCrLfIsTwoEnds", "a\r\n\r\nb"sv, {"a", "", "b"}},
+        SplitCase{"LoneLf", "\n"sv, {""}},
+        SplitCase{"LoneCrLf", "\r\n"sv, {""}},
+        SplitCase{"TwoLf", "\n\n"sv, {"", ""}},
+        SplitCase{"BlanksAndTabsKept", " a \t\r\n"sv, {" a \t"}},
+        SplitCase{"NulEndsTheTextMidLine", "a\0b\nc"sv, {"a"}},
+        SplitCase{"NulEndsTheTextOnSecondLine", "a\nb\0\nc"sv, {"a", "b"}},
+        SplitCase{"NulFirstGivesNoLines", "\0abc"sv, {}},
+        SplitCase{"NulBetweenCrAndLf", "a\r\0\nb"sv, {"a"}}),
+    casenames::ByName());
 
 TEST(SplitLines, MixedLineEndsGiveTheSameSevenLines) {
   const Lines expected{"0", "0", "60", "28", "4", "1", "x."};

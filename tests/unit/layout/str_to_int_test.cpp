@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "base/failure.h"
+#include "case_names.h"
 
 namespace {
 
@@ -13,6 +15,8 @@ struct Valid {
   const char* text;
   std::int32_t value;
 };
+
+void PrintTo(const Valid& c, std::ostream* os) { *os << "'" << c.text << "' -> " << c.value; }
 
 class StrToIntValid : public testing::TestWithParam<Valid> {};
 
@@ -31,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Valid{"$FFFFFFFF", -1}, Valid{"$80000000", INT32_MIN},
                     Valid{"$7FFFFFFF", 2147483647}, Valid{"$0", 0},
                     Valid{"$000000001", 1}, Valid{"$00000000FFFFFFFF", -1},
-                    Valid{"260", 260}, Valid{"-252", -252}));
+                    Valid{"260", 260}, Valid{"-252", -252}),
+    [](const testing::TestParamInfo<Valid>& info) { return casenames::Spelled(info.param.text); });
 
 class StrToIntInvalid : public testing::TestWithParam<const char*> {};
 
@@ -50,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values("", " ", "\t12", "12 ", " 12 ", "1 2", "+", "-", "$", "x", "X", "0x",
                     "0X", "2147483648", "-2147483649", "99999999999999999999", "$100000000",
                     "$FFFFFFFFF", "-$1F", "+$1F", "+-1", "--1", "$G", "0x1G", "1F", "12a",
-                    "\xEF\xBB\xBF" "12", "12\r", "1.5", "1e3", "00x1", "\v12"));
+                    "\xEF\xBB\xBF" "12", "12\r", "1.5", "1e3", "00x1", "\v12"),
+    [](const testing::TestParamInfo<const char*>& info) { return casenames::Spelled(info.param); });
 
 TEST(StrToInt, KeepsTheLineAsGivenInTheMessage) {
   try {

@@ -44,7 +44,10 @@ TEST_P(BmpWriterRoundTrip, EightBitTakesTheNearestTableColour) {
     for (int x = 0; x < img.Width(); ++x) EXPECT_EQ(bmp.PixelAt(x, y), ToColour(img.At(x, y))) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, BmpWriterRoundTrip, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Widths, BmpWriterRoundTrip, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Width" + std::to_string(info.param);
+                         });
 
 TEST(BmpWriter, EightBitReducesOffTableColours) {
   samples::Image img(2, 1);
