@@ -11,146 +11,146 @@
 namespace app {
 
 TForm1::TForm1(ui::Application& application)
-    : ui::Form(application, "Form1", {192, 107, 290, 334}, clBtnFace),
-      Painel(*this, nullptr, "Painel", {0, 0, 211, 186}),
-      Cena(*this, nullptr, "Cena", {10, 195, 100, 100}, false),
-      Jog(*this, nullptr, "Jog", {115, 195, 100, 50}, false),
-      Visor(*this, nullptr, "Visor", {60, 28, 100, 118}, gfx::kWhite),
-      Tela(*this, &Visor, "Tela", {0, 0, 100, 100}),
-      Timer1(*this, 33, false) {
-  CreateHandler = [this] { FormCreate(); };
-  DestroyHandler = [this] { FormDestroy(); };
-  Painel.OnMouseDown = [this](platform::MouseButton button, int x, int y) { PainelMouseDown(button, x, y); };
-  Painel.OnMouseMove = [this](int x, int y) { PainelMouseMove(x, y); };
-  Painel.OnMouseUp = [this](platform::MouseButton button, int x, int y) { PainelMouseUp(button, x, y); };
-  Timer1.OnTimer = [this] { Timer1Timer(); };
+    : ui::Form(application, "Form1", {192, 107, 290, 334}, kButtonFace),
+      skin(*this, nullptr, "skin", {0, 0, 211, 186}),
+      scene(*this, nullptr, "scene", {10, 195, 100, 100}, false),
+      sprite(*this, nullptr, "sprite", {115, 195, 100, 50}, false),
+      viewport(*this, nullptr, "viewport", {60, 28, 100, 118}, gfx::kWhite),
+      screen(*this, &viewport, "screen", {0, 0, 100, 100}),
+      frameTimer(*this, 33, false) {
+  onCreate = [this] { FormCreate(); };
+  onDestroy = [this] { FormDestroy(); };
+  skin.onMouseDown = [this](platform::MouseButton button, int x, int y) { SkinMouseDown(button, x, y); };
+  skin.onMouseMove = [this](int x, int y) { SkinMouseMove(x, y); };
+  skin.onMouseUp = [this](platform::MouseButton button, int x, int y) { SkinMouseUp(button, x, y); };
+  frameTimer.onTimer = [this] { FrameTimerTick(); };
 }
 
 void TForm1::FormCreate() {
   // The assets lie beside the executable, wherever the program was started.
-  Viewer.AppDir = DirectoryOf(App().ExeName());
-  const std::string stem = Viewer.AppDir + Viewer.FilePrefix;
+  viewer.appDir = DirectoryOf(App().ExeName());
+  const std::string stem = viewer.appDir + viewer.filePrefix;
 
   // The four pictures, each control taking its picture's size. A failure
   // anywhere below stops start-up there: its box is shown and the window opens
   // as far as it got, bordered and without frames.
-  Painel.LoadFromFile(stem + "0.bmp");
-  Tela.LoadFromFile(stem + "1.bmp");
-  Cena.LoadFromFile(stem + "2.bmp");
-  Jog.LoadFromFile(stem + "3.bmp");
+  skin.LoadFromFile(stem + "0.bmp");
+  screen.LoadFromFile(stem + "1.bmp");
+  scene.LoadFromFile(stem + "2.bmp");
+  sprite.LoadFromFile(stem + "3.bmp");
 
   // The viewport takes the screen picture's size.
-  Visor.SetWidth(Tela.Width());
-  Visor.SetHeight(Tela.Height());
+  viewport.SetWidth(screen.Width());
+  viewport.SetHeight(screen.Height());
 
   // A white back buffer of the screen's size.
-  gfx::Bitmap backBuffer(Tela.Width(), Tela.Height(), gfx::PixelFormat::Display);
+  gfx::Bitmap backBuffer(screen.Width(), screen.Height(), gfx::PixelFormat::Display);
   backBuffer.FillRect({0, 0, backBuffer.Width(), backBuffer.Height()});
-  Viewer.BackBuffer = std::move(backBuffer);
+  viewer.backBuffer = std::move(backBuffer);
 
   // The layout, each line converted and applied before the next is taken, so a
   // bad line keeps what the lines before it set.
   const layout::LineList lines = layout::ReadLayoutLines(stem + ".def");
-  Painel.SetLeft(layout::StrToInt(lines.At(0)));
-  Painel.SetTop(layout::StrToInt(lines.At(1)));
-  Visor.SetLeft(layout::StrToInt(lines.At(2)));
-  Visor.SetTop(layout::StrToInt(lines.At(3)));
-  Viewer.ScrollStep = layout::StrToInt(lines.At(4));
-  Viewer.ScrollMode = static_cast<std::uint8_t>(layout::StrToInt(lines.At(5)));
-  Viewer.MoveAxes = lines.At(6);
+  skin.SetLeft(layout::StrToInt(lines.At(0)));
+  skin.SetTop(layout::StrToInt(lines.At(1)));
+  viewport.SetLeft(layout::StrToInt(lines.At(2)));
+  viewport.SetTop(layout::StrToInt(lines.At(3)));
+  viewer.scrollStep = layout::StrToInt(lines.At(4));
+  viewer.scrollMode = static_cast<std::uint8_t>(layout::StrToInt(lines.At(5)));
+  viewer.moveAxes = lines.At(6);
 
   // The view starts at the scene's top-left corner.
-  Viewer.SceneX = 0;
-  Viewer.SceneY = 0;
+  viewer.sceneX = 0;
+  viewer.sceneY = 0;
 
   // The sprite starts centred in the viewport (dividing toward zero, so a
   // sprite larger than the viewport starts at a small negative place).
-  Viewer.SpriteX = (Tela.Width() - Jog.Width()) / 2;
-  Viewer.SpriteY = (Tela.Height() - Jog.Height()) / 2;
+  viewer.spriteX = (screen.Width() - sprite.Width()) / 2;
+  viewer.spriteY = (screen.Height() - sprite.Height()) / 2;
 
   // The window takes the skin's outline and loses its border.
   ShapeWindow();
 
   // Frames from now on; the timer starts only after a whole start-up.
-  Timer1.SetEnabled(true);
+  frameTimer.SetEnabled(true);
 }
 
-void TForm1::FormDestroy() { Viewer.BackBuffer.reset(); }
+void TForm1::FormDestroy() { viewer.backBuffer.reset(); }
 
 void TForm1::ShapeWindow() {
   RemoveBorder();
-  const int width = Painel.Width();
-  const int height = Painel.Height();
+  const int width = skin.Width();
+  const int height = skin.Height();
   SetOuterSize(width, height);
 
   // The outline is taken at the window's corner over the window's whole size.
   // When the skin picture is smaller than that (an empty skin keeps the
   // control's initial size) the part without skin pixels counts as opaque, so
   // no pixel that is not there is ever read.
-  const gfx::Bitmap& skin = Painel.Picture();
-  if (skin.Width() == width && skin.Height() == height) {
-    SetRegion(skin::OpaqueRuns(skin));
+  const gfx::Bitmap& skinPicture = skin.Picture();
+  if (skinPicture.Width() == width && skinPicture.Height() == height) {
+    SetRegion(skin::OpaqueRuns(skinPicture));
     return;
   }
   gfx::Bitmap mask(width, height);
-  mask.CopyRect({0, 0, width, height}, skin, {0, 0, width, height});
+  mask.CopyRect({0, 0, width, height}, skinPicture, {0, 0, width, height});
   SetRegion(skin::OpaqueRuns(mask));
 }
 
-void TForm1::DrawKeyed(gfx::Bitmap& Canvas, std::int16_t X, std::int16_t Y, const gfx::Bitmap& Bitmap,
-                       std::int16_t SrcLeft, std::int16_t SrcTop, std::int16_t Width,
-                       std::int16_t Height) {
-  viewport::DrawKeyed(Canvas, X, Y, Bitmap, SrcLeft, SrcTop, Width, Height);
+void TForm1::DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
+                       std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width,
+                       std::int16_t height) {
+  viewport::DrawKeyed(target, x, y, picture, srcLeft, srcTop, width, height);
 }
 
 void TForm1::ComposeScene() {
-  viewport::ComposeScene(Cena.Picture(), *Viewer.BackBuffer, Tela.Width(), Tela.Height(),
-                         Viewer.ScrollMode, Viewer.ScrollStep, Viewer.SceneX, Viewer.SceneY);
+  viewport::ComposeScene(scene.Picture(), *viewer.backBuffer, screen.Width(), screen.Height(),
+                         viewer.scrollMode, viewer.scrollStep, viewer.sceneX, viewer.sceneY);
 }
 
-void TForm1::PainelMouseDown(platform::MouseButton /*Button*/, int X, int Y) {
-  skin::DragPress(Viewer, X, Y);
+void TForm1::SkinMouseDown(platform::MouseButton /*button*/, int x, int y) {
+  skin::DragPress(viewer, x, y);
 }
 
-void TForm1::PainelMouseMove(int X, int Y) {
-  const skin::DragStep step = skin::DragMoveTo(Viewer, X, Y, Position());
-  if (step.NewLeft) SetPosition(*step.NewLeft, Top());
-  if (step.NewTop) SetPosition(Left(), *step.NewTop);
+void TForm1::SkinMouseMove(int x, int y) {
+  const skin::DragStep step = skin::DragMoveTo(viewer, x, y, Position());
+  if (step.newLeft) SetPosition(*step.newLeft, Top());
+  if (step.newTop) SetPosition(Left(), *step.newTop);
 }
 
-void TForm1::PainelMouseUp(platform::MouseButton /*Button*/, int /*X*/, int /*Y*/) {
-  skin::DragRelease(Viewer);
+void TForm1::SkinMouseUp(platform::MouseButton /*button*/, int /*x*/, int /*y*/) {
+  skin::DragRelease(viewer);
 }
 
-void TForm1::Timer1Timer() {
-  if (!Viewer.BackBuffer) return;  // the timer only starts after a whole start-up
-  const viewport::TickSizes sizes{Tela.Width(), Tela.Height(), Cena.Width(),
-                                  Cena.Height(), Jog.Width(),  Jog.Height()};
+void TForm1::FrameTimerTick() {
+  if (!viewer.backBuffer) return;  // the timer only starts after a whole start-up
+  const viewport::TickSizes sizes{screen.Width(), screen.Height(), scene.Width(),
+                                  scene.Height(), sprite.Width(),  sprite.Height()};
   platform::Platform& os = Platform();
   const viewport::KeyQuery keyHeld = [&os](int key) { return os.KeyHeld(key); };
 
   // The keys held now: F4/F1 turn the page (page mode only), then the arrow
   // keys move the view (steered view) or the sprite.
-  viewport::ApplyPageKeys(Viewer, sizes, keyHeld);
-  viewport::ApplyArrowKeys(Viewer, sizes, keyHeld);
+  viewport::ApplyPageKeys(viewer, sizes, keyHeld);
+  viewport::ApplyArrowKeys(viewer, sizes, keyHeld);
 
   // The scene under the view window into the back buffer; the loops advance.
   ComposeScene();
 
   // The sprite over it, magenta left out; its place passes as its low 16 bits.
-  DrawKeyed(*Viewer.BackBuffer, static_cast<std::int16_t>(Viewer.SpriteX),
-            static_cast<std::int16_t>(Viewer.SpriteY), Jog.Picture(), 0, 0,
-            static_cast<std::int16_t>(Jog.Width()), static_cast<std::int16_t>(Jog.Height()));
+  DrawKeyed(*viewer.backBuffer, static_cast<std::int16_t>(viewer.spriteX),
+            static_cast<std::int16_t>(viewer.spriteY), sprite.Picture(), 0, 0,
+            static_cast<std::int16_t>(sprite.Width()), static_cast<std::int16_t>(sprite.Height()));
 
   // The frame into the screen picture, in that picture's own format; the
   // repaint is handled with the window's other events.
-  Tela.Canvas().Draw(0, 0, *Viewer.BackBuffer);
-  Tela.Changed();
+  screen.Canvas().Draw(0, 0, *viewer.backBuffer);
+  screen.Changed();
 
   // While F1 or F4 is held in page mode the pending events run (this frame's
   // repaint, input, even a further tick), then a 300 ms pause, so a held key
   // turns about three pages a second instead of thirty.
-  if (viewport::PagePauseWanted(Viewer, keyHeld)) {
+  if (viewport::PagePauseWanted(viewer, keyHeld)) {
     os.HandlePendingEvents();
     os.Sleep(viewport::kPagePauseMs);
   }

@@ -14,34 +14,34 @@
 namespace app {
 
 // The form's colour, a light grey button face.
-inline constexpr gfx::Colour clBtnFace = 0xF0F0F0;
+inline constexpr gfx::Colour kButtonFace = 0xF0F0F0;
 
 class TForm1 : public ui::Form {
  public:
   explicit TForm1(ui::Application& application);
 
   // Declared in their z-order: later graphic controls lie above earlier ones,
-  // and the panel Visor above them all.
-  ui::PictureControl Painel;
-  ui::PictureControl Cena;
-  ui::PictureControl Jog;
-  ui::Panel Visor;
-  ui::PictureControl Tela;
-  ui::Timer Timer1;
+  // and the viewport panel above them all.
+  ui::PictureControl skin;
+  ui::PictureControl scene;
+  ui::PictureControl sprite;
+  ui::Panel viewport;
+  ui::PictureControl screen;
+  ui::Timer frameTimer;
 
-  ViewerState Viewer;
+  ViewerState viewer;
 
   void FormCreate();
   void FormDestroy();
-  void PainelMouseDown(platform::MouseButton Button, int X, int Y);
-  void PainelMouseMove(int X, int Y);
-  void PainelMouseUp(platform::MouseButton Button, int X, int Y);
-  void Timer1Timer();
+  void SkinMouseDown(platform::MouseButton button, int x, int y);
+  void SkinMouseMove(int x, int y);
+  void SkinMouseUp(platform::MouseButton button, int x, int y);
+  void FrameTimerTick();
 
  private:
   void ShapeWindow();
-  void DrawKeyed(gfx::Bitmap& Canvas, std::int16_t X, std::int16_t Y, const gfx::Bitmap& Bitmap,
-                 std::int16_t SrcLeft, std::int16_t SrcTop, std::int16_t Width, std::int16_t Height);
+  void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
+                 std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width, std::int16_t height);
   void ComposeScene();
 };
 

@@ -10,17 +10,17 @@
 
 namespace app {
 
-// ScrollMode, ScrollStep, MoveAxes, PageIndex, SceneX, SceneY, SpriteX and
-// SpriteY come from viewport::ViewState; DragStartX, DragStartY and Dragging
+// scrollMode, scrollStep, moveAxes, pageIndex, sceneX, sceneY, spriteX and
+// spriteY come from viewport::ViewState; dragStartX, dragStartY and dragging
 // from skin::DragState.
 struct ViewerState : viewport::ViewState, skin::DragState {
   // The file-name stem of the asset set; never changed.
-  std::string FilePrefix = "teste";
+  std::string filePrefix = "teste";
   // The running executable's folder, ending with its separator.
-  std::string AppDir;
+  std::string appDir;
   // The frame being composed, the screen picture's size; none until start-up
   // creates it, released when the form is destroyed.
-  std::optional<gfx::Bitmap> BackBuffer;
+  std::optional<gfx::Bitmap> backBuffer;
 };
 
 }  // namespace app

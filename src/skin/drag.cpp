@@ -8,20 +8,20 @@ using base::WrapAdd;
 using base::WrapSub;
 
 void DragPress(DragState& state, int x, int y) {
-  state.DragStartX = x;
-  state.DragStartY = y;
-  state.Dragging = true;
+  state.dragStartX = x;
+  state.dragStartY = y;
+  state.dragging = true;
 }
 
-void DragRelease(DragState& state) { state.Dragging = false; }
+void DragRelease(DragState& state) { state.dragging = false; }
 
 DragStep DragMoveTo(const DragState& state, int x, int y, gfx::Point windowPosition) {
   DragStep step;
-  if (!state.Dragging) return step;
-  if (x > state.DragStartX) step.NewLeft = WrapAdd(WrapSub(x, state.DragStartX), windowPosition.x);
-  if (x < state.DragStartX) step.NewLeft = WrapSub(windowPosition.x, WrapSub(state.DragStartX, x));
-  if (y > state.DragStartY) step.NewTop = WrapAdd(WrapSub(y, state.DragStartY), windowPosition.y);
-  if (y < state.DragStartY) step.NewTop = WrapSub(windowPosition.y, WrapSub(state.DragStartY, y));
+  if (!state.dragging) return step;
+  if (x > state.dragStartX) step.newLeft = WrapAdd(WrapSub(x, state.dragStartX), windowPosition.x);
+  if (x < state.dragStartX) step.newLeft = WrapSub(windowPosition.x, WrapSub(state.dragStartX, x));
+  if (y > state.dragStartY) step.newTop = WrapAdd(WrapSub(y, state.dragStartY), windowPosition.y);
+  if (y < state.dragStartY) step.newTop = WrapSub(windowPosition.y, WrapSub(state.dragStartY, y));
   return step;
 }
 

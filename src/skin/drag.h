@@ -7,11 +7,11 @@
 namespace skin {
 
 struct DragState {
-  int DragStartX = 0;
-  int DragStartY = 0;
-  bool Dragging = false;  // one byte on every compiler we build with
+  int dragStartX = 0;
+  int dragStartY = 0;
+  bool dragging = false;  // one byte on every compiler we build with
 };
-static_assert(sizeof(bool) == 1, "Dragging is one byte");
+static_assert(sizeof(bool) == 1, "dragging is one byte");
 
 // A press of any button on the skin at (x, y), in skin pixels, starts a drag.
 void DragPress(DragState& state, int x, int y);
@@ -21,8 +21,8 @@ void DragRelease(DragState& state);
 // Where a move to (x, y) takes the window: the horizontal move first, then the
 // vertical one. An axis whose coordinate equals its start value does not move.
 struct DragStep {
-  std::optional<int> NewLeft;
-  std::optional<int> NewTop;
+  std::optional<int> newLeft;
+  std::optional<int> newTop;
 };
 DragStep DragMoveTo(const DragState& state, int x, int y, gfx::Point windowPosition);
 

@@ -55,9 +55,9 @@ class Control {
   virtual bool CoversWhole(const gfx::Rect& /*area*/) const { return false; }
 
   // Mouse handlers; coordinates are the control's own.
-  MouseButtonHandler OnMouseDown;
-  MouseMoveHandler OnMouseMove;
-  MouseButtonHandler OnMouseUp;
+  MouseButtonHandler onMouseDown;
+  MouseMoveHandler onMouseMove;
+  MouseButtonHandler onMouseUp;
 
  protected:
   Control(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, bool visible);

@@ -116,7 +116,7 @@ void Form::CreateHandle() {
 }
 
 void Form::DoCreate() {
-  if (CreateHandler) CreateHandler();
+  if (onCreate) onCreate();
 }
 
 void Form::Show() { Platform().ShowMainWindow(); }
@@ -145,17 +145,17 @@ void Form::OnMouseDown(platform::MouseButton button, int x, int y) {
     capture_ = target;
     Platform().CapturePointer();
   }
-  if (!target->OnMouseDown) return;
+  if (!target->onMouseDown) return;
   const gfx::Rect place = target->FormRect();
-  app_.Dispatch([&] { target->OnMouseDown(button, Relative(x, place.left), Relative(y, place.top)); });
+  app_.Dispatch([&] { target->onMouseDown(button, Relative(x, place.left), Relative(y, place.top)); });
 }
 
 void Form::OnMouseMove(int x, int y) {
   if (InputBlocked()) return;
   Control* target = MouseTarget(x, y);
-  if (target == nullptr || !target->OnMouseMove) return;
+  if (target == nullptr || !target->onMouseMove) return;
   const gfx::Rect place = target->FormRect();
-  app_.Dispatch([&] { target->OnMouseMove(Relative(x, place.left), Relative(y, place.top)); });
+  app_.Dispatch([&] { target->onMouseMove(Relative(x, place.left), Relative(y, place.top)); });
 }
 
 void Form::OnMouseUp(platform::MouseButton button, int x, int y) {
@@ -165,16 +165,16 @@ void Form::OnMouseUp(platform::MouseButton button, int x, int y) {
     capture_ = nullptr;
     Platform().ReleasePointer();
   }
-  if (target == nullptr || !target->OnMouseUp) return;
+  if (target == nullptr || !target->onMouseUp) return;
   const gfx::Rect place = target->FormRect();
-  app_.Dispatch([&] { target->OnMouseUp(button, Relative(x, place.left), Relative(y, place.top)); });
+  app_.Dispatch([&] { target->onMouseUp(button, Relative(x, place.left), Relative(y, place.top)); });
 }
 
 void Form::OnTimer() {
   // While a failure's box is open the tick is skipped; the timer keeps running.
   if (InputBlocked()) return;
   for (Timer* timer : timers_) {
-    if (timer->Enabled() && timer->OnTimer) app_.Dispatch(timer->OnTimer);
+    if (timer->Enabled() && timer->onTimer) app_.Dispatch(timer->onTimer);
   }
 }
 
@@ -182,7 +182,7 @@ void Form::OnDestroy() {
   if (destroyed_) return;
   destroyed_ = true;
   capture_ = nullptr;
-  if (DestroyHandler) app_.Dispatch(DestroyHandler);
+  if (onDestroy) app_.Dispatch(onDestroy);
 }
 
 }  // namespace ui

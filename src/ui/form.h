@@ -56,8 +56,8 @@ class Form : public platform::EventSink {
   void CancelMouseCapture();
 
   // The form's own events: after its window is created, and when it is destroyed.
-  std::function<void()> CreateHandler;
-  std::function<void()> DestroyHandler;
+  std::function<void()> onCreate;
+  std::function<void()> onDestroy;
 
   // --- used by the application object, controls and timers -----------------
   void CreateHandle();

@@ -26,7 +26,7 @@ void Timer::WindowCreated() {
 
 void Timer::Start() {
   // The platform's window timer runs from the first enabling on; disabling only
-  // stops the ticks reaching OnTimer.
+  // stops the ticks reaching onTimer.
   if (!owner_.HandleCreated()) return;  // started when the window is created
   started_ = true;
   owner_.StartTimer(interval_);

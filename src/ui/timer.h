@@ -1,6 +1,6 @@
 #pragma once
 // The form's periodic timer. Enabling it starts the platform's window timer;
-// the ticks reach OnTimer only while it is enabled.
+// the ticks reach onTimer only while it is enabled.
 #include <functional>
 
 namespace ui {
@@ -18,7 +18,7 @@ class Timer {
   void SetInterval(int intervalMs);
   void SetEnabled(bool enabled);
 
-  std::function<void()> OnTimer;
+  std::function<void()> onTimer;
 
   // The form's window exists now: a timer enabled before starts here.
   void WindowCreated();

@@ -20,22 +20,18 @@ class CopyModeRestorer {
 
 }  // namespace
 
-void DrawKeyed(gfx::Bitmap& Canvas, std::int16_t X, std::int16_t Y, const gfx::Bitmap& Bitmap,
-               std::int16_t SrcLeft, std::int16_t SrcTop, std::int16_t Width,
-               std::int16_t Height) {
-  const int x = X;
-  const int y = Y;
-  const int width = Width;
-  const int height = Height;
+void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
+               std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width,
+               std::int16_t height) {
   if (width <= 0 || height <= 0) return;
 
   const gfx::Rect whole{0, 0, width, height};
-  const gfx::Rect source{SrcLeft, SrcTop, width, height};
+  const gfx::Rect source{srcLeft, srcTop, width, height};
 
   // Key-colour pixels become black here, so OR-ing leaves the target as it is.
   gfx::Bitmap blackKeyed(width, height, gfx::PixelFormat::Display);
   blackKeyed.SetBrushColour(gfx::kBlack);
-  blackKeyed.BrushCopy(whole, Bitmap, source, gfx::kKeyColour);
+  blackKeyed.BrushCopy(whole, picture, source, gfx::kKeyColour);
 
   // Key-colour pixels become white here, so AND-ing leaves the target as it is.
   // Filled white first: where the source rectangle reaches past the picture
@@ -43,13 +39,13 @@ void DrawKeyed(gfx::Bitmap& Canvas, std::int16_t X, std::int16_t Y, const gfx::B
   gfx::Bitmap whiteKeyed(width, height, gfx::PixelFormat::Display);
   whiteKeyed.SetBrushColour(gfx::kWhite);
   whiteKeyed.FillRect(whole);
-  whiteKeyed.BrushCopy(whole, Bitmap, source, gfx::kKeyColour);
+  whiteKeyed.BrushCopy(whole, picture, source, gfx::kKeyColour);
 
-  const CopyModeRestorer restorer(Canvas);
-  Canvas.SetCopyMode(gfx::CopyMode::SrcAnd);
-  Canvas.Draw(x, y, whiteKeyed);
-  Canvas.SetCopyMode(gfx::CopyMode::SrcPaint);
-  Canvas.Draw(x, y, blackKeyed);
+  const CopyModeRestorer restorer(target);
+  target.SetCopyMode(gfx::CopyMode::SrcAnd);
+  target.Draw(x, y, whiteKeyed);
+  target.SetCopyMode(gfx::CopyMode::SrcPaint);
+  target.Draw(x, y, blackKeyed);
 }
 
 }  // namespace viewport

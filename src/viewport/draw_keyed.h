@@ -6,12 +6,12 @@
 
 namespace viewport {
 
-// Draws Bitmap's rectangle (SrcLeft, SrcTop, Width, Height) onto Canvas at
-// (X, Y): a white-keyed copy with SrcAnd, then a black-keyed copy with SrcPaint.
-// Canvas's copy mode is restored and both copies released on every way out, a
+// Draws picture's rectangle (srcLeft, srcTop, width, height) onto target at
+// (x, y): a white-keyed copy with SrcAnd, then a black-keyed copy with SrcPaint.
+// The target's copy mode is restored and both copies released on every way out, a
 // failure included; the failure is passed on.
-void DrawKeyed(gfx::Bitmap& Canvas, std::int16_t X, std::int16_t Y, const gfx::Bitmap& Bitmap,
-               std::int16_t SrcLeft, std::int16_t SrcTop, std::int16_t Width,
-               std::int16_t Height);
+void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
+               std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width,
+               std::int16_t height);
 
 }  // namespace viewport

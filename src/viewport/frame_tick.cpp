@@ -12,7 +12,7 @@ namespace {
 using base::WrapAdd;
 using base::WrapSub;
 
-bool HorizontalStrip(const TickSizes& sizes) { return sizes.SceneWidth > sizes.SceneHeight; }
+bool HorizontalStrip(const TickSizes& sizes) { return sizes.sceneWidth > sizes.sceneHeight; }
 
 // Where page `index` starts along the strip: index * (view + 1).
 int PageStart(int viewExtent, int index) {
@@ -30,79 +30,79 @@ int PageCount(int sceneExtent, int viewExtent) {
 }  // namespace
 
 void ApplyPageKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& keyHeld) {
-  if (state.ScrollMode != kPageMode) return;
+  if (state.scrollMode != kPageMode) return;
   const bool horizontal = HorizontalStrip(sizes);
-  const int viewExtent = horizontal ? sizes.ViewWidth : sizes.ViewHeight;
-  const int sceneExtent = horizontal ? sizes.SceneWidth : sizes.SceneHeight;
-  int& origin = horizontal ? state.SceneX : state.SceneY;
+  const int viewExtent = horizontal ? sizes.viewWidth : sizes.viewHeight;
+  const int sceneExtent = horizontal ? sizes.sceneWidth : sizes.sceneHeight;
+  int& origin = horizontal ? state.sceneX : state.sceneY;
 
   if (keyHeld(platform::kVkF4)) {
-    if (state.PageIndex < PageCount(sceneExtent, viewExtent) - 1) state.PageIndex += 1;
-    origin = PageStart(viewExtent, state.PageIndex);
+    if (state.pageIndex < PageCount(sceneExtent, viewExtent) - 1) state.pageIndex += 1;
+    origin = PageStart(viewExtent, state.pageIndex);
   }
   if (keyHeld(platform::kVkF1)) {
-    if (state.PageIndex > 0) state.PageIndex -= 1;
-    origin = PageStart(viewExtent, state.PageIndex);
+    if (state.pageIndex > 0) state.pageIndex -= 1;
+    origin = PageStart(viewExtent, state.pageIndex);
   }
 }
 
 void ApplyArrowKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& keyHeld) {
-  const bool steered = state.ScrollMode == kSteeredMode;
-  const int centreX = (sizes.ViewWidth - sizes.SpriteWidth) / 2;
-  const int centreY = (sizes.ViewHeight - sizes.SpriteHeight) / 2;
-  const int maxSceneX = sizes.SceneWidth - sizes.ViewWidth;
-  const int maxSceneY = sizes.SceneHeight - sizes.ViewHeight;
-  const int maxSpriteX = sizes.ViewWidth - sizes.SpriteWidth;
-  const int maxSpriteY = sizes.ViewHeight - sizes.SpriteHeight;
+  const bool steered = state.scrollMode == kSteeredMode;
+  const int centreX = (sizes.viewWidth - sizes.spriteWidth) / 2;
+  const int centreY = (sizes.viewHeight - sizes.spriteHeight) / 2;
+  const int maxSceneX = sizes.sceneWidth - sizes.viewWidth;
+  const int maxSceneY = sizes.sceneHeight - sizes.viewHeight;
+  const int maxSpriteX = sizes.viewWidth - sizes.spriteWidth;
+  const int maxSpriteY = sizes.viewHeight - sizes.spriteHeight;
 
-  if (layout::LeftRightEnabled(state.MoveAxes)) {
+  if (layout::LeftRightEnabled(state.moveAxes)) {
     if (keyHeld(platform::kVkLeft)) {
       if (steered) {
-        state.SpriteX = centreX;
-        state.SceneX = WrapSub(state.SceneX, state.ScrollStep);
-        if (state.SceneX < 0) state.SceneX = 0;
+        state.spriteX = centreX;
+        state.sceneX = WrapSub(state.sceneX, state.scrollStep);
+        if (state.sceneX < 0) state.sceneX = 0;
       } else {
-        state.SpriteX = WrapSub(state.SpriteX, 2);
-        if (state.SpriteX < 0) state.SpriteX = 0;
+        state.spriteX = WrapSub(state.spriteX, 2);
+        if (state.spriteX < 0) state.spriteX = 0;
       }
     }
     if (keyHeld(platform::kVkRight)) {
       if (steered) {
-        state.SpriteX = centreX;
-        state.SceneX = WrapAdd(state.SceneX, state.ScrollStep);
-        if (state.SceneX > maxSceneX) state.SceneX = maxSceneX;
+        state.spriteX = centreX;
+        state.sceneX = WrapAdd(state.sceneX, state.scrollStep);
+        if (state.sceneX > maxSceneX) state.sceneX = maxSceneX;
       } else {
-        state.SpriteX = WrapAdd(state.SpriteX, 2);
-        if (state.SpriteX > maxSpriteX) state.SpriteX = maxSpriteX;
+        state.spriteX = WrapAdd(state.spriteX, 2);
+        if (state.spriteX > maxSpriteX) state.spriteX = maxSpriteX;
       }
     }
   }
-  if (layout::UpDownEnabled(state.MoveAxes)) {
+  if (layout::UpDownEnabled(state.moveAxes)) {
     if (keyHeld(platform::kVkUp)) {
       if (steered) {
-        state.SpriteY = centreY;
-        state.SceneY = WrapSub(state.SceneY, state.ScrollStep);
-        if (state.SceneY < 0) state.SceneY = 0;
+        state.spriteY = centreY;
+        state.sceneY = WrapSub(state.sceneY, state.scrollStep);
+        if (state.sceneY < 0) state.sceneY = 0;
       } else {
-        state.SpriteY = WrapSub(state.SpriteY, 2);
-        if (state.SpriteY < 0) state.SpriteY = 0;
+        state.spriteY = WrapSub(state.spriteY, 2);
+        if (state.spriteY < 0) state.spriteY = 0;
       }
     }
     if (keyHeld(platform::kVkDown)) {
       if (steered) {
-        state.SpriteY = centreY;
-        state.SceneY = WrapAdd(state.SceneY, state.ScrollStep);
-        if (state.SceneY > maxSceneY) state.SceneY = maxSceneY;
+        state.spriteY = centreY;
+        state.sceneY = WrapAdd(state.sceneY, state.scrollStep);
+        if (state.sceneY > maxSceneY) state.sceneY = maxSceneY;
       } else {
-        state.SpriteY = WrapAdd(state.SpriteY, 2);
-        if (state.SpriteY > maxSpriteY) state.SpriteY = maxSpriteY;
+        state.spriteY = WrapAdd(state.spriteY, 2);
+        if (state.spriteY > maxSpriteY) state.spriteY = maxSpriteY;
       }
     }
   }
 }
 
 bool PagePauseWanted(const ViewState& state, const KeyQuery& keyHeld) {
-  if (state.ScrollMode != kPageMode) return false;
+  if (state.scrollMode != kPageMode) return false;
   return keyHeld(platform::kVkF1) || keyHeld(platform::kVkF4);
 }
 

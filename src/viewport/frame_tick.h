@@ -10,25 +10,25 @@ namespace viewport {
 
 // The part of the viewer state a tick reads and writes.
 struct ViewState {
-  std::uint8_t ScrollMode = 0;
-  int ScrollStep = 0;
-  std::string MoveAxes = "....";
-  int PageIndex = 0;
-  int SceneX = 0;
-  int SceneY = 0;
-  int SpriteX = 0;
-  int SpriteY = 0;
+  std::uint8_t scrollMode = 0;
+  int scrollStep = 0;
+  std::string moveAxes = "....";
+  int pageIndex = 0;
+  int sceneX = 0;
+  int sceneY = 0;
+  int spriteX = 0;
+  int spriteY = 0;
 };
 
 // Sizes read afresh on every tick: the viewport (screen picture), the scene and
 // the sprite.
 struct TickSizes {
-  int ViewWidth = 0;
-  int ViewHeight = 0;
-  int SceneWidth = 0;
-  int SceneHeight = 0;
-  int SpriteWidth = 0;
-  int SpriteHeight = 0;
+  int viewWidth = 0;
+  int viewHeight = 0;
+  int sceneWidth = 0;
+  int sceneHeight = 0;
+  int spriteWidth = 0;
+  int spriteHeight = 0;
 };
 
 // Answers whether a key (a virtual-key code) is held.

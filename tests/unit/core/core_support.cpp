@@ -182,7 +182,7 @@ std::vector<std::string> Program::Log(const std::vector<platform::fake::CallKind
 
 gfx::Bitmap ExpectedSurface(int width, int height, const gfx::Bitmap& skin, gfx::Point skinAt,
                             gfx::Rect viewport, const gfx::Bitmap& screen) {
-  gfx::Bitmap expected = Solid(width, height, app::clBtnFace);
+  gfx::Bitmap expected = Solid(width, height, app::kButtonFace);
   for (int y = 0; y < skin.Height(); ++y) {
     for (int x = 0; x < skin.Width(); ++x) {
       const int sx = skinAt.x + x;

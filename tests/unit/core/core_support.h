@@ -66,7 +66,7 @@ struct Program {
 
   // Start-up as the entry does it, then the window shown and its first paint.
   void Start(const std::string& dir, const std::string& exeName = "miniview");
-  app::ViewerState& Viewer() { return form->Viewer; }
+  app::ViewerState& Viewer() { return form->viewer; }
   // One timer tick and the events after it.
   void Tick() { os.RunUntilNextTick(); }
   bool CallsEmpty(platform::fake::CallKind kind) const { return os.CallsOf(kind).empty(); }

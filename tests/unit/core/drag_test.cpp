@@ -15,20 +15,20 @@ using platform::fake::CallKind;
 
 TEST(DragArithmetic, PressPointStaysUnderThePointer) {
   skin::DragState state;
-  EXPECT_FALSE(skin::DragMoveTo(state, 60, 60, {100, 100}).NewLeft.has_value());  // idle
+  EXPECT_FALSE(skin::DragMoveTo(state, 60, 60, {100, 100}).newLeft.has_value());  // idle
   skin::DragPress(state, 50, 40);
-  EXPECT_TRUE(state.Dragging);
+  EXPECT_TRUE(state.dragging);
   const skin::DragStep step = skin::DragMoveTo(state, 53, 38, {100, 100});
-  EXPECT_EQ(step.NewLeft, 103);
-  EXPECT_EQ(step.NewTop, 98);
+  EXPECT_EQ(step.newLeft, 103);
+  EXPECT_EQ(step.newTop, 98);
   const skin::DragStep still = skin::DragMoveTo(state, 50, 40, {100, 100});
-  EXPECT_FALSE(still.NewLeft.has_value());
-  EXPECT_FALSE(still.NewTop.has_value());
+  EXPECT_FALSE(still.newLeft.has_value());
+  EXPECT_FALSE(still.newTop.has_value());
   const skin::DragStep left = skin::DragMoveTo(state, 40, 40, {-5, 0});
-  EXPECT_EQ(left.NewLeft, -15);
-  EXPECT_FALSE(left.NewTop.has_value());
+  EXPECT_EQ(left.newLeft, -15);
+  EXPECT_FALSE(left.newTop.has_value());
   skin::DragRelease(state);
-  EXPECT_FALSE(state.Dragging);
+  EXPECT_FALSE(state.dragging);
 }
 
 class Drag : public ::testing::Test {
@@ -53,8 +53,8 @@ TEST_F(Drag, PressAndMoveMovesTheWindowHorizontallyFirst) {
   EXPECT_EQ(program.os.Position(), (gfx::Point{195, 105}));
   EXPECT_EQ(program.Log({CallKind::CapturePointer, CallKind::SetPosition}),
             (std::vector<std::string>{"CapturePointer", "SetPosition 195 107", "SetPosition 195 105"}));
-  EXPECT_EQ(program.Viewer().DragStartX, 50);
-  EXPECT_EQ(program.Viewer().DragStartY, 40);
+  EXPECT_EQ(program.Viewer().dragStartX, 50);
+  EXPECT_EQ(program.Viewer().dragStartY, 40);
 }
 
 TEST_F(Drag, SecondButtonReleaseEndsTheDragWhileLeftStillHolds) {
@@ -62,7 +62,7 @@ TEST_F(Drag, SecondButtonReleaseEndsTheDragWhileLeftStillHolds) {
   program.os.QueueMouseDown(MouseButton::Right, 50, 40);
   program.os.QueueMouseUp(MouseButton::Right, 50, 40);
   Deliver();
-  EXPECT_FALSE(program.Viewer().Dragging);
+  EXPECT_FALSE(program.Viewer().dragging);
   EXPECT_TRUE(program.os.Captured());
   program.os.QueueMouseMove(60, 45);
   Deliver();
@@ -80,7 +80,7 @@ TEST_F(Drag, LeftButtonCapturesSoMovesOutsideStillDrag) {
   program.os.QueueMouseUp(MouseButton::Left, 150, 140);
   Deliver();
   EXPECT_EQ(program.os.Position(), (gfx::Point{292, 207}));
-  EXPECT_FALSE(program.Viewer().Dragging);
+  EXPECT_FALSE(program.Viewer().dragging);
   EXPECT_FALSE(program.os.Captured());
 }
 
@@ -91,7 +91,7 @@ TEST_F(Drag, OtherButtonsCaptureNothingAndAReleaseOutsideLeavesTheDragOn) {
     program.os.QueueMouseUp(button, 150, 140);
     Deliver();
     EXPECT_TRUE(program.CallsEmpty(CallKind::CapturePointer));
-    EXPECT_TRUE(program.Viewer().Dragging);
+    EXPECT_TRUE(program.Viewer().dragging);
     EXPECT_EQ(program.os.Position(), (gfx::Point{192, 107}));
   }
   // Plain moves over the skin now drag the window, until a release on it.
@@ -101,7 +101,7 @@ TEST_F(Drag, OtherButtonsCaptureNothingAndAReleaseOutsideLeavesTheDragOn) {
   program.os.QueueMouseUp(MouseButton::Left, 50, 40);
   program.os.QueueMouseMove(55, 45);
   Deliver();
-  EXPECT_FALSE(program.Viewer().Dragging);
+  EXPECT_FALSE(program.Viewer().dragging);
   EXPECT_EQ(program.os.Position(), (gfx::Point{194, 108}));
 }
 
@@ -112,13 +112,13 @@ TEST_F(Drag, ViewportLiesAboveTheSkinAndSwallowsPresses) {
     program.os.QueueMouseDown(button, 27, 21);
     Deliver();
   }
-  EXPECT_FALSE(program.Viewer().Dragging);
+  EXPECT_FALSE(program.Viewer().dragging);
   EXPECT_TRUE(program.CallsEmpty(CallKind::CapturePointer));
   // Just outside it the skin answers.
   program.os.QueueMouseDown(MouseButton::Right, 28, 21);
   Deliver();
-  EXPECT_TRUE(program.Viewer().Dragging);
-  EXPECT_EQ(program.Viewer().DragStartX, 28);
+  EXPECT_TRUE(program.Viewer().dragging);
+  EXPECT_EQ(program.Viewer().dragStartX, 28);
 }
 
 TEST(DragPlacement, CoordinatesAreTheSkinsOwnWhereverTheLayoutPutsIt) {
@@ -130,13 +130,13 @@ TEST(DragPlacement, CoordinatesAreTheSkinsOwnWhereverTheLayoutPutsIt) {
   program.Start(dir.Path());
   program.os.QueueMouseDown(MouseButton::Left, 60, 45);
   program.os.DeliverPendingEvents();
-  EXPECT_EQ(program.Viewer().DragStartX, 50);
-  EXPECT_EQ(program.Viewer().DragStartY, 40);
+  EXPECT_EQ(program.Viewer().dragStartX, 50);
+  EXPECT_EQ(program.Viewer().dragStartY, 40);
   // Left of the skin's place is bare form: nothing answers there.
   program.os.QueueMouseUp(MouseButton::Left, 60, 45);
   program.os.QueueMouseDown(MouseButton::Right, 5, 20);
   program.os.DeliverPendingEvents();
-  EXPECT_FALSE(program.Viewer().Dragging);
+  EXPECT_FALSE(program.Viewer().dragging);
 }
 
 }  // namespace

@@ -52,17 +52,17 @@ class ProbeForm : public ui::Form {
   explicit ProbeForm(ui::Application& application)
       : ui::Form(application, "Probe", {10, 20, 100, 80}, 0x808080),
         Picture(*this, nullptr, "Picture", {0, 0, 100, 80}),
-        Timer1(*this, 33, true) {
-    Timer1.OnTimer = [this] {
+        frameTimer(*this, 33, true) {
+    frameTimer.onTimer = [this] {
       ++ticks;
       if (failTicks) throw base::Failure("Tick failed");
     };
-    Picture.OnMouseDown = [this](platform::MouseButton, int, int) { ++presses; };
-    Picture.OnMouseMove = [this](int, int) { ++moves; };
-    Picture.OnMouseUp = [this](platform::MouseButton, int, int) { ++releases; };
+    Picture.onMouseDown = [this](platform::MouseButton, int, int) { ++presses; };
+    Picture.onMouseMove = [this](int, int) { ++moves; };
+    Picture.onMouseUp = [this](platform::MouseButton, int, int) { ++releases; };
   }
   ui::PictureControl Picture;
-  ui::Timer Timer1;
+  ui::Timer frameTimer;
   int ticks = 0;
   int presses = 0;
   int moves = 0;
@@ -143,7 +143,7 @@ class FailingStartForm : public ui::Form {
  public:
   explicit FailingStartForm(ui::Application& application)
       : ui::Form(application, "F", {0, 0, 10, 10}, 0) {
-    CreateHandler = [] { throw std::bad_alloc(); };
+    onCreate = [] { throw std::bad_alloc(); };
   }
 };
 

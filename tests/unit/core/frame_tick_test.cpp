@@ -19,8 +19,8 @@ viewport::KeyQuery Held(std::set<int> keys) {
 
 ViewState PageState() {
   ViewState s;
-  s.ScrollMode = 4;
-  s.MoveAxes = "xx";
+  s.scrollMode = 4;
+  s.moveAxes = "xx";
   return s;
 }
 
@@ -31,25 +31,25 @@ TEST(PageKeys, ThreePageStripStopsAtTheLastPageAndComesBack) {
   std::vector<int> origins;
   for (int i = 0; i < 3; ++i) {
     viewport::ApplyPageKeys(s, sizes, Held({platform::kVkF4}));
-    pages.push_back(s.PageIndex);
-    origins.push_back(s.SceneX);
+    pages.push_back(s.pageIndex);
+    origins.push_back(s.sceneX);
   }
   for (int i = 0; i < 3; ++i) {
     viewport::ApplyPageKeys(s, sizes, Held({platform::kVkF1}));
-    pages.push_back(s.PageIndex);
-    origins.push_back(s.SceneX);
+    pages.push_back(s.pageIndex);
+    origins.push_back(s.sceneX);
   }
   EXPECT_EQ(pages, (std::vector<int>{1, 2, 2, 1, 0, 0}));
   EXPECT_EQ(origins, (std::vector<int>{101, 202, 202, 101, 0, 0}));
-  EXPECT_EQ(s.SceneY, 0);
+  EXPECT_EQ(s.sceneY, 0);
 }
 
 TEST(PageKeys, StripOneShortOfThreePagesHasTwo) {
   const TickSizes sizes{100, 100, 302, 100, 10, 10};
   ViewState s = PageState();
   for (int i = 0; i < 3; ++i) viewport::ApplyPageKeys(s, sizes, Held({platform::kVkF4}));
-  EXPECT_EQ(s.PageIndex, 1);
-  EXPECT_EQ(s.SceneX, 101);
+  EXPECT_EQ(s.pageIndex, 1);
+  EXPECT_EQ(s.sceneX, 101);
 }
 
 TEST(PageKeys, SquareSceneIsAVerticalStrip) {
@@ -57,28 +57,28 @@ TEST(PageKeys, SquareSceneIsAVerticalStrip) {
   ViewState s = PageState();
   viewport::ApplyPageKeys(s, sizes, Held({platform::kVkF4}));
   viewport::ApplyPageKeys(s, sizes, Held({platform::kVkF4}));
-  EXPECT_EQ(s.PageIndex, 2);
-  EXPECT_EQ(s.SceneY, 102);
-  EXPECT_EQ(s.SceneX, 0);
+  EXPECT_EQ(s.pageIndex, 2);
+  EXPECT_EQ(s.sceneY, 102);
+  EXPECT_EQ(s.sceneX, 0);
 }
 
 TEST(PageKeys, BothHeldTurnForwardThenBack) {
   const TickSizes sizes{100, 100, 303, 100, 10, 10};
   ViewState s = PageState();
-  s.PageIndex = 1;
+  s.pageIndex = 1;
   viewport::ApplyPageKeys(s, sizes, Held({platform::kVkF4, platform::kVkF1}));
-  EXPECT_EQ(s.PageIndex, 1);
-  EXPECT_EQ(s.SceneX, 101);
+  EXPECT_EQ(s.pageIndex, 1);
+  EXPECT_EQ(s.sceneX, 101);
 }
 
 TEST(PageKeys, OnlyInPageMode) {
   const TickSizes sizes{100, 100, 303, 100, 10, 10};
   for (const std::uint8_t mode : {0, 1, 2, 3, 5, 255}) {
     ViewState s = PageState();
-    s.ScrollMode = mode;
+    s.scrollMode = mode;
     viewport::ApplyPageKeys(s, sizes, Held({platform::kVkF4}));
-    EXPECT_EQ(s.PageIndex, 0) << int{mode};
-    EXPECT_EQ(s.SceneX, 0) << int{mode};
+    EXPECT_EQ(s.pageIndex, 0) << int{mode};
+    EXPECT_EQ(s.sceneX, 0) << int{mode};
     EXPECT_FALSE(viewport::PagePauseWanted(s, Held({platform::kVkF4, platform::kVkF1})));
   }
   ViewState pages = PageState();
@@ -104,18 +104,18 @@ class ArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
 TEST_P(ArrowKeys, MoveViewOrSprite) {
   const ArrowCase& c = GetParam();
   ViewState s;
-  s.ScrollMode = c.mode;
-  s.ScrollStep = 5;
-  s.MoveAxes = c.axes;
-  s.SpriteX = c.spriteX;
-  s.SpriteY = c.spriteY;
-  s.SceneX = c.sceneX;
-  s.SceneY = c.sceneY;
+  s.scrollMode = c.mode;
+  s.scrollStep = 5;
+  s.moveAxes = c.axes;
+  s.spriteX = c.spriteX;
+  s.spriteY = c.spriteY;
+  s.sceneX = c.sceneX;
+  s.sceneY = c.sceneY;
   viewport::ApplyArrowKeys(s, c.sizes, Held(c.keys));
-  EXPECT_EQ(s.SpriteX, c.expectSpriteX);
-  EXPECT_EQ(s.SpriteY, c.expectSpriteY);
-  EXPECT_EQ(s.SceneX, c.expectSceneX);
-  EXPECT_EQ(s.SceneY, c.expectSceneY);
+  EXPECT_EQ(s.spriteX, c.expectSpriteX);
+  EXPECT_EQ(s.spriteY, c.expectSpriteY);
+  EXPECT_EQ(s.sceneX, c.expectSceneX);
+  EXPECT_EQ(s.sceneY, c.expectSceneY);
 }
 
 const TickSizes kView{100, 80, 300, 200, 20, 10};
@@ -158,12 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArrowKeys, HugeStepWrapsAsThirtyTwoBitArithmetic) {
   ViewState s;
-  s.ScrollMode = 3;
-  s.MoveAxes = "xx";
-  s.ScrollStep = 2147483647;
-  s.SceneX = 10;
+  s.scrollMode = 3;
+  s.moveAxes = "xx";
+  s.scrollStep = 2147483647;
+  s.sceneX = 10;
   viewport::ApplyArrowKeys(s, TickSizes{100, 80, 300, 200, 20, 10}, Held({kVkRight}));
-  EXPECT_EQ(s.SceneX, -2147483639);  // 10 + max wraps below zero, so no clamp applies
+  EXPECT_EQ(s.sceneX, -2147483639);  // 10 + max wraps below zero, so no clamp applies
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(Paint, HiddenPicturesAreNotPaintedAndTheScreenSitsInTheViewport) {
   dir.Remove("teste.def");  // start-up stops after loading, before shaping
   Program program;
   program.Start(dir.Path());
-  // Cena at (10, 195) and Jog at (115, 195) hold pictures but stay hidden.
+  // The scene at (10, 195) and the sprite at (115, 195) hold pictures but stay hidden.
   const gfx::Bitmap expected =
       coretest::ExpectedSurface(290, 334, set.skin, {0, 0}, {60, 28, 20, 16}, set.screen);
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(), expected));
@@ -67,7 +67,7 @@ TEST(Paint, EmptyScreenPictureLeavesAWhiteViewportThenShowsFrames) {
   frame.SetBrushColour(gfx::MakeColour(255, 255, 0));
   frame.FillRect({47, 48, 6, 4});  // the sprite, centred: (100 - 6) / 2, (100 - 4) / 2
   frame.SetPixel(47, 48, gfx::MakeColour(0, 90, 0));
-  EXPECT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), frame));
+  EXPECT_TRUE(coretest::SamePixels(program.form->screen.Picture(), frame));
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),
                                    coretest::ExpectedSurface(140, 130, set.skin, {0, 0}, {8, 6, 100, 100}, frame)));
 }

@@ -30,22 +30,22 @@ TEST(StartUp, CompleteSequenceLoadsPlacesShapesAndStartsTheTimer) {
   const app::ViewerState& viewer = program.Viewer();
 
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_EQ(viewer.AppDir, dir.Path());
-  EXPECT_EQ(viewer.FilePrefix, "teste");
-  EXPECT_EQ(form.Painel.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
-  EXPECT_EQ(form.Tela.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
-  EXPECT_EQ(form.Cena.BoundsRect(), (gfx::Rect{10, 195, 60, 16}));
-  EXPECT_EQ(form.Jog.BoundsRect(), (gfx::Rect{115, 195, 6, 4}));
-  EXPECT_EQ(form.Visor.BoundsRect(), (gfx::Rect{8, 6, 20, 16}));
-  EXPECT_EQ(viewer.ScrollStep, 3);
-  EXPECT_EQ(viewer.ScrollMode, 1);
-  EXPECT_EQ(viewer.MoveAxes, "xx");
-  EXPECT_EQ(viewer.SceneX, 0);
-  EXPECT_EQ(viewer.SceneY, 0);
-  EXPECT_EQ(viewer.SpriteX, 7);
-  EXPECT_EQ(viewer.SpriteY, 6);
-  ASSERT_TRUE(viewer.BackBuffer.has_value());
-  EXPECT_TRUE(coretest::SamePixels(*viewer.BackBuffer, coretest::Solid(20, 16, gfx::kWhite)));
+  EXPECT_EQ(viewer.appDir, dir.Path());
+  EXPECT_EQ(viewer.filePrefix, "teste");
+  EXPECT_EQ(form.skin.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
+  EXPECT_EQ(form.screen.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
+  EXPECT_EQ(form.scene.BoundsRect(), (gfx::Rect{10, 195, 60, 16}));
+  EXPECT_EQ(form.sprite.BoundsRect(), (gfx::Rect{115, 195, 6, 4}));
+  EXPECT_EQ(form.viewport.BoundsRect(), (gfx::Rect{8, 6, 20, 16}));
+  EXPECT_EQ(viewer.scrollStep, 3);
+  EXPECT_EQ(viewer.scrollMode, 1);
+  EXPECT_EQ(viewer.moveAxes, "xx");
+  EXPECT_EQ(viewer.sceneX, 0);
+  EXPECT_EQ(viewer.sceneY, 0);
+  EXPECT_EQ(viewer.spriteX, 7);
+  EXPECT_EQ(viewer.spriteY, 6);
+  ASSERT_TRUE(viewer.backBuffer.has_value());
+  EXPECT_TRUE(coretest::SamePixels(*viewer.backBuffer, coretest::Solid(20, 16, gfx::kWhite)));
 
   // Created hidden and bordered at its designed place; border off, size, region,
   // timer; shown only after start-up.
@@ -70,7 +70,7 @@ TEST(StartUp, AssetsAreFoundBesideTheExecutableWhateverItIsCalled) {
   Program program;
   program.Start(dir.Path(), "MINIVIEW.EXE");
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_EQ(program.Viewer().AppDir, dir.Path());
+  EXPECT_EQ(program.Viewer().appDir, dir.Path());
   EXPECT_EQ(program.application->Title(), "Miniview");
 }
 
@@ -131,31 +131,31 @@ TEST_P(StartUpFailure, ShowsOneBoxAndOpensTheWindowAsTheSequenceLeftIt) {
   EXPECT_EQ(program.os.TicksFired(), 0);
 }
 
-const gfx::Rect kPainelDesigned{0, 0, 211, 186};
-const gfx::Rect kTelaDesigned{0, 0, 100, 100};
-const gfx::Rect kVisorDesigned{60, 28, 100, 118};
+const gfx::Rect kSkinDesigned{0, 0, 211, 186};
+const gfx::Rect kScreenDesigned{0, 0, 100, 100};
+const gfx::Rect kViewportDesigned{60, 28, 100, 118};
 
 void NothingLoaded(Program& p) {
-  EXPECT_EQ(p.form->Painel.BoundsRect(), kPainelDesigned);
-  EXPECT_TRUE(p.form->Painel.Picture().Empty());
-  EXPECT_EQ(p.form->Visor.BoundsRect(), kVisorDesigned);
-  EXPECT_FALSE(p.Viewer().BackBuffer.has_value());
-  EXPECT_FALSE(p.Viewer().AppDir.empty());
+  EXPECT_EQ(p.form->skin.BoundsRect(), kSkinDesigned);
+  EXPECT_TRUE(p.form->skin.Picture().Empty());
+  EXPECT_EQ(p.form->viewport.BoundsRect(), kViewportDesigned);
+  EXPECT_FALSE(p.Viewer().backBuffer.has_value());
+  EXPECT_FALSE(p.Viewer().appDir.empty());
 }
 
 void ScreenMissing(Program& p) {
-  EXPECT_EQ(p.form->Painel.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
-  EXPECT_EQ(p.form->Tela.BoundsRect(), kTelaDesigned);
-  EXPECT_TRUE(p.form->Cena.Picture().Empty());
-  EXPECT_FALSE(p.Viewer().BackBuffer.has_value());
+  EXPECT_EQ(p.form->skin.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
+  EXPECT_EQ(p.form->screen.BoundsRect(), kScreenDesigned);
+  EXPECT_TRUE(p.form->scene.Picture().Empty());
+  EXPECT_FALSE(p.Viewer().backBuffer.has_value());
 }
 
 void LayoutNeverRead(Program& p) {
-  EXPECT_EQ(p.form->Visor.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
-  ASSERT_TRUE(p.Viewer().BackBuffer.has_value());
-  EXPECT_EQ(p.Viewer().BackBuffer->Width(), 20);
-  EXPECT_EQ(p.Viewer().ScrollMode, 0);
-  EXPECT_EQ(p.Viewer().SpriteX, 0);
+  EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
+  ASSERT_TRUE(p.Viewer().backBuffer.has_value());
+  EXPECT_EQ(p.Viewer().backBuffer->Width(), 20);
+  EXPECT_EQ(p.Viewer().scrollMode, 0);
+  EXPECT_EQ(p.Viewer().spriteX, 0);
 }
 
 std::function<void(const TempDir&)> Missing(const char* name) {
@@ -172,14 +172,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ScreenMissing", Missing("teste1.bmp"), "Cannot open file %steste1.bmp.", ScreenMissing},
         FailureCase{"SceneMissing", Missing("teste2.bmp"), "Cannot open file %steste2.bmp.",
                     [](Program& p) {
-                      EXPECT_EQ(p.form->Tela.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
-                      EXPECT_EQ(p.form->Cena.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
+                      EXPECT_EQ(p.form->screen.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
+                      EXPECT_EQ(p.form->scene.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
                     }},
         FailureCase{"SpriteMissing", Missing("teste3.bmp"), "Cannot open file %steste3.bmp.",
                     [](Program& p) {
-                      EXPECT_EQ(p.form->Cena.BoundsRect(), (gfx::Rect{10, 195, 60, 16}));
-                      EXPECT_EQ(p.form->Jog.BoundsRect(), (gfx::Rect{115, 195, 100, 50}));
-                      EXPECT_EQ(p.form->Visor.BoundsRect(), kVisorDesigned);
+                      EXPECT_EQ(p.form->scene.BoundsRect(), (gfx::Rect{10, 195, 60, 16}));
+                      EXPECT_EQ(p.form->sprite.BoundsRect(), (gfx::Rect{115, 195, 100, 50}));
+                      EXPECT_EQ(p.form->viewport.BoundsRect(), kViewportDesigned);
                     }},
         FailureCase{"LayoutMissing", Missing("teste.def"), "Cannot open file %steste.def.", LayoutNeverRead},
         FailureCase{"ScreenNotABitmap",
@@ -189,33 +189,33 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const TempDir& d) { d.WriteText("teste2.bmp", "BM\x10\x00"); },
                     "Stream read error.",
                     [](Program& p) {
-                      EXPECT_EQ(p.form->Tela.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
-                      EXPECT_EQ(p.form->Cena.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
+                      EXPECT_EQ(p.form->screen.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
+                      EXPECT_EQ(p.form->scene.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
                     }},
         FailureCase{"FirstLineNotANumber", LayoutOf(coretest::Layout({"abc", "0", "8", "6", "3", "1", "xx"})),
                     "'abc' is not a valid integer value.",
                     [](Program& p) {
-                      EXPECT_EQ(p.form->Painel.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
-                      EXPECT_EQ(p.form->Visor.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
+                      EXPECT_EQ(p.form->skin.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
+                      EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
                     }},
         FailureCase{"ThirdLineNotANumber", LayoutOf(coretest::Layout({"7", "9", "abc", "6", "3", "1", "xx"})),
                     "'abc' is not a valid integer value.",
                     [](Program& p) {
                       // Lines 1 and 2 were applied before line 3 was taken.
-                      EXPECT_EQ(p.form->Painel.BoundsRect(), (gfx::Rect{7, 9, 64, 48}));
-                      EXPECT_EQ(p.form->Visor.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
-                      EXPECT_EQ(p.Viewer().ScrollStep, 0);
+                      EXPECT_EQ(p.form->skin.BoundsRect(), (gfx::Rect{7, 9, 64, 48}));
+                      EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
+                      EXPECT_EQ(p.Viewer().scrollStep, 0);
                     }},
         FailureCase{"SixLines", LayoutOf(coretest::Layout({"1", "2", "3", "4", "5", "4"})),
                     "List index out of bounds (6)",
                     [](Program& p) {
-                      EXPECT_EQ(p.form->Painel.BoundsRect(), (gfx::Rect{1, 2, 64, 48}));
-                      EXPECT_EQ(p.form->Visor.BoundsRect(), (gfx::Rect{3, 4, 20, 16}));
-                      EXPECT_EQ(p.Viewer().ScrollStep, 5);
-                      EXPECT_EQ(p.Viewer().ScrollMode, 4);
-                      EXPECT_EQ(p.Viewer().MoveAxes, "....");
-                      EXPECT_EQ(p.Viewer().SpriteX, 0);
-                      EXPECT_EQ(p.Viewer().SpriteY, 0);
+                      EXPECT_EQ(p.form->skin.BoundsRect(), (gfx::Rect{1, 2, 64, 48}));
+                      EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{3, 4, 20, 16}));
+                      EXPECT_EQ(p.Viewer().scrollStep, 5);
+                      EXPECT_EQ(p.Viewer().scrollMode, 4);
+                      EXPECT_EQ(p.Viewer().moveAxes, "....");
+                      EXPECT_EQ(p.Viewer().spriteX, 0);
+                      EXPECT_EQ(p.Viewer().spriteY, 0);
                     }},
         FailureCase{"EmptyLayout", LayoutOf(""), "List index out of bounds (0)", LayoutNeverRead}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -228,8 +228,8 @@ TEST(StartUp, LayoutLinesBeyondTheSeventhAreIgnored) {
   Program program;
   program.Start(dir.Path());
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_EQ(program.Viewer().ScrollMode, 2);
-  EXPECT_EQ(program.Viewer().MoveAxes, ".x");
+  EXPECT_EQ(program.Viewer().scrollMode, 2);
+  EXPECT_EQ(program.Viewer().moveAxes, ".x");
 }
 
 struct ModeCase {
@@ -249,8 +249,8 @@ TEST_P(ScrollModeLine, KeepsTheLowEightBits) {
   Program program;
   program.Start(dir.Path());
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_EQ(program.Viewer().ScrollMode, GetParam().mode);
-  EXPECT_EQ(program.Viewer().MoveAxes, "X.");
+  EXPECT_EQ(program.Viewer().scrollMode, GetParam().mode);
+  EXPECT_EQ(program.Viewer().moveAxes, "X.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ScrollModeLine,
@@ -286,8 +286,8 @@ TEST_P(SpriteCentre, StartsCentredInTheViewportDividingTowardZero) {
   coretest::WriteAssets(dir, set);
   Program program;
   program.Start(dir.Path());
-  EXPECT_EQ(program.Viewer().SpriteX, c.expectedSpriteX);
-  EXPECT_EQ(program.Viewer().SpriteY, c.expectedSpriteY);
+  EXPECT_EQ(program.Viewer().spriteX, c.expectedSpriteX);
+  EXPECT_EQ(program.Viewer().spriteY, c.expectedSpriteY);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -310,11 +310,11 @@ TEST(StartUp, EmptyPictureFilesLoadAsEmptyPicturesAndNothingFaults) {
   app::TForm1& form = *program.form;
 
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_EQ(form.Painel.BoundsRect(), kPainelDesigned);
-  EXPECT_EQ(form.Tela.BoundsRect(), kTelaDesigned);
-  EXPECT_EQ(form.Cena.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
-  EXPECT_EQ(form.Jog.BoundsRect(), (gfx::Rect{115, 195, 100, 50}));
-  EXPECT_EQ(form.Visor.BoundsRect(), (gfx::Rect{8, 6, 100, 100}));
+  EXPECT_EQ(form.skin.BoundsRect(), kSkinDesigned);
+  EXPECT_EQ(form.screen.BoundsRect(), kScreenDesigned);
+  EXPECT_EQ(form.scene.BoundsRect(), (gfx::Rect{10, 195, 100, 100}));
+  EXPECT_EQ(form.sprite.BoundsRect(), (gfx::Rect{115, 195, 100, 50}));
+  EXPECT_EQ(form.viewport.BoundsRect(), (gfx::Rect{8, 6, 100, 100}));
   // No skin pixels to cut away: the window is the skin control's rectangle.
   EXPECT_EQ(program.os.OuterWidth(), 211);
   EXPECT_EQ(program.os.OuterHeight(), 186);
@@ -337,8 +337,8 @@ TEST(StartUp, PicturesOfZeroWidthOrHeightLeaveTheDesignedSize) {
   Program program;
   program.Start(dir.Path());
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_EQ(program.form->Painel.BoundsRect(), kPainelDesigned);
-  EXPECT_EQ(program.form->Tela.BoundsRect(), kTelaDesigned);
+  EXPECT_EQ(program.form->skin.BoundsRect(), kSkinDesigned);
+  EXPECT_EQ(program.form->screen.BoundsRect(), kScreenDesigned);
   EXPECT_EQ(program.os.OuterWidth(), 211);
   program.Tick();
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
@@ -372,7 +372,7 @@ TEST(StartUp, FailureInsideShapingKeepsTheBorderRemovedAndTheSizeUnset) {
   EXPECT_EQ(program.os.OuterWidth(), 290);
   EXPECT_FALSE(program.os.Region().has_value());
   EXPECT_EQ(program.os.TimerInterval(), 0);
-  EXPECT_EQ(program.Viewer().SpriteX, 7);
+  EXPECT_EQ(program.Viewer().spriteX, 7);
 }
 
 TEST(StartUp, FormDestroyReleasesTheBackBuffer) {
@@ -380,9 +380,9 @@ TEST(StartUp, FormDestroyReleasesTheBackBuffer) {
   coretest::WriteAssets(dir, coretest::SmallSet());
   Program program;
   program.Start(dir.Path());
-  ASSERT_TRUE(program.Viewer().BackBuffer.has_value());
+  ASSERT_TRUE(program.Viewer().backBuffer.has_value());
   program.os.CloseWindow();
-  EXPECT_FALSE(program.Viewer().BackBuffer.has_value());
+  EXPECT_FALSE(program.Viewer().backBuffer.has_value());
   // A closed window gets no more ticks.
   program.os.AdvanceTime(200);
   EXPECT_EQ(program.os.TicksFired(), 0);
@@ -399,7 +399,7 @@ TEST(StartUp, RunsTheEventLoopUntilTheWindowCloses) {
   application.Run();
   EXPECT_TRUE(os.Closed());
   EXPECT_EQ(os.TicksFired(), 3);  // at 33, 66 and 99 ms
-  EXPECT_FALSE(form.Viewer.BackBuffer.has_value());
+  EXPECT_FALSE(form.viewer.backBuffer.has_value());
 }
 
 }  // namespace

@@ -41,15 +41,15 @@ TEST(Tick, HorizontalLoopShowsEachFrameInTheViewport) {
 
   // Step 3 over a 60-wide scene: origins 0, 3, ..., 57, then 60 wraps to 0.
   for (int tick = 0; tick < 21; ++tick) {
-    const int origin = program.Viewer().SceneX;
+    const int origin = program.Viewer().sceneX;
     program.Tick();
     const gfx::Bitmap frame = LoopFrame(set, origin, {7, 6});
-    ASSERT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), frame)) << "tick " << tick;
+    ASSERT_TRUE(coretest::SamePixels(program.form->screen.Picture(), frame)) << "tick " << tick;
     ASSERT_TRUE(coretest::SamePixels(program.os.Shown(),
                                      coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, frame)))
         << "tick " << tick;
   }
-  EXPECT_EQ(program.Viewer().SceneX, 3);
+  EXPECT_EQ(program.Viewer().sceneX, 3);
   // The tick asks for its repaint; it never handles events or pauses itself.
   EXPECT_TRUE(program.Log({CallKind::HandlePendingEvents, CallKind::Sleep}).empty());
 }
@@ -63,10 +63,10 @@ TEST(Tick, ArrowKeysMoveTheSpriteWhileTheSceneLoops) {
   program.os.SetKeyHeld(platform::kVkRight, true);
   program.os.SetKeyHeld(platform::kVkUp, true);
   program.Tick();
-  EXPECT_EQ(program.Viewer().SpriteX, 9);
-  EXPECT_EQ(program.Viewer().SpriteY, 4);
-  EXPECT_EQ(program.Viewer().SceneX, 3);
-  EXPECT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), LoopFrame(set, 0, {9, 4})));
+  EXPECT_EQ(program.Viewer().spriteX, 9);
+  EXPECT_EQ(program.Viewer().spriteY, 4);
+  EXPECT_EQ(program.Viewer().sceneX, 3);
+  EXPECT_TRUE(coretest::SamePixels(program.form->screen.Picture(), LoopFrame(set, 0, {9, 4})));
 }
 
 TEST(Tick, ScreenWithAColourTableShowsFramesInItsColours) {
@@ -85,7 +85,7 @@ TEST(Tick, ScreenWithAColourTableShowsFramesInItsColours) {
   program.Start(dir.Path());
   program.Tick();
 
-  EXPECT_EQ(program.form->Tela.Picture().Format(), gfx::PixelFormat::Indexed8);
+  EXPECT_EQ(program.form->screen.Picture().Format(), gfx::PixelFormat::Indexed8);
   gfx::Bitmap frame = coretest::Solid(20, 16, gfx::MakeColour(255, 0, 0));
   frame.SetBrushColour(gfx::MakeColour(0, 0, 255));
   frame.FillRect({10, 0, 10, 16});
@@ -118,8 +118,8 @@ TEST(Tick, PageTurnShowsTheFrameThenHandlesEventsThenPauses) {
     tickLog.push_back(platform::fake::Describe(program.os.Calls()[i]));
   }
   EXPECT_EQ(tickLog, (std::vector<std::string>{"Invalidate 8 6 20 16", "HandlePendingEvents", "Sleep 300"}));
-  EXPECT_EQ(program.Viewer().PageIndex, 1);
-  EXPECT_EQ(program.Viewer().SceneX, 21);
+  EXPECT_EQ(program.Viewer().pageIndex, 1);
+  EXPECT_EQ(program.Viewer().sceneX, 21);
 
   gfx::Bitmap page(20, 16);
   page.CopyRect({0, 0, 20, 16}, set.scene, {21, 0, 20, 16});
@@ -135,8 +135,8 @@ TEST(Tick, LastPageStaysButStillRedrawsAndPauses) {
   program.Start(dir.Path());
   program.os.SetKeyHeld(platform::kVkF4, true);
   for (int i = 0; i < 4; ++i) program.Tick();
-  EXPECT_EQ(program.Viewer().PageIndex, 2);
-  EXPECT_EQ(program.Viewer().SceneX, 42);
+  EXPECT_EQ(program.Viewer().pageIndex, 2);
+  EXPECT_EQ(program.Viewer().sceneX, 42);
   EXPECT_EQ(program.os.CallsOf(CallKind::Sleep).size(), 4u);
   EXPECT_EQ(program.os.CallsOf(CallKind::HandlePendingEvents).size(), 4u);
 }
@@ -152,8 +152,8 @@ TEST(Tick, PageKeysOutsidePageModeDoNothingAndNeverPause) {
   program.os.SetKeyHeld(platform::kVkF1, true);
   program.Tick();
   program.Tick();
-  EXPECT_EQ(program.Viewer().PageIndex, 0);
-  EXPECT_EQ(program.Viewer().SceneX, 0);
+  EXPECT_EQ(program.Viewer().pageIndex, 0);
+  EXPECT_EQ(program.Viewer().sceneX, 0);
   EXPECT_TRUE(program.Log({CallKind::HandlePendingEvents, CallKind::Sleep}).empty());
 }
 
@@ -173,7 +173,7 @@ TEST(Tick, TickDueDuringThePauseEventsRunsNestedAndWhole) {
   program.Tick();
 
   EXPECT_EQ(program.os.TicksFired(), 2);
-  EXPECT_EQ(program.Viewer().PageIndex, 2);
+  EXPECT_EQ(program.Viewer().pageIndex, 2);
   EXPECT_EQ(program.Log({CallKind::HandlePendingEvents, CallKind::Sleep}),
             (std::vector<std::string>{"HandlePendingEvents", "HandlePendingEvents", "Sleep 300", "Sleep 300"}));
 }
@@ -212,12 +212,12 @@ TEST(Tick, FailureEndsTheTickShowsItsBoxAndTheTimerGoesOn) {
   ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
   EXPECT_EQ(program.os.ErrorBoxes()[0].text, "Out of memory.");
   // The tick ended before showing its frame, the back buffer keeps its copy mode.
-  EXPECT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), set.screen));
-  EXPECT_EQ(program.Viewer().BackBuffer->GetCopyMode(), gfx::CopyMode::SrcCopy);
+  EXPECT_TRUE(coretest::SamePixels(program.form->screen.Picture(), set.screen));
+  EXPECT_EQ(program.Viewer().backBuffer->GetCopyMode(), gfx::CopyMode::SrcCopy);
 
   program.Tick();
   EXPECT_EQ(program.os.ErrorBoxes().size(), 1u);
-  EXPECT_TRUE(coretest::SamePixels(program.form->Tela.Picture(), LoopFrame(set, 3, {7, 6})));
+  EXPECT_TRUE(coretest::SamePixels(program.form->screen.Picture(), LoopFrame(set, 3, {7, 6})));
   EXPECT_EQ(program.os.TimerInterval(), 33);
 }
 
