@@ -56,8 +56,11 @@ void TForm1::FormCreate() {
   viewport.SetLeft(layout::StrToInt(lines.At(2)));
   viewport.SetTop(layout::StrToInt(lines.At(3)));
   viewer.scrollStep = layout::StrToInt(lines.At(4));
-  viewer.scrollMode = static_cast<std::uint8_t>(layout::StrToInt(lines.At(5)));
-  viewer.moveAxes = lines.At(6);
+  // The scroll mode keeps the low 8 bits of its line: 257 is a horizontal
+  // loop, -1 (255) a fixed view.
+  viewer.scrollMode =
+      static_cast<viewport::ScrollMode>(static_cast<std::uint8_t>(layout::StrToInt(lines.At(5))));
+  viewer.moveAxes = layout::ParseArrowAxes(lines.At(6));
 
   // The view starts at the scene's top-left corner.
   viewer.sceneX = 0;
@@ -105,7 +108,7 @@ void TForm1::DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, cons
 
 void TForm1::ComposeScene() {
   viewport::ComposeScene(scene.Picture(), *viewer.backBuffer, screen.Width(), screen.Height(),
-                         viewer.scrollMode, viewer.scrollStep, viewer.sceneX, viewer.sceneY);
+                         viewer.scrollMode, viewer.sceneX, viewer.sceneY);
 }
 
 void TForm1::SkinMouseDown(platform::MouseButton /*button*/, int x, int y) {
@@ -134,8 +137,10 @@ void TForm1::FrameTimerTick() {
   viewport::ApplyPageKeys(viewer, sizes, keyHeld);
   viewport::ApplyArrowKeys(viewer, sizes, keyHeld);
 
-  // The scene under the view window into the back buffer; the loops advance.
+  // The scene under the view window into the back buffer, then the loops move
+  // the view on for the next frame.
   ComposeScene();
+  viewport::AdvanceLoop(viewer, sizes);
 
   // The sprite over it, magenta left out; its place passes as its low 16 bits.
   DrawKeyed(*viewer.backBuffer, static_cast<std::int16_t>(viewer.spriteX),

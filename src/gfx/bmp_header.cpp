@@ -10,6 +10,14 @@ constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::size_t kMasksSize = 12;
 
+// The two layouts of the information header: the old core header (16-bit
+// sizes, no compression field, 3-byte table entries) and the information
+// header of 40 bytes, or more in its later versions, which begin the same.
+enum class HeaderKind { Core, Info };
+
+// The compression field's codes, as the file stores them.
+enum class CompressionCode : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3 };
+
 [[noreturn]] void NotValid() { throw base::Failure(base::kBitmapNotValid); }
 [[noreturn]] void ReadError() { throw base::Failure(base::kStreamReadError); }
 
@@ -29,11 +37,11 @@ std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) {
 // other pairing (JPEG, PNG, the OS/2 Huffman and RLE24 codes, alpha bit fields)
 // is a kind of file we do not read.
 BmpCompression CompressionFor(std::uint32_t code, int bits) {
-  switch (code) {
-    case 0: return BmpCompression::None;
-    case 1: if (bits == 8) return BmpCompression::Rle8; break;
-    case 2: if (bits == 4) return BmpCompression::Rle4; break;
-    case 3: if (bits == 16 || bits == 32) return BmpCompression::BitFields; break;
+  switch (static_cast<CompressionCode>(code)) {
+    case CompressionCode::Rgb: return BmpCompression::None;
+    case CompressionCode::Rle8: if (bits == 8) return BmpCompression::Rle8; break;
+    case CompressionCode::Rle4: if (bits == 4) return BmpCompression::Rle4; break;
+    case CompressionCode::BitFields: if (bits == 16 || bits == 32) return BmpCompression::BitFields; break;
     default: break;
   }
   NotValid();
@@ -54,16 +62,17 @@ BmpHeader ReadBmpHeader(std::span<const std::uint8_t> bytes) {
   if (size < kFileHeaderSize + 4) ReadError();
   const std::uint32_t headerSize = U32(bytes, kFileHeaderSize);
   if (headerSize != kCoreHeaderSize && headerSize < kInfoHeaderSize) NotValid();
+  const HeaderKind kind = headerSize == kCoreHeaderSize ? HeaderKind::Core : HeaderKind::Info;
   // A file that ends inside its information header.
   if (size < kFileHeaderSize + std::uint64_t{headerSize}) ReadError();
 
   BmpHeader h;
   const std::size_t at = kFileHeaderSize;
   int planes = 0;
-  std::uint32_t compressionCode = 0;
+  std::uint32_t compressionCode = static_cast<std::uint32_t>(CompressionCode::Rgb);
   std::uint32_t coloursUsed = 0;
   std::size_t entrySize = 4;
-  if (headerSize == kCoreHeaderSize) {
+  if (kind == HeaderKind::Core) {
     h.width = U16(bytes, at + 4);
     h.height = U16(bytes, at + 6);
     planes = U16(bytes, at + 8);

@@ -6,6 +6,12 @@
 namespace gfx {
 namespace {
 
+// After a zero count, the second byte is one of these escapes; any larger
+// value starts an absolute run of that many pixels.
+constexpr unsigned kEndOfLine = 0;
+constexpr unsigned kEndOfBitmap = 1;
+constexpr unsigned kDelta = 2;
+
 class RleTarget {
  public:
   RleTarget(const std::vector<Colour>& table, Bitmap& target)
@@ -57,11 +63,11 @@ void DecodeBmpRle(std::span<const std::uint8_t> data, int bitsPerPixel,
       }
       continue;
     }
-    if (value == 0) {
+    if (value == kEndOfLine) {
       out.EndOfLine();
-    } else if (value == 1) {
+    } else if (value == kEndOfBitmap) {
       return;
-    } else if (value == 2) {
+    } else if (value == kDelta) {
       if (i + 2 > data.size()) return;
       out.Move(data[i], data[i + 1]);
       i += 2;

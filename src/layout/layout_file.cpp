@@ -15,12 +15,8 @@ LineList ReadLayoutLines(const std::string& utf8Path) {
   return LineList(SplitLines(text));
 }
 
-bool LeftRightEnabled(const std::string& moveAxes) {
-  return moveAxes.size() >= 1 && moveAxes[0] == 'x';
-}
-
-bool UpDownEnabled(const std::string& moveAxes) {
-  return moveAxes.size() >= 2 && moveAxes[1] == 'x';
+ArrowAxes ParseArrowAxes(const std::string& line) {
+  return {line.size() >= 1 && line[0] == 'x', line.size() >= 2 && line[1] == 'x'};
 }
 
 }  // namespace layout

@@ -10,10 +10,16 @@ namespace layout {
 // base::Failure("Cannot open file <path>") when it cannot be opened.
 LineList ReadLayoutLines(const std::string& utf8Path);
 
+// Which pairs of arrow keys the layout enables.
+struct ArrowAxes {
+  bool leftRight = false;
+  bool upDown = false;
+  friend bool operator==(const ArrowAxes&, const ArrowAxes&) = default;
+};
+
 // The arrow-key axes line: a lower-case "x" as its first character enables
 // Left/Right, as its second character Up/Down; anything else, "X" included,
 // or a missing character leaves that pair inactive.
-bool LeftRightEnabled(const std::string& moveAxes);
-bool UpDownEnabled(const std::string& moveAxes);
+ArrowAxes ParseArrowAxes(const std::string& line);
 
 }  // namespace layout

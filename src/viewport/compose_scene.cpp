@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "base/wrapping_int.h"
 #include "gfx/rect.h"
 
 namespace viewport {
@@ -39,8 +38,7 @@ void Copy(gfx::Bitmap& backBuffer, const gfx::Bitmap& scene, std::int64_t sx, st
 }  // namespace
 
 void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWidth,
-                  int viewHeight, std::uint8_t scrollMode, int scrollStep, int& sceneX,
-                  int& sceneY) {
+                  int viewHeight, ScrollMode scrollMode, int sceneX, int sceneY) {
   const std::int64_t vw = viewWidth;
   const std::int64_t vh = viewHeight;
   const std::int64_t sw = scene.Width();
@@ -51,25 +49,19 @@ void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWid
   const std::int64_t h = std::min(vh, sh);
 
   switch (scrollMode) {
-    case 1: {  // horizontal loop: the scene's right edge joins its left edge
+    case ScrollMode::HorizontalLoop: {  // the scene's right edge joins its left edge
       const std::int64_t w1 = std::min(sw - x0, vw);
       Copy(backBuffer, scene, x0, y0, w1, h, 0, 0);
       if (w1 < vw) Copy(backBuffer, scene, 0, y0, vw - w1, h, w1, 0);
-      int next = base::WrapAdd(sceneX, scrollStep);
-      if (next >= scene.Width()) next = base::WrapAdd(next, -scene.Width());
-      sceneX = next;
       break;
     }
-    case 2: {  // vertical loop: the bottom edge joins the top edge
+    case ScrollMode::VerticalLoop: {  // the bottom edge joins the top edge
       const std::int64_t h1 = std::min(sh - y0, vh);
       Copy(backBuffer, scene, x0, y0, w, h1, 0, 0);
       if (h1 < vh) Copy(backBuffer, scene, x0, 0, w, vh - h1, 0, h1);
-      int next = base::WrapAdd(sceneY, scrollStep);
-      if (next >= scene.Height()) next = base::WrapAdd(next, -scene.Height());
-      sceneY = next;
       break;
     }
-    case 3: {  // steered view: both joins, the keys move the origin
+    case ScrollMode::Steered: {  // both joins; the keys move the origin
       const std::int64_t w1 = std::min(sw - x0, vw);
       Copy(backBuffer, scene, x0, y0, w1, h, 0, 0);
       if (w1 < vw) Copy(backBuffer, scene, 0, y0, vw - w1, h, w1, 0);
@@ -80,7 +72,7 @@ void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWid
       if (h1 < vh) Copy(backBuffer, scene, x0, 0, w1, vh - h1, 0, h1);
       break;
     }
-    default:  // fixed view and pages: one copy, nothing advances
+    default:  // fixed view and pages: one copy
       Copy(backBuffer, scene, x0, y0, w, h, 0, 0);
       break;
   }

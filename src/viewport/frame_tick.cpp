@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "base/wrapping_int.h"
-#include "layout/layout_file.h"
 #include "platform/platform.h"
 
 namespace viewport {
@@ -30,7 +29,7 @@ int PageCount(int sceneExtent, int viewExtent) {
 }  // namespace
 
 void ApplyPageKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& keyHeld) {
-  if (state.scrollMode != kPageMode) return;
+  if (state.scrollMode != ScrollMode::Pages) return;
   const bool horizontal = HorizontalStrip(sizes);
   const int viewExtent = horizontal ? sizes.viewWidth : sizes.viewHeight;
   const int sceneExtent = horizontal ? sizes.sceneWidth : sizes.sceneHeight;
@@ -47,7 +46,7 @@ void ApplyPageKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& key
 }
 
 void ApplyArrowKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& keyHeld) {
-  const bool steered = state.scrollMode == kSteeredMode;
+  const bool steered = state.scrollMode == ScrollMode::Steered;
   const int centreX = (sizes.viewWidth - sizes.spriteWidth) / 2;
   const int centreY = (sizes.viewHeight - sizes.spriteHeight) / 2;
   const int maxSceneX = sizes.sceneWidth - sizes.viewWidth;
@@ -55,7 +54,7 @@ void ApplyArrowKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& ke
   const int maxSpriteX = sizes.viewWidth - sizes.spriteWidth;
   const int maxSpriteY = sizes.viewHeight - sizes.spriteHeight;
 
-  if (layout::LeftRightEnabled(state.moveAxes)) {
+  if (state.moveAxes.leftRight) {
     if (keyHeld(platform::kVkLeft)) {
       if (steered) {
         state.spriteX = centreX;
@@ -77,7 +76,7 @@ void ApplyArrowKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& ke
       }
     }
   }
-  if (layout::UpDownEnabled(state.moveAxes)) {
+  if (state.moveAxes.upDown) {
     if (keyHeld(platform::kVkUp)) {
       if (steered) {
         state.spriteY = centreY;
@@ -101,8 +100,20 @@ void ApplyArrowKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& ke
   }
 }
 
+void AdvanceLoop(ViewState& state, const TickSizes& sizes) {
+  if (state.scrollMode == ScrollMode::HorizontalLoop) {
+    int next = WrapAdd(state.sceneX, state.scrollStep);
+    if (next >= sizes.sceneWidth) next = WrapAdd(next, -sizes.sceneWidth);
+    state.sceneX = next;
+  } else if (state.scrollMode == ScrollMode::VerticalLoop) {
+    int next = WrapAdd(state.sceneY, state.scrollStep);
+    if (next >= sizes.sceneHeight) next = WrapAdd(next, -sizes.sceneHeight);
+    state.sceneY = next;
+  }
+}
+
 bool PagePauseWanted(const ViewState& state, const KeyQuery& keyHeld) {
-  if (state.scrollMode != kPageMode) return false;
+  if (state.scrollMode != ScrollMode::Pages) return false;
   return keyHeld(platform::kVkF1) || keyHeld(platform::kVkF4);
 }
 

@@ -2,17 +2,18 @@
 // The key-driven part of one frame tick: turning pages with F4/F1 and moving the
 // view or the sprite with the arrow keys. Plain functions over explicit inputs,
 // so they run without a window.
-#include <cstdint>
 #include <functional>
-#include <string>
+
+#include "layout/layout_file.h"
+#include "viewport/scroll_mode.h"
 
 namespace viewport {
 
 // The part of the viewer state a tick reads and writes.
 struct ViewState {
-  std::uint8_t scrollMode = 0;
+  ScrollMode scrollMode = ScrollMode::Fixed;
   int scrollStep = 0;
-  std::string moveAxes = "....";
+  layout::ArrowAxes moveAxes;  // none until the layout enables them
   int pageIndex = 0;
   int sceneX = 0;
   int sceneY = 0;
@@ -34,8 +35,6 @@ struct TickSizes {
 // Answers whether a key (a virtual-key code) is held.
 using KeyQuery = std::function<bool(int virtualKey)>;
 
-inline constexpr std::uint8_t kPageMode = 4;
-inline constexpr std::uint8_t kSteeredMode = 3;
 // The pause after a page has been turned, in milliseconds.
 inline constexpr int kPagePauseMs = 300;
 
@@ -48,6 +47,12 @@ void ApplyPageKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& key
 // steered view moves the view origin (the sprite stays centred), every other mode
 // moves the sprite by 2 pixels within the viewport.
 void ApplyArrowKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& keyHeld);
+
+// After the scene has been composed: the loops move the view origin on by the
+// scroll step, starting over once it reaches the scene's far edge (one
+// subtraction of the scene's width or height; an origin below zero stays as
+// it is). The other modes leave the origin where it is.
+void AdvanceLoop(ViewState& state, const TickSizes& sizes);
 
 // True when the tick ends with the page pause: page mode with F1 or F4 held
 // (F1 tested first).

@@ -11,6 +11,7 @@
 
 #include "case_names.h"
 #include "frame_helpers.h"
+#include "viewport/frame_tick.h"
 
 namespace {
 
@@ -26,10 +27,18 @@ struct View {
   int y = 0;
 };
 
+// The scene's part of one tick: composed under the view, then the loop moved on.
 void Compose(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, std::uint8_t mode, int step,
              View& view) {
-  viewport::ComposeScene(scene, backBuffer, backBuffer.Width(), backBuffer.Height(), mode, step,
-                         view.x, view.y);
+  viewport::ViewState state;
+  state.scrollMode = static_cast<viewport::ScrollMode>(mode);
+  state.scrollStep = step;
+  state.sceneX = view.x;
+  state.sceneY = view.y;
+  viewport::ComposeScene(scene, backBuffer, backBuffer.Width(), backBuffer.Height(), state.scrollMode,
+                         state.sceneX, state.sceneY);
+  viewport::AdvanceLoop(state, {backBuffer.Width(), backBuffer.Height(), scene.Width(), scene.Height(), 0, 0});
+  view = {state.sceneX, state.sceneY};
 }
 
 // --- the two loops ----------------------------------------------------------

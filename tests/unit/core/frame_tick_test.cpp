@@ -19,8 +19,8 @@ viewport::KeyQuery Held(std::set<int> keys) {
 
 ViewState PageState() {
   ViewState s;
-  s.scrollMode = 4;
-  s.moveAxes = "xx";
+  s.scrollMode = viewport::ScrollMode::Pages;
+  s.moveAxes = {true, true};
   return s;
 }
 
@@ -75,7 +75,7 @@ TEST(PageKeys, OnlyInPageMode) {
   const TickSizes sizes{100, 100, 303, 100, 10, 10};
   for (const std::uint8_t mode : {0, 1, 2, 3, 5, 255}) {
     ViewState s = PageState();
-    s.scrollMode = mode;
+    s.scrollMode = static_cast<viewport::ScrollMode>(mode);
     viewport::ApplyPageKeys(s, sizes, Held({platform::kVkF4}));
     EXPECT_EQ(s.pageIndex, 0) << int{mode};
     EXPECT_EQ(s.sceneX, 0) << int{mode};
@@ -104,9 +104,9 @@ class ArrowKeys : public ::testing::TestWithParam<ArrowCase> {};
 TEST_P(ArrowKeys, MoveViewOrSprite) {
   const ArrowCase& c = GetParam();
   ViewState s;
-  s.scrollMode = c.mode;
+  s.scrollMode = static_cast<viewport::ScrollMode>(c.mode);
   s.scrollStep = 5;
-  s.moveAxes = c.axes;
+  s.moveAxes = layout::ParseArrowAxes(c.axes);
   s.spriteX = c.spriteX;
   s.spriteY = c.spriteY;
   s.sceneX = c.sceneX;
@@ -158,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ArrowKeys, HugeStepWrapsAsThirtyTwoBitArithmetic) {
   ViewState s;
-  s.scrollMode = 3;
-  s.moveAxes = "xx";
+  s.scrollMode = viewport::ScrollMode::Steered;
+  s.moveAxes = {true, true};
   s.scrollStep = 2147483647;
   s.sceneX = 10;
   viewport::ApplyArrowKeys(s, TickSizes{100, 80, 300, 200, 20, 10}, Held({kVkRight}));

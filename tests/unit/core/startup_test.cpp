@@ -38,8 +38,8 @@ TEST(StartUp, CompleteSequenceLoadsPlacesShapesAndStartsTheTimer) {
   EXPECT_EQ(form.sprite.BoundsRect(), (gfx::Rect{115, 195, 6, 4}));
   EXPECT_EQ(form.viewport.BoundsRect(), (gfx::Rect{8, 6, 20, 16}));
   EXPECT_EQ(viewer.scrollStep, 3);
-  EXPECT_EQ(viewer.scrollMode, 1);
-  EXPECT_EQ(viewer.moveAxes, "xx");
+  EXPECT_EQ(viewer.scrollMode, viewport::ScrollMode::HorizontalLoop);
+  EXPECT_EQ(viewer.moveAxes, (layout::ArrowAxes{true, true}));
   EXPECT_EQ(viewer.sceneX, 0);
   EXPECT_EQ(viewer.sceneY, 0);
   EXPECT_EQ(viewer.spriteX, 7);
@@ -154,7 +154,7 @@ void LayoutNeverRead(Program& p) {
   EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
   ASSERT_TRUE(p.Viewer().backBuffer.has_value());
   EXPECT_EQ(p.Viewer().backBuffer->Width(), 20);
-  EXPECT_EQ(p.Viewer().scrollMode, 0);
+  EXPECT_EQ(p.Viewer().scrollMode, viewport::ScrollMode::Fixed);
   EXPECT_EQ(p.Viewer().spriteX, 0);
 }
 
@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(p.form->skin.BoundsRect(), (gfx::Rect{1, 2, 64, 48}));
                       EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{3, 4, 20, 16}));
                       EXPECT_EQ(p.Viewer().scrollStep, 5);
-                      EXPECT_EQ(p.Viewer().scrollMode, 4);
-                      EXPECT_EQ(p.Viewer().moveAxes, "....");
+                      EXPECT_EQ(p.Viewer().scrollMode, viewport::ScrollMode::Pages);
+                      EXPECT_EQ(p.Viewer().moveAxes, (layout::ArrowAxes{false, false}));
                       EXPECT_EQ(p.Viewer().spriteX, 0);
                       EXPECT_EQ(p.Viewer().spriteY, 0);
                     }},
@@ -228,8 +228,8 @@ TEST(StartUp, LayoutLinesBeyondTheSeventhAreIgnored) {
   Program program;
   program.Start(dir.Path());
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_EQ(program.Viewer().scrollMode, 2);
-  EXPECT_EQ(program.Viewer().moveAxes, ".x");
+  EXPECT_EQ(program.Viewer().scrollMode, viewport::ScrollMode::VerticalLoop);
+  EXPECT_EQ(program.Viewer().moveAxes, (layout::ArrowAxes{false, true}));
 }
 
 struct ModeCase {
@@ -249,8 +249,8 @@ TEST_P(ScrollModeLine, KeepsTheLowEightBits) {
   Program program;
   program.Start(dir.Path());
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_EQ(program.Viewer().scrollMode, GetParam().mode);
-  EXPECT_EQ(program.Viewer().moveAxes, "X.");
+  EXPECT_EQ(static_cast<std::uint8_t>(program.Viewer().scrollMode), GetParam().mode);
+  EXPECT_EQ(program.Viewer().moveAxes, (layout::ArrowAxes{false, false}));  // "X." enables nothing
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ScrollModeLine,

@@ -147,8 +147,9 @@ void PrintTo(const AxesCase& c, std::ostream* os) { *os << "'" << c.line << "'";
 class MoveAxesTest : public testing::TestWithParam<AxesCase> {};
 
 TEST_P(MoveAxesTest, LowerCaseXEnablesAPair) {
-  EXPECT_EQ(layout::LeftRightEnabled(GetParam().line), GetParam().leftRight) << GetParam().line;
-  EXPECT_EQ(layout::UpDownEnabled(GetParam().line), GetParam().upDown) << GetParam().line;
+  const layout::ArrowAxes axes = layout::ParseArrowAxes(GetParam().line);
+  EXPECT_EQ(axes.leftRight, GetParam().leftRight);
+  EXPECT_EQ(axes.upDown, GetParam().upDown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Axes, MoveAxesTest,

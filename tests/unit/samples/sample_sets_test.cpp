@@ -80,8 +80,7 @@ TEST_F(SampleSets, LayoutHasSevenValidLinesWithTheSkinAtTheCorner) {
     EXPECT_EQ(layout::StrToInt(s.lines[0]), 0);
     EXPECT_EQ(layout::StrToInt(s.lines[1]), 0);
     EXPECT_GE(layout::StrToInt(s.lines[4]), 0);
-    EXPECT_TRUE(layout::LeftRightEnabled(s.lines[6]));
-    EXPECT_TRUE(layout::UpDownEnabled(s.lines[6]));
+    EXPECT_EQ(layout::ParseArrowAxes(s.lines[6]), (layout::ArrowAxes{true, true}));
   }
 }
 
