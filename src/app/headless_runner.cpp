@@ -106,7 +106,8 @@ std::vector<MouseStep> ParseMouseTimeline(const std::string& timeline) {
 }
 
 HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
-                           const std::string& exeName, const FrameCallback& onFrame) {
+                           const std::string& exeName, const FrameCallback& onFrame,
+                           const StartupInspector& onStartup) {
   platform::fake::FakePlatform os;
   std::string dir = assetDir;
   if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
@@ -124,7 +125,8 @@ HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timelin
 
   {
     ui::Application application(os);
-    application.CreateForm<TForm1>();
+    const TForm1& form = application.CreateForm<TForm1>();
+    if (onStartup) onStartup(form);
     application.ShowMainForm();
     os.DeliverPendingEvents();
     snapshot();

@@ -29,6 +29,8 @@
 
 namespace app {
 
+class TForm1;
+
 struct KeyHold {
   int virtualKey = 0;
   int firstTick = 0;
@@ -76,9 +78,13 @@ struct HeadlessResult {
 // (result.frames stays empty), so long runs need no memory per frame.
 using FrameCallback = std::function<void(int frame, const gfx::Bitmap& surface)>;
 
+// Sees the form as start-up left it, before the first tick.
+using StartupInspector = std::function<void(const TForm1& form)>;
+
 // exeName is the executable's file name inside assetDir; it gives the title.
 HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
                            const std::string& exeName = "miniview",
-                           const FrameCallback& onFrame = {});
+                           const FrameCallback& onFrame = {},
+                           const StartupInspector& onStartup = {});
 
 }  // namespace app

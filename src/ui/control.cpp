@@ -108,10 +108,12 @@ void PictureControl::SetPicture(gfx::Bitmap picture) {
   Invalidate();
 }
 
-void PictureControl::LoadFromFile(const std::string& utf8Path) {
+gfx::Bitmap ReadPictureFile(const std::string& utf8Path) {
   const std::vector<std::uint8_t> bytes = base::ReadFileBytes(utf8Path);
-  SetPicture(gfx::ReadBmp(bytes));
+  return gfx::ReadBmp(bytes);
 }
+
+void PictureControl::LoadFromFile(const std::string& utf8Path) { SetPicture(ReadPictureFile(utf8Path)); }
 
 gfx::Bitmap& PictureControl::Canvas() {
   if (picture_.Empty()) {

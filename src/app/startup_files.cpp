@@ -1,0 +1,67 @@
+#include "app/startup_files.h"
+
+#include <exception>
+#include <functional>
+#include <new>
+
+#include "base/failure.h"
+#include "layout/layout_file.h"
+#include "layout/str_to_int.h"
+#include "ui/control.h"
+#include "ui/program_title.h"
+
+namespace app {
+namespace {
+
+constexpr const char* kFileNames[kAssetFileCount] = {"teste0.bmp", "teste1.bmp", "teste2.bmp",
+                                                      "teste3.bmp", "teste.def"};
+
+// Runs one step as the application's failure display would see it: the text
+// of the box it would show, or nothing when the step succeeds.
+std::optional<std::string> FailureOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const std::bad_alloc&) {
+    return ui::FailureText(base::kOutOfMemory);
+  } catch (const std::exception& failure) {
+    return ui::FailureText(failure.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string AssetFileName(AssetFile file) { return kFileNames[static_cast<int>(file)]; }
+
+StartupFiles ReadStartupFiles(const std::string& assetDir) {
+  std::string dir = assetDir;
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+
+  StartupFiles files;
+  const auto fail = [&files](AssetFile file, int line, const std::optional<std::string>& message) {
+    if (message) files.failures.push_back({file, line, *message});
+  };
+
+  for (const AssetFile picture : {AssetFile::Skin, AssetFile::Screen, AssetFile::Scene, AssetFile::Sprite}) {
+    auto& slot = files.pictures[static_cast<std::size_t>(picture)];
+    fail(picture, 0, FailureOf([&] { slot = ui::ReadPictureFile(dir + AssetFileName(picture)); }));
+  }
+
+  layout::LineList lines;
+  fail(AssetFile::Layout, 0, FailureOf([&] { lines = layout::ReadLayoutLines(dir + AssetFileName(AssetFile::Layout)); }));
+  if (!files.failures.empty() && files.failures.back().file == AssetFile::Layout) return files;
+  files.layoutLines = lines.Lines();
+
+  // Each line as start-up takes it: a missing line fails in the list, a line
+  // that is there in the conversion.
+  for (int index = 0; index < kLayoutNumberLines; ++index) {
+    auto& slot = files.numbers[static_cast<std::size_t>(index)];
+    fail(AssetFile::Layout, index + 1, FailureOf([&] { slot = layout::StrToInt(lines.At(index)); }));
+    // Past the end of the list every further line fails the same way; once is enough.
+    if (index >= lines.Count()) return files;
+  }
+  fail(AssetFile::Layout, kLayoutLineCount, FailureOf([&] { files.moveAxes = lines.At(kLayoutLineCount - 1); }));
+  return files;
+}
+
+}  // namespace app

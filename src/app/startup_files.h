@@ -1,0 +1,57 @@
+#pragma once
+// The asset set read the way start-up reads it, but without stopping at the
+// first failure: every file is read and every layout line converted, so that
+// all of a set's failures are known at once. The first failure is the one
+// start-up would show in its message box.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+
+namespace app {
+
+// The five files, in the order start-up reads them.
+enum class AssetFile { Skin, Screen, Scene, Sprite, Layout };
+inline constexpr int kAssetFileCount = 5;
+
+// "teste0.bmp" ... "teste.def": the file's name inside the asset folder.
+std::string AssetFileName(AssetFile file);
+
+// The layout file has seven lines; the first six are numbers.
+inline constexpr int kLayoutLineCount = 7;
+inline constexpr int kLayoutNumberLines = 6;
+
+struct StartupFailure {
+  AssetFile file = AssetFile::Skin;
+  // The layout file's line (from 1) the failure is about; 0 for a whole file.
+  int line = 0;
+  // The text of the failure's message box, full stop included.
+  std::string message;
+};
+
+struct StartupFiles {
+  // A picture whose file failed is absent; an empty file gives an empty picture.
+  std::array<std::optional<gfx::Bitmap>, 4> pictures;
+  // The layout file's lines as read, when it could be read at all.
+  std::optional<std::vector<std::string>> layoutLines;
+  // Layout lines 1 to 6 as start-up converts them; absent where a line is
+  // missing or is not a number.
+  std::array<std::optional<std::int32_t>, kLayoutNumberLines> numbers;
+  // Line 7, when present.
+  std::optional<std::string> moveAxes;
+  // In the order start-up would meet them.
+  std::vector<StartupFailure> failures;
+
+  const std::optional<gfx::Bitmap>& Picture(AssetFile file) const {
+    return pictures[static_cast<std::size_t>(file)];
+  }
+};
+
+// assetDir may end with a separator or not; the messages name each file as
+// start-up would, the folder followed by the file's name.
+StartupFiles ReadStartupFiles(const std::string& assetDir);
+
+}  // namespace app

@@ -1,0 +1,303 @@
+// check: the program's start-up failures, all of them in one pass, in its own
+// words; warnings for sets that start but look wrong, each shown by a small
+// set and absent from the good one; the sample sets pass clean.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "core_support.h"
+#include "sample_sets.h"
+#include "skin_check.h"
+
+namespace {
+
+using coretest::AssetSet;
+using coretest::Layout;
+using coretest::TempDir;
+
+// A good set: a 64 x 48 skin cut away at its top-left corner, a 20 x 16
+// viewport at 8, 6 on solid skin, a horizontal loop over a scene whose edges
+// join, a sprite with a magenta pixel, both arrow axes.
+AssetSet GoodSet() {
+  AssetSet set = coretest::SmallSet();
+  set.skin = coretest::Solid(64, 48, gfx::MakeColour(90, 90, 100));
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 5 - y; ++x) set.skin.SetPixel(x, y, gfx::kKeyColour);
+  }
+  set.scene = coretest::Solid(60, 16, gfx::MakeColour(30, 60, 150));
+  for (int x = 10; x < 20; ++x) {
+    for (int y = 4; y < 12; ++y) set.scene.SetPixel(x, y, gfx::MakeColour(250, 250, 250));
+  }
+  return set;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::vector<std::string> CheckLines(const TempDir& dir) {
+  return Lines(skin_tool::FormatFindings(skin_tool::CheckSkin(dir.Path()).findings));
+}
+
+TEST(Check, GoodSetHasNoFinding) {
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
+  EXPECT_TRUE(check.startsClean);
+  EXPECT_EQ(skin_tool::FormatFindings(check.findings), "");
+}
+
+TEST(Check, SampleSetsHaveNoErrorOrWarning) {
+  for (const samples::SampleSet& sample : samples::MakeSampleSets()) {
+    TempDir dir;
+    samples::WriteSampleSet(sample, dir.Path());
+    const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
+    EXPECT_TRUE(check.startsClean) << sample.name;
+    for (const skin_tool::Finding& finding : check.findings) {
+      EXPECT_EQ(finding.severity, skin_tool::Severity::Note) << sample.name << ": " << FormatFinding(finding);
+    }
+  }
+}
+
+// --- Errors: the program's own failures, every one of them ------------------
+
+struct ErrorCase {
+  const char* name;
+  std::function<void(const TempDir&)> breakSet;
+  // Expected lines; "DIR/" stands for the folder.
+  std::vector<std::string> lines;
+};
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+class CheckErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(CheckErrors, ReportsEveryFailureInTheProgramsWordsAndFails) {
+  const ErrorCase& c = GetParam();
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  c.breakSet(dir);
+  std::vector<std::string> expected = c.lines;
+  for (std::string& line : expected) Replace(line, "DIR/", dir.Path());
+
+  const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
+  EXPECT_FALSE(check.startsClean);
+  EXPECT_EQ(Lines(skin_tool::FormatFindings(check.findings)), expected);
+
+  // The program itself shows the first of them, and only that one.
+  const app::HeadlessResult program = app::RunHeadless(dir.Path(), 0, {});
+  ASSERT_EQ(program.boxes.size(), 1u);
+  EXPECT_EQ(expected.front().substr(expected.front().find("error: ") + 7), program.boxes.front().text);
+}
+
+const std::vector<std::uint8_t> kNotBmp = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const std::vector<std::uint8_t> kShortBmp = {'B', 'M', 0, 0, 0, 0, 0, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, CheckErrors,
+    ::testing::Values(
+        ErrorCase{"two_missing_pictures",
+                  [](const TempDir& d) {
+                    d.Remove("teste0.bmp");
+                    d.Remove("teste3.bmp");
+                  },
+                  {"teste0.bmp: error: Cannot open file DIR/teste0.bmp.",
+                   "teste3.bmp: error: Cannot open file DIR/teste3.bmp."}},
+        ErrorCase{"scene_not_bmp", [](const TempDir& d) { d.Write("teste2.bmp", kNotBmp); },
+                  {"teste2.bmp: error: Bitmap image is not valid."}},
+        ErrorCase{"screen_cut_short", [](const TempDir& d) { d.Write("teste1.bmp", kShortBmp); },
+                  {"teste1.bmp: error: Stream read error."}},
+        ErrorCase{"bad_line_and_too_few_lines",
+                  [](const TempDir& d) { d.WriteText("teste.def", Layout({"0", "0", "8 ", "6", "3"})); },
+                  {"teste.def:3: error: '8 ' is not a valid integer value.",
+                   "teste.def:6: error: List index out of bounds (5)"}},
+        ErrorCase{"six_lines", [](const TempDir& d) { d.WriteText("teste.def", Layout({"0", "0", "8", "6", "3", "1"})); },
+                  {"teste.def:7: error: List index out of bounds (6)"}},
+        ErrorCase{"empty_layout", [](const TempDir& d) { d.WriteText("teste.def", ""); },
+                  {"teste.def:1: error: List index out of bounds (0)"}},
+        ErrorCase{"two_bad_numbers",
+                  [](const TempDir& d) { d.WriteText("teste.def", Layout({"\t0", "0", "8", "6", "", "1", "xx"})); },
+                  {"teste.def:1: error: '\t0' is not a valid integer value.",
+                   "teste.def:5: error: '' is not a valid integer value."}},
+        ErrorCase{"picture_and_layout",
+                  [](const TempDir& d) {
+                    d.Remove("teste.def");
+                    d.Write("teste0.bmp", kNotBmp);
+                  },
+                  {"teste0.bmp: error: Bitmap image is not valid.",
+                   "teste.def: error: Cannot open file DIR/teste.def."}}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+
+// --- Warnings and notes: the set starts, but not as its maker meant ----------
+
+struct WarningCase {
+  const char* name;
+  std::function<void(AssetSet&)> change;
+  // The one finding's place and severity ("teste.def:5: warning:") and a part of its text.
+  std::string where;
+  std::string words;
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WarningCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckWarnings : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(CheckWarnings, ShowsOneFindingAndStillPasses) {
+  const WarningCase& c = GetParam();
+  AssetSet set = GoodSet();
+  c.change(set);
+  TempDir dir;
+  coretest::WriteAssets(dir, set);
+  const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
+  EXPECT_TRUE(check.startsClean);
+  const std::vector<std::string> lines = Lines(skin_tool::FormatFindings(check.findings));
+  ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].substr(0, c.where.size()), c.where) << lines[0];
+  EXPECT_NE(lines[0].find(c.words), std::string::npos) << lines[0];
+}
+
+std::string WithLine(const AssetSet& set, int line, const std::string& text) {
+  std::vector<std::string> lines = {"0", "0", "8", "6", "3", "1", "xx"};
+  lines[static_cast<std::size_t>(line - 1)] = text;
+  (void)set;
+  return Layout(lines);
+}
+
+gfx::Bitmap LeftToRight(int width, int height) {
+  gfx::Bitmap scene(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) scene.SetPixel(x, y, gfx::MakeColour(x * 4, 40, 200 - x * 3));
+  }
+  return scene;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, CheckWarnings,
+    ::testing::Values(
+        WarningCase{"smoothing_fringe",
+                    [](AssetSet& s) {
+                      s.skin.SetPixel(5, 0, gfx::MakeColour(230, 40, 220));
+                      s.skin.SetPixel(4, 1, gfx::MakeColour(200, 60, 210));
+                    },
+                    "teste0.bmp: warning: 2 near-magenta pixels touch the cut-away area", "(at 5,0)"},
+        WarningCase{"skin_not_at_the_corner", [](AssetSet& s) { s.layout = WithLine(s, 2, "4"); },
+                    "teste.def:2: warning: the skin is placed at 0,4", "disagree"},
+        WarningCase{"viewport_over_a_hole",
+                    [](AssetSet& s) {
+                      for (int x = 12; x < 15; ++x) s.skin.SetPixel(x, 10, gfx::kKeyColour);
+                    },
+                    "teste.def:3: warning: the viewport (20x16 at 8,6) lies over the skin's cut-away area: 3 of",
+                    "(at 12,10)"},
+        WarningCase{"viewport_past_the_edge", [](AssetSet& s) { s.layout = WithLine(s, 3, "50"); },
+                    "teste.def:3: warning: the viewport (20x16 at 50,6) reaches past the window's 64x48",
+                    "96 of its pixels"},
+        WarningCase{"loop_seam", [](AssetSet& s) { s.scene = LeftToRight(60, 16); },
+                    "teste2.bmp: warning: the right edge does not join the left edge", "(at 59,"},
+        WarningCase{"vertical_loop_seam",
+                    [](AssetSet& s) {
+                      s.scene = gfx::Bitmap(20, 40);
+                      for (int y = 0; y < 40; ++y) {
+                        for (int x = 0; x < 20; ++x) s.scene.SetPixel(x, y, gfx::MakeColour(y * 6, y * 6, 90));
+                      }
+                      s.layout = WithLine(s, 6, "2");
+                    },
+                    "teste2.bmp: warning: the bottom edge does not join the top edge", "(at 0,39)"},
+        WarningCase{"loop_step_zero", [](AssetSet& s) { s.layout = WithLine(s, 5, "0"); },
+                    "teste.def:5: warning: scroll step 0", "never moves"},
+        WarningCase{"loop_step_negative", [](AssetSet& s) { s.layout = WithLine(s, 5, "-2"); },
+                    "teste.def:5: warning: scroll step -2 is negative", "never comes back"},
+        WarningCase{"loop_step_the_scene_width", [](AssetSet& s) { s.layout = WithLine(s, 5, "60"); },
+                    "teste.def:5: warning: scroll step 60", "stands still"},
+        WarningCase{"steered_scene_smaller",
+                    [](AssetSet& s) {
+                      s.scene = coretest::Solid(30, 12, gfx::kBlack);
+                      s.layout = WithLine(s, 6, "3");
+                    },
+                    "teste2.bmp: warning: the scene (30x12) is smaller than the viewport (20x16)", "steered"},
+        WarningCase{"last_page_cut",
+                    [](AssetSet& s) {
+                      s.scene = coretest::Solid(3 * 21 - 1, 16, gfx::kBlack);
+                      s.layout = WithLine(s, 6, "4");
+                    },
+                    "teste2.bmp: warning: the scene is a horizontal strip 62 pixels wide: 2 pages of 20",
+                    "3 pages make 63"},
+        WarningCase{"sprite_larger_than_viewport",
+                    [](AssetSet& s) {
+                      s.sprite = coretest::Solid(24, 4, gfx::kBlack);
+                      s.sprite.SetPixel(0, 0, gfx::kKeyColour);
+                    },
+                    "teste3.bmp: warning: the sprite (24x4) is larger than the viewport (20x16)", ""},
+        WarningCase{"sprite_without_magenta", [](AssetSet& s) { s.sprite = coretest::Solid(6, 4, gfx::kBlack); },
+                    "teste3.bmp: warning: the sprite has no magenta pixel", "rectangle"},
+        WarningCase{"upper_case_axes", [](AssetSet& s) { s.layout = WithLine(s, 7, "XX"); },
+                    "teste.def:7: warning: the arrow-key line 'XX' enables no key", "upper-case X"},
+        WarningCase{"one_upper_case_axis", [](AssetSet& s) { s.layout = WithLine(s, 7, "Xx"); },
+                    "teste.def:7: warning: the arrow-key line 'Xx' enables only Up/Down", ""},
+        WarningCase{"fixed_view_mode", [](AssetSet& s) { s.layout = WithLine(s, 6, "7"); },
+                    "teste.def:6: note: scroll mode 7 is the fixed view", ""},
+        WarningCase{"mode_beyond_eight_bits",
+                    [](AssetSet& s) {
+                      s.scene = coretest::Solid(63, 16, gfx::kBlack);
+                      s.layout = WithLine(s, 6, "260");
+                    },
+                    "teste.def:6: note: line 6 reads 260: only its low 8 bits count, scroll mode 4", ""}),
+    [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+
+TEST(Check, IndexedScreenGetsANote) {
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  dir.Write("teste1.bmp", coretest::Bmp8(20, 16, {gfx::kBlack, gfx::kWhite, gfx::MakeColour(0, 0, 128)},
+                                         std::vector<std::uint8_t>(20 * 16, 2)));
+  EXPECT_EQ(CheckLines(dir), (std::vector<std::string>{
+                                 "teste1.bmp: note: the screen picture has a table of 3 colours: every frame is "
+                                 "shown in those colours"}));
+}
+
+TEST(Check, NearMagentaAwayFromTheOutlineOrFarFromMagentaIsNoFringe) {
+  AssetSet set = GoodSet();
+  set.skin.SetPixel(30, 30, gfx::MakeColour(240, 10, 240));  // inside the body
+  set.skin.SetPixel(5, 0, gfx::MakeColour(160, 0, 160));     // at the edge, but a purple body colour
+  TempDir dir;
+  coretest::WriteAssets(dir, set);
+  EXPECT_EQ(CheckLines(dir), std::vector<std::string>{});
+}
+
+TEST(Check, AJoinLikeTheScenesOwnEdgesIsNoSeam) {
+  // A house front that starts at the left edge: the join is as sharp as the
+  // house's other side.
+  AssetSet set = GoodSet();
+  set.scene = coretest::Solid(60, 16, gfx::MakeColour(30, 60, 150));
+  for (int x = 0; x < 10; ++x) {
+    for (int y = 0; y < 16; ++y) set.scene.SetPixel(x, y, gfx::MakeColour(200, 180, 90));
+  }
+  TempDir dir;
+  coretest::WriteAssets(dir, set);
+  EXPECT_EQ(CheckLines(dir), std::vector<std::string>{});
+}
+
+TEST(Check, WholePagesAreNotCut) {
+  AssetSet set = GoodSet();
+  set.scene = coretest::Solid(3 * 21, 16, gfx::kBlack);
+  set.layout = Layout({"0", "0", "8", "6", "3", "4", "xx"});
+  TempDir dir;
+  coretest::WriteAssets(dir, set);
+  EXPECT_EQ(CheckLines(dir), std::vector<std::string>{});
+}
+
+}  // namespace

@@ -1,0 +1,313 @@
+#include "set_warnings.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "layout/layout_file.h"
+#include "viewport/frame_tick.h"
+
+namespace skin_tool {
+namespace {
+
+using app::AssetFile;
+using app::AssetFileName;
+
+constexpr std::uint8_t kHorizontalLoop = 1;
+constexpr std::uint8_t kVerticalLoop = 2;
+
+std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
+
+Finding Warn(AssetFile file, int line, std::string text, std::optional<gfx::Point> at = std::nullopt) {
+  return {AssetFileName(file), line, Severity::Warning, std::move(text), at};
+}
+
+Finding Note(AssetFile file, int line, std::string text) {
+  return {AssetFileName(file), line, Severity::Note, std::move(text), std::nullopt};
+}
+
+bool NearMagenta(gfx::Colour c) {
+  return c != gfx::kKeyColour && 255 - static_cast<int>(gfx::RedOf(c)) <= kNearMagentaTolerance &&
+         static_cast<int>(gfx::GreenOf(c)) <= kNearMagentaTolerance &&
+         255 - static_cast<int>(gfx::BlueOf(c)) <= kNearMagentaTolerance;
+}
+
+double ColourDifference(gfx::Colour a, gfx::Colour b) {
+  const int red = std::abs(static_cast<int>(gfx::RedOf(a)) - static_cast<int>(gfx::RedOf(b)));
+  const int green = std::abs(static_cast<int>(gfx::GreenOf(a)) - static_cast<int>(gfx::GreenOf(b)));
+  const int blue = std::abs(static_cast<int>(gfx::BlueOf(a)) - static_cast<int>(gfx::BlueOf(b)));
+  return (red + green + blue) / 3.0;
+}
+
+void WarnEmptyPictures(const app::StartupFiles& files, std::vector<Finding>& out) {
+  for (const AssetFile file : {AssetFile::Skin, AssetFile::Screen, AssetFile::Scene, AssetFile::Sprite}) {
+    const auto& picture = files.Picture(file);
+    if (picture && picture->Empty()) {
+      out.push_back(Warn(file, 0, "the picture is empty: its control keeps its designed size and shows nothing"));
+    }
+  }
+}
+
+void WarnSkinFringe(const gfx::Bitmap& skin, std::vector<Finding>& out) {
+  long long count = 0;
+  std::optional<gfx::Point> first;
+  for (int y = 0; y < skin.Height(); ++y) {
+    for (int x = 0; x < skin.Width(); ++x) {
+      if (!NearMagenta(skin.PixelAt(x, y))) continue;
+      bool touchesCutAway = false;
+      for (int dy = -1; dy <= 1 && !touchesCutAway; ++dy) {
+        for (int dx = -1; dx <= 1 && !touchesCutAway; ++dx) {
+          const int nx = x + dx;
+          const int ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= skin.Width() || ny >= skin.Height()) continue;
+          touchesCutAway = skin.IsKeyColour(nx, ny);
+        }
+      }
+      if (!touchesCutAway) continue;
+      if (!first) first = gfx::Point{x, y};
+      ++count;
+    }
+  }
+  if (count == 0) return;
+  out.push_back(Warn(AssetFile::Skin, 0,
+                     std::to_string(count) + " near-magenta pixel" + (count == 1 ? "" : "s") +
+                         " touch the cut-away area: a pink fringe round the outline (turn off smoothing; "
+                         "magenta must be exactly 255,0,255)",
+                     first));
+}
+
+void WarnSkinPlace(const StartedSet& set, std::vector<Finding>& out) {
+  if (set.skinPlace.left == 0 && set.skinPlace.top == 0) return;
+  out.push_back(Warn(AssetFile::Layout, set.skinPlace.left != 0 ? 1 : 2,
+                     "the skin is placed at " + std::to_string(set.skinPlace.left) + "," +
+                         std::to_string(set.skinPlace.top) +
+                         ", but the window's outline is taken as if it lay at 0,0: outline and picture "
+                         "disagree"));
+}
+
+// The viewport against the window's region: what of it lies outside the
+// window, and what over the skin's cut-away area.
+void WarnViewportPlace(const StartedSet& set, std::vector<Finding>& out) {
+  const gfx::Rect& view = set.viewport;
+  if (view.Empty() || !set.region) return;
+  const int width = set.windowWidth;
+  const int height = set.windowHeight;
+  std::vector<bool> opaque(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0), false);
+  for (const gfx::Rect& run : *set.region) {
+    for (int y = std::max(run.top, 0); y < std::min(run.Bottom(), height); ++y) {
+      for (int x = std::max(run.left, 0); x < std::min(run.Right(), width); ++x) {
+        opaque[static_cast<std::size_t>(y) * width + x] = true;
+      }
+    }
+  }
+  long long outside = 0;
+  long long overHole = 0;
+  std::optional<gfx::Point> firstHole;
+  for (int y = view.top; y < view.Bottom(); ++y) {
+    for (int x = view.left; x < view.Right(); ++x) {
+      if (x < 0 || y < 0 || x >= width || y >= height) {
+        ++outside;
+      } else if (!opaque[static_cast<std::size_t>(y) * width + x]) {
+        if (!firstHole) firstHole = gfx::Point{x, y};
+        ++overHole;
+      }
+    }
+  }
+  const std::string where = "the viewport (" + Size(view.width, view.height) + " at " +
+                            std::to_string(view.left) + "," + std::to_string(view.top) + ")";
+  if (outside > 0) {
+    out.push_back(Warn(AssetFile::Layout, 3,
+                       where + " reaches past the window's " + Size(width, height) + ": " +
+                           std::to_string(outside) + " of its pixels are never seen"));
+  }
+  if (overHole > 0) {
+    out.push_back(Warn(AssetFile::Layout, 3,
+                       where + " lies over the skin's cut-away area: " + std::to_string(overHole) +
+                           " of its pixels are cut away with it",
+                       firstHole));
+  }
+}
+
+// The mean difference across the loop's join against the strongest between
+// neighbours inside the scene, over the rows (columns) the loop shows.
+void WarnLoopSeam(const StartedSet& set, bool horizontal, std::vector<Finding>& out) {
+  const gfx::Bitmap& scene = set.scene;
+  const int along = horizontal ? scene.Width() : scene.Height();
+  const int across = std::min(horizontal ? scene.Height() : scene.Width(),
+                              horizontal ? set.viewport.height : set.viewport.width);
+  if (along < 2 || across < 1) return;
+  const auto pixel = [&](int a, int c) { return horizontal ? scene.PixelAt(a, c) : scene.PixelAt(c, a); };
+  double seam = 0;
+  double worst = -1;
+  int worstAt = 0;
+  for (int c = 0; c < across; ++c) {
+    const double d = ColourDifference(pixel(along - 1, c), pixel(0, c));
+    seam += d;
+    if (d > worst) {
+      worst = d;
+      worstAt = c;
+    }
+  }
+  seam /= across;
+  // The strongest join between neighbours inside the scene.
+  double inner = 0;
+  for (int a = 0; a + 1 < along; ++a) {
+    double sum = 0;
+    for (int c = 0; c < across; ++c) sum += ColourDifference(pixel(a, c), pixel(a + 1, c));
+    inner = std::max(inner, sum / across);
+  }
+  if (seam < kSeamMinDifference || seam <= inner) return;
+  char figures[112];
+  std::snprintf(figures, sizeof figures, "a mean difference of %.0f, the strongest inside the scene %.0f", seam,
+                inner);
+  const gfx::Point at = horizontal ? gfx::Point{along - 1, worstAt} : gfx::Point{worstAt, along - 1};
+  out.push_back(Warn(AssetFile::Scene, 0,
+                     std::string(horizontal ? "the right edge does not join the left edge"
+                                            : "the bottom edge does not join the top edge") +
+                         ": the loop shows a seam (" + figures + ")",
+                     at));
+}
+
+void WarnLoop(const StartedSet& set, bool horizontal, std::vector<Finding>& out) {
+  const int sceneLength = horizontal ? set.sceneWidth : set.sceneHeight;
+  const int viewLength = horizontal ? set.viewport.width : set.viewport.height;
+  const std::string step = std::to_string(set.scrollStep);
+  if (set.scrollStep == 0) {
+    out.push_back(Warn(AssetFile::Layout, 5, "scroll step 0 in a loop mode: the view never moves"));
+  } else if (set.scrollStep < 0) {
+    out.push_back(Warn(AssetFile::Layout, 5,
+                       "scroll step " + step +
+                           " is negative: the view leaves the scene and never comes back (the loop only wraps "
+                           "at the far edge)"));
+  } else if (set.scrollStep == sceneLength) {
+    out.push_back(Warn(AssetFile::Layout, 5,
+                       "scroll step " + step + " is the scene's " + (horizontal ? "width" : "height") +
+                           ": every step wraps back to the start, so the view stands still"));
+  } else if (sceneLength > 0 && set.scrollStep >= 2 * sceneLength) {
+    out.push_back(Warn(AssetFile::Layout, 5,
+                       "scroll step " + step + " is twice the scene's " + (horizontal ? "width" : "height") +
+                           " (" + std::to_string(sceneLength) + ") or more: the view leaves the scene"));
+  }
+  if (sceneLength < viewLength) {
+    out.push_back(Warn(AssetFile::Scene, 0,
+                       std::string("the scene is ") + (horizontal ? "narrower" : "lower") + " than the viewport (" +
+                           std::to_string(sceneLength) + " against " + std::to_string(viewLength) +
+                           "): part of the viewport is never refreshed"));
+    return;
+  }
+  WarnLoopSeam(set, horizontal, out);
+}
+
+void WarnSteered(const StartedSet& set, std::vector<Finding>& out) {
+  if (set.sceneWidth < set.viewport.width || set.sceneHeight < set.viewport.height) {
+    out.push_back(Warn(AssetFile::Scene, 0,
+                       "the scene (" + Size(set.sceneWidth, set.sceneHeight) + ") is smaller than the viewport (" +
+                           Size(set.viewport.width, set.viewport.height) +
+                           "): the steered view shows parts past its edge"));
+  }
+  if (set.scrollStep <= 0) {
+    out.push_back(Warn(AssetFile::Layout, 5,
+                       "scroll step " + std::to_string(set.scrollStep) +
+                           " in the steered view: the arrow keys do not move the view as they should"));
+  }
+}
+
+void WarnPages(const StartedSet& set, std::vector<Finding>& out) {
+  // The strip runs across when the scene is wider than high, else down.
+  const bool across = set.sceneWidth > set.sceneHeight;
+  const int length = across ? set.sceneWidth : set.sceneHeight;
+  const int page = (across ? set.viewport.width : set.viewport.height) + 1;
+  if (page <= 0) return;
+  const int pages = length / page;
+  const int over = length % page;
+  if (pages > 0 && over == 0) return;
+  const std::string dimension = across ? "wide" : "high";
+  std::string text = "the scene is a " + std::string(across ? "horizontal" : "vertical") + " strip " +
+                     std::to_string(length) + " pixels " + dimension + ": " + std::to_string(pages) + " page" +
+                     (pages == 1 ? "" : "s") + " of " + std::to_string(page - 1) + " plus the 1-pixel gap, and " +
+                     std::to_string(over) + " pixels over that F4 never reaches (" + std::to_string(pages + 1) +
+                     " pages make " + std::to_string((pages + 1) * page) + ")";
+  out.push_back(Warn(AssetFile::Scene, 0, text));
+}
+
+void WarnSprite(const StartedSet& set, std::vector<Finding>& out) {
+  const gfx::Bitmap& sprite = set.sprite;
+  if (set.spriteWidth > set.viewport.width || set.spriteHeight > set.viewport.height) {
+    out.push_back(Warn(AssetFile::Sprite, 0,
+                       "the sprite (" + Size(set.spriteWidth, set.spriteHeight) + ") is larger than the viewport (" +
+                           Size(set.viewport.width, set.viewport.height) + ")"));
+  }
+  if (sprite.Empty()) return;
+  long long keyed = 0;
+  for (int y = 0; y < sprite.Height(); ++y) {
+    for (int x = 0; x < sprite.Width(); ++x) keyed += sprite.IsKeyColour(x, y) ? 1 : 0;
+  }
+  if (keyed == 0) {
+    out.push_back(Warn(AssetFile::Sprite, 0, "the sprite has no magenta pixel: it shows as a rectangle"));
+  } else if (keyed == static_cast<long long>(sprite.Width()) * sprite.Height()) {
+    out.push_back(Warn(AssetFile::Sprite, 0, "the sprite is all magenta: it never shows"));
+  }
+}
+
+void WarnAxes(const StartedSet& set, std::vector<Finding>& out) {
+  const std::string& axes = set.moveAxes;
+  const bool leftRight = layout::LeftRightEnabled(axes);
+  const bool upDown = layout::UpDownEnabled(axes);
+  const bool upperX = axes.substr(0, 2).find('X') != std::string::npos;
+  if (!leftRight && !upDown) {
+    out.push_back(Warn(AssetFile::Layout, 7,
+                       "the arrow-key line '" + axes + "' enables no key" +
+                           (upperX ? ": only a lower-case x enables, an upper-case X does not" : "")));
+  } else if (upperX) {
+    out.push_back(Warn(AssetFile::Layout, 7,
+                       "the arrow-key line '" + axes + "' enables only " + (leftRight ? "Left/Right" : "Up/Down") +
+                           ": an upper-case X enables nothing, only a lower-case x does"));
+  }
+}
+
+void NoteScreenColours(const StartedSet& set, std::vector<Finding>& out) {
+  if (!gfx::IsIndexed(set.screen.Format())) return;
+  const std::size_t colours = set.screen.Palette().size();
+  out.push_back(Note(AssetFile::Screen, 0,
+                     "the screen picture has a table of " + std::to_string(colours) + " colour" +
+                         (colours == 1 ? "" : "s") + ": every frame is shown in those colours"));
+}
+
+void NoteScrollMode(const StartedSet& set, const app::StartupFiles& files, std::vector<Finding>& out) {
+  const std::optional<std::int32_t>& line = files.numbers[5];
+  if (line && *line != set.scrollMode) {
+    out.push_back(Note(AssetFile::Layout, 6,
+                       "line 6 reads " + std::to_string(*line) + ": only its low 8 bits count, scroll mode " +
+                           std::to_string(set.scrollMode)));
+  }
+  if (set.scrollMode < kHorizontalLoop || set.scrollMode > viewport::kPageMode) {
+    out.push_back(Note(AssetFile::Layout, 6,
+                       "scroll mode " + std::to_string(set.scrollMode) +
+                           " is the fixed view: the scene's top-left corner stands still"));
+  }
+}
+
+}  // namespace
+
+std::vector<Finding> WarningsFor(const StartedSet& set, const app::StartupFiles& files) {
+  std::vector<Finding> out;
+  WarnEmptyPictures(files, out);
+  WarnSkinFringe(set.skin, out);
+  WarnSkinPlace(set, out);
+  WarnViewportPlace(set, out);
+  switch (set.scrollMode) {
+    case kHorizontalLoop: WarnLoop(set, true, out); break;
+    case kVerticalLoop: WarnLoop(set, false, out); break;
+    case viewport::kSteeredMode: WarnSteered(set, out); break;
+    case viewport::kPageMode: WarnPages(set, out); break;
+    default: break;
+  }
+  WarnSprite(set, out);
+  WarnAxes(set, out);
+  NoteScreenColours(set, out);
+  NoteScrollMode(set, files, out);
+  return out;
+}
+
+}  // namespace skin_tool

@@ -1,0 +1,40 @@
+#pragma once
+// A skin set as the program's start-up leaves it: the pictures the controls
+// hold, where the skin and the viewport lie, the viewer state the layout file
+// set and the window region shaping made. Taken from the program's own form
+// after a headless start-up, so what check reasons about is what the program
+// shows.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap.h"
+#include "gfx/rect.h"
+
+namespace skin_tool {
+
+struct StartedSet {
+  gfx::Bitmap skin;
+  gfx::Rect skinPlace;  // the skin control's place and size in the window
+  gfx::Rect viewport;   // the viewport panel's place and size in the window
+  gfx::Bitmap screen;
+  gfx::Bitmap scene;
+  int sceneWidth = 0;   // the scene control's size (an empty picture keeps the designed one)
+  int sceneHeight = 0;
+  gfx::Bitmap sprite;
+  int spriteWidth = 0;
+  int spriteHeight = 0;
+  std::uint8_t scrollMode = 0;
+  int scrollStep = 0;
+  std::string moveAxes;
+  int windowWidth = 0;  // the window's size after shaping
+  int windowHeight = 0;
+  std::optional<std::vector<gfx::Rect>> region;
+  // Message boxes start-up showed (none for a set whose files all read).
+  std::vector<std::string> boxes;
+};
+
+StartedSet StartSet(const std::string& skinDir);
+
+}  // namespace skin_tool
