@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "layout/layout_file.h"
-#include "viewport/frame_tick.h"
 
 namespace skin_tool {
 namespace {
@@ -14,8 +12,7 @@ namespace {
 using app::AssetFile;
 using app::AssetFileName;
 
-constexpr std::uint8_t kHorizontalLoop = 1;
-constexpr std::uint8_t kVerticalLoop = 2;
+using viewport::ScrollMode;
 
 std::string Size(int width, int height) { return std::to_string(width) + "x" + std::to_string(height); }
 
@@ -250,10 +247,10 @@ void WarnSprite(const StartedSet& set, std::vector<Finding>& out) {
   }
 }
 
-void WarnAxes(const StartedSet& set, std::vector<Finding>& out) {
-  const std::string& axes = set.moveAxes;
-  const bool leftRight = layout::LeftRightEnabled(axes);
-  const bool upDown = layout::UpDownEnabled(axes);
+void WarnAxes(const StartedSet& set, const app::StartupFiles& files, std::vector<Finding>& out) {
+  const std::string axes = files.moveAxes.value_or("");
+  const bool leftRight = set.axes.leftRight;
+  const bool upDown = set.axes.upDown;
   const bool upperX = axes.substr(0, 2).find('X') != std::string::npos;
   if (!leftRight && !upDown) {
     out.push_back(Warn(AssetFile::Layout, 7,
@@ -276,14 +273,15 @@ void NoteScreenColours(const StartedSet& set, std::vector<Finding>& out) {
 
 void NoteScrollMode(const StartedSet& set, const app::StartupFiles& files, std::vector<Finding>& out) {
   const std::optional<std::int32_t>& line = files.numbers[5];
-  if (line && *line != set.scrollMode) {
+  const int mode = static_cast<int>(set.scrollMode);
+  if (line && *line != mode) {
     out.push_back(Note(AssetFile::Layout, 6,
                        "line 6 reads " + std::to_string(*line) + ": only its low 8 bits count, scroll mode " +
-                           std::to_string(set.scrollMode)));
+                           std::to_string(mode)));
   }
-  if (set.scrollMode < kHorizontalLoop || set.scrollMode > viewport::kPageMode) {
+  if (mode < static_cast<int>(ScrollMode::HorizontalLoop) || mode > static_cast<int>(ScrollMode::Pages)) {
     out.push_back(Note(AssetFile::Layout, 6,
-                       "scroll mode " + std::to_string(set.scrollMode) +
+                       "scroll mode " + std::to_string(mode) +
                            " is the fixed view: the scene's top-left corner stands still"));
   }
 }
@@ -297,14 +295,14 @@ std::vector<Finding> WarningsFor(const StartedSet& set, const app::StartupFiles&
   WarnSkinPlace(set, out);
   WarnViewportPlace(set, out);
   switch (set.scrollMode) {
-    case kHorizontalLoop: WarnLoop(set, true, out); break;
-    case kVerticalLoop: WarnLoop(set, false, out); break;
-    case viewport::kSteeredMode: WarnSteered(set, out); break;
-    case viewport::kPageMode: WarnPages(set, out); break;
+    case ScrollMode::HorizontalLoop: WarnLoop(set, true, out); break;
+    case ScrollMode::VerticalLoop: WarnLoop(set, false, out); break;
+    case ScrollMode::Steered: WarnSteered(set, out); break;
+    case ScrollMode::Pages: WarnPages(set, out); break;
     default: break;
   }
   WarnSprite(set, out);
-  WarnAxes(set, out);
+  WarnAxes(set, files, out);
   NoteScreenColours(set, out);
   NoteScrollMode(set, files, out);
   return out;

@@ -9,19 +9,19 @@ StartedSet StartSet(const std::string& skinDir) {
   StartedSet set;
   const app::HeadlessResult result =
       app::RunHeadless(skinDir, 0, {}, "miniview", {}, [&set](const app::TForm1& form) {
-        set.skin = form.Painel.Picture();
-        set.skinPlace = form.Painel.FormRect();
-        set.viewport = form.Visor.FormRect();
-        set.screen = form.Tela.Picture();
-        set.scene = form.Cena.Picture();
-        set.sceneWidth = form.Cena.Width();
-        set.sceneHeight = form.Cena.Height();
-        set.sprite = form.Jog.Picture();
-        set.spriteWidth = form.Jog.Width();
-        set.spriteHeight = form.Jog.Height();
-        set.scrollMode = form.Viewer.ScrollMode;
-        set.scrollStep = form.Viewer.ScrollStep;
-        set.moveAxes = form.Viewer.MoveAxes;
+        set.skin = form.skin.Picture();
+        set.skinPlace = form.skin.FormRect();
+        set.viewport = form.viewport.FormRect();
+        set.screen = form.screen.Picture();
+        set.scene = form.scene.Picture();
+        set.sceneWidth = form.scene.Width();
+        set.sceneHeight = form.scene.Height();
+        set.sprite = form.sprite.Picture();
+        set.spriteWidth = form.sprite.Width();
+        set.spriteHeight = form.sprite.Height();
+        set.scrollMode = form.viewer.scrollMode;
+        set.scrollStep = form.viewer.scrollStep;
+        set.axes = form.viewer.moveAxes;
       });
   if (!result.windows.empty()) {
     set.windowWidth = result.windows.front().width;

@@ -11,6 +11,8 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
+#include "layout/layout_file.h"
+#include "viewport/scroll_mode.h"
 
 namespace skin_tool {
 
@@ -25,9 +27,9 @@ struct StartedSet {
   gfx::Bitmap sprite;
   int spriteWidth = 0;
   int spriteHeight = 0;
-  std::uint8_t scrollMode = 0;
+  viewport::ScrollMode scrollMode = viewport::ScrollMode::Fixed;
   int scrollStep = 0;
-  std::string moveAxes;
+  layout::ArrowAxes axes;
   int windowWidth = 0;  // the window's size after shaping
   int windowHeight = 0;
   std::optional<std::vector<gfx::Rect>> region;
