@@ -132,7 +132,11 @@ void FakePlatform::StartTimer(int intervalMs) {
   Record(CallKind::StartTimer).value = intervalMs;
   // A timer of no interval never fires.
   timerInterval_ = intervalMs > 0 ? intervalMs : 0;
-  deadline_ = now_ + timerInterval_;
+  if (timerInterval_ > 0) {
+    timer_.Start(At(now_), std::chrono::milliseconds(timerInterval_));
+  } else {
+    timer_.Stop();
+  }
 }
 
 void FakePlatform::RunEventLoop() {
@@ -145,8 +149,8 @@ void FakePlatform::RunEventLoop() {
       break;
     }
     const std::int64_t nextAction = script_.begin()->first;
-    if (timerInterval_ > 0 && !destroyed_ && deadline_ <= nextAction) {
-      if (deadline_ > now_) now_ = deadline_;
+    if (!destroyed_ && timer_.Due(At(nextAction))) {
+      ReachDeadline();
       FireTimer();
       continue;
     }
@@ -214,8 +218,8 @@ void FakePlatform::DeliverPendingEvents() {
 void FakePlatform::AdvanceTime(std::int64_t ms) {
   const std::int64_t target = now_ + (ms > 0 ? ms : 0);
   DeliverPendingEvents();
-  while (timerInterval_ > 0 && !destroyed_ && deadline_ <= target) {
-    if (deadline_ > now_) now_ = deadline_;
+  while (!destroyed_ && timer_.Due(At(target))) {
+    ReachDeadline();
     FireTimer();
     DeliverPendingEvents();
   }
@@ -224,9 +228,9 @@ void FakePlatform::AdvanceTime(std::int64_t ms) {
 }
 
 bool FakePlatform::RunUntilNextTick() {
-  if (timerInterval_ <= 0 || destroyed_) return false;
+  if (!timer_.Running() || destroyed_) return false;
   DeliverPendingEvents();
-  if (deadline_ > now_) now_ = deadline_;
+  ReachDeadline();
   FireTimer();
   DeliverPendingEvents();
   return true;
@@ -266,9 +270,7 @@ void FakePlatform::Paint() {
 void FakePlatform::FireTimer() {
   // One tick per due deadline; a late tick puts the next deadline a whole period
   // after now, so time lost in a pause never comes back as a burst.
-  std::int64_t next = deadline_ + timerInterval_;
-  if (next <= now_) next = now_ + timerInterval_;
-  deadline_ = next;
+  timer_.Advance(At(now_));
   if (sink_ == nullptr) return;
   ++ticksFired_;
   sink_->OnTimer();

@@ -4,6 +4,8 @@
 // a burst of catch-up ticks), mouse events are queued and delivered when events
 // are handled, and every call that matters is recorded. It also keeps the pixels
 // it has "shown": the parts of the sink's surface it was asked to repaint.
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +16,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
+#include "platform/periodic_deadline.h"
 #include "platform/platform.h"
 
 namespace platform::fake {
@@ -136,7 +139,7 @@ class FakePlatform : public Platform {
   bool Captured() const { return captured_; }
   // 0 while no timer runs.
   int TimerInterval() const { return timerInterval_; }
-  std::int64_t NextDeadline() const { return deadline_; }
+  std::int64_t NextDeadline() const { return MsOf(timer_.Deadline()); }
   int TicksFired() const { return ticksFired_; }
   int ErrorBoxOpen() const { return boxDepth_; }
   const std::vector<ErrorBox>& ErrorBoxes() const { return boxes_; }
@@ -155,7 +158,16 @@ class FakePlatform : public Platform {
   Call& Record(CallKind kind);
   void InvalidateAll();
   void Paint();
-  bool TimerDue() const { return timerInterval_ > 0 && deadline_ <= now_; }
+  // The manual clock's milliseconds as the timer's time points and back.
+  static PeriodicDeadline::TimePoint At(std::int64_t ms) {
+    return PeriodicDeadline::TimePoint(std::chrono::milliseconds(ms));
+  }
+  static std::int64_t MsOf(PeriodicDeadline::TimePoint t) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+  }
+  bool TimerDue() const { return timer_.Due(At(now_)); }
+  // Moves the clock on to the timer's deadline, unless it has passed already.
+  void ReachDeadline() { now_ = std::max(now_, MsOf(timer_.Deadline())); }
   void FireTimer();
   void RunDueActions();
 
@@ -177,7 +189,7 @@ class FakePlatform : public Platform {
 
   std::int64_t now_ = 0;
   int timerInterval_ = 0;
-  std::int64_t deadline_ = 0;
+  PeriodicDeadline timer_;  // the backends' own rhythm, on the manual clock
   int ticksFired_ = 0;
 
   std::deque<MouseEvent> mouse_;

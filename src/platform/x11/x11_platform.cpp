@@ -399,27 +399,9 @@ void X11Platform::RunEventLoop() {
 }
 
 void X11Platform::HandlePendingEvents() {
-  // Input first, then the repaint, then a due tick, the order in which Windows
-  // hands out its messages: a key released during a page pause is seen as
-  // released by the tick that follows.
   for (;;) {
     if (destroyed_) return;
-    if (XPending(dpy_) > 0) {
-      XEvent ev;
-      XNextEvent(dpy_, &ev);
-      Dispatch(ev);
-      continue;
-    }
-    if (invalid_) {
-      PaintInvalid();
-      continue;
-    }
-    const auto now = PeriodicDeadline::Clock::now();
-    if (timer_.Due(now)) {
-      FireTimer(now);
-      continue;
-    }
-    break;
+    if (!HandleOneReady()) break;
   }
   XFlush(dpy_);
 }
@@ -451,23 +433,30 @@ void X11Platform::ShowErrorBox(const std::string& title, const std::string& text
   while (!box.Answered()) Step();
 }
 
-void X11Platform::Step() {
-  // The same order as HandlePendingEvents: input, repaint, then a due tick.
+bool X11Platform::HandleOneReady() {
+  // Input first, then the repaint, then a due tick, the order in which Windows
+  // hands out its messages: a key released during a page pause is seen as
+  // released by the tick that follows.
   if (XPending(dpy_) > 0) {
     XEvent ev;
     XNextEvent(dpy_, &ev);
     Dispatch(ev);
-    return;
+    return true;
   }
   if (invalid_) {
     PaintInvalid();
-    return;
+    return true;
   }
   const auto now = PeriodicDeadline::Clock::now();
   if (timer_.Due(now) && !destroyed_) {
     FireTimer(now);
-    return;
+    return true;
   }
+  return false;
+}
+
+void X11Platform::Step() {
+  if (HandleOneReady()) return;
   XFlush(dpy_);
   if (XEventsQueued(dpy_, QueuedAlready) > 0) return;
   pollfd p{ConnectionNumber(dpy_), POLLIN, 0};

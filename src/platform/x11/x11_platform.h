@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/x11/periodic_deadline.h"
+#include "platform/periodic_deadline.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_message_box.h"
@@ -57,7 +57,12 @@ class X11Platform final : public Platform {
   void ApplyClientSize();
   gfx::Point ClientOrigin() const;
 
-  // One pass of the loop: a due tick, else one event, else a repaint, else wait.
+  // Handles one thing that is ready without waiting: an event, else the
+  // repaint, else a due tick. False when nothing was ready.
+  // HandlePendingEvents runs it until nothing is.
+  bool HandleOneReady();
+  // One pass of the event loop: one ready thing, or else a wait for the next
+  // event or the timer's deadline.
   void Step();
   void Dispatch(XEvent& event);
   void DispatchMain(XEvent& event);

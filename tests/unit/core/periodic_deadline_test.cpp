@@ -1,4 +1,4 @@
-#include "platform/x11/periodic_deadline.h"
+#include "platform/periodic_deadline.h"
 
 #include <gtest/gtest.h>
 
