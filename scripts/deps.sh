@@ -7,10 +7,12 @@
 set -euo pipefail
 
 # The native build that ./run.sh makes also builds the tests and benchmarks,
-# hence GoogleTest, Google Benchmark, XTest and DAMAGE here.
+# hence GoogleTest, Google Benchmark, XTest and DAMAGE here. miniview-skin's
+# render writes PNG and animated WebP through libpng and libwebp.
 build_packages=(
   g++ cmake ninja-build pkg-config
   libx11-dev libxext-dev libxft-dev libfontconfig-dev fonts-dejavu-core
+  libpng-dev libwebp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
 )
 test_packages=(

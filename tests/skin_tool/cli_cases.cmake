@@ -1,7 +1,8 @@
 # miniview-skin's command line: each case runs the executable (under the
 # cross build's emulator when there is one) and checks its exit status and what
 # it printed. Run with -DSKIN_TOOL=<exe> -DEMULATOR=<wine or empty>
-# -DVERSION=<project version> -DSET_DIR=<a sample set>.
+# -DVERSION=<project version> -DSET_DIR=<an existing folder> -DWORK_DIR=<a
+# scratch folder> -DSAMPLE=<a staged sample set> -DRENDER=<ON when render is built>.
 set(failures 0)
 
 function(expect_run name status pattern)
@@ -33,6 +34,34 @@ expect_run(check_two_folders 2 "unexpected argument" check ${SET_DIR} ${SET_DIR}
 expect_run(check_unknown_option 2 "unknown option '--fix'" check ${SET_DIR} --fix)
 expect_run(render_missing_out 2 "-o OUT" render ${SET_DIR})
 expect_run(render_option_without_value 2 "'-o' needs a value" render ${SET_DIR} -o)
-expect_run(render_bad_frames 2 "--frames wants a whole number" render ${SET_DIR} -o x --frames 0)
-expect_run(render_frames_not_number 2 "--frames wants a whole number" render ${SET_DIR} -o x --frames=ten)
+expect_run(render_bad_frames 2 "--frames wants a whole number" render ${SET_DIR} -o x.png --frames 0)
+expect_run(render_frames_not_number 2 "--frames wants a whole number" render ${SET_DIR} -o x.png --frames=ten)
 expect_run(watch_missing_folder 2 "no such folder" watch ${SET_DIR}/nowhere)
+
+# An empty folder: all five files missing, one line each, and status 1.
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR}/empty)
+expect_run(check_empty_folder 1 "teste0.bmp: error: Cannot open file .*teste3.bmp: error: .*teste.def: error: Cannot open file"
+  check ${WORK_DIR}/empty)
+if(EXISTS ${SAMPLE}/teste0.bmp)
+  expect_run(check_sample 0 "^$" check ${SAMPLE})
+endif()
+if(RENDER)
+  expect_run(render_broken_set 1 "teste0.bmp: error: Cannot open file" render ${WORK_DIR}/empty -o ${WORK_DIR}/no.png)
+  if(EXISTS ${WORK_DIR}/no.png)
+    message(SEND_ERROR "render_broken_set: a set that fails must write nothing")
+  endif()
+  expect_run(render_bad_extension 2 "OUT must end in .png or .webp" render ${SET_DIR} -o ${WORK_DIR}/shot.gif)
+  expect_run(render_bad_keys 2 "--keys: not a key timeline item: '3:Space'" render ${SET_DIR} -o ${WORK_DIR}/a.png --keys 3:Space)
+  if(EXISTS ${SAMPLE}/teste0.bmp)
+    expect_run(render_sample_png 0 "^$" render ${SAMPLE} -o ${WORK_DIR}/shot.png)
+    expect_run(render_sample_webp 0 "^$" render ${SAMPLE} -o ${WORK_DIR}/shot.webp --frames 10 --keys 0-9:Left)
+    foreach(picture shot.png shot.webp)
+      if(NOT EXISTS ${WORK_DIR}/${picture})
+        message(SEND_ERROR "render wrote no ${picture}")
+      endif()
+    endforeach()
+  endif()
+else()
+  expect_run(render_not_in_this_build 2 "this build writes no PNG or WebP" render ${SET_DIR} -o ${WORK_DIR}/a.png)
+endif()

@@ -5,22 +5,57 @@
 
 #include "command.h"
 #include "command_line.h"
+#include "skin_check.h"
+
+#if MINIVIEW_SKIN_RENDER
+#include "base/failure.h"
+#include "skin_render.h"
+#endif
 
 namespace skin_tool {
 
 namespace {
 
 const OptionSpec kOptions[] = {{"-o"}, {"--frames"}, {"--keys"}};
+constexpr int kMaxFrames = 100000;
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 }  // namespace
 
 int RunRender(std::span<const std::string> args) {
   const CommandLine line("render", args, kOptions, 1);
-  RequireFolder(line.Positional(0));
-  if (!line.Has("-o")) throw UsageError("render: -o OUT is required");
-  line.IntValue("--frames", 1, 1, 100000);
-  std::fprintf(stderr, "miniview-skin: render is not built yet\n");
-  return kExitFailed;
+  const std::string& dir = line.Positional(0);
+  RequireFolder(dir);
+  const std::optional<std::string> out = line.Value("-o");
+  if (!out) throw UsageError("render: -o OUT is required (OUT.png or OUT.webp)");
+  const bool still = EndsWith(*out, ".png");
+  if (!still && !EndsWith(*out, ".webp")) throw UsageError("render: OUT must end in .png or .webp: " + *out);
+#if MINIVIEW_SKIN_RENDER
+  const RenderKind kind = still ? RenderKind::Png : RenderKind::Webp;
+  const int frames =
+      line.IntValue("--frames", still ? kDefaultStillFrames : kDefaultAnimationFrames, 1, kMaxFrames);
+  std::vector<app::KeyHold> keys;
+  try {
+    keys = ParseFrameKeys(line.Value("--keys").value_or(""));
+  } catch (const base::Failure& failure) {
+    throw UsageError(std::string("render: --keys: ") + failure.what());
+  }
+  // A set the program would not start cleanly is reported as check does, and
+  // nothing is written.
+  const SkinCheck check = CheckSkin(dir);
+  if (!check.startsClean) {
+    std::fputs(FormatFindings(check.findings).c_str(), stderr);
+    return kExitFailed;
+  }
+  RenderSkin(dir, *out, kind, frames, keys);
+  return kExitOk;
+#else
+  line.IntValue("--frames", 1, 1, kMaxFrames);
+  throw UsageError("render: this build writes no PNG or WebP (no libpng or libwebp for it); render with the Linux build");
+#endif
 }
 
 }  // namespace skin_tool

@@ -1,0 +1,165 @@
+// render: the PNG and the animated WebP decoded again hold the headless
+// runner's frames pixel for pixel, transparent exactly where the window is
+// cut away; a set that fails writes nothing.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <webp/demux.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "core_support.h"
+#include "image_files.h"
+#include "skin_render.h"
+
+namespace {
+
+using coretest::TempDir;
+
+struct Decoded {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgba;
+  int timestampMs = 0;
+};
+
+Decoded ReadPng(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  EXPECT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << path;
+  image.format = PNG_FORMAT_RGBA;
+  Decoded decoded{static_cast<int>(image.width), static_cast<int>(image.height), {}, 0};
+  decoded.rgba.resize(PNG_IMAGE_SIZE(image));
+  EXPECT_NE(png_image_finish_read(&image, nullptr, decoded.rgba.data(), 0, nullptr), 0);
+  return decoded;
+}
+
+struct Animation {
+  std::vector<Decoded> frames;
+  int loopCount = -1;
+};
+
+Animation ReadWebp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  WebPData data{bytes.data(), bytes.size()};
+  WebPAnimDecoderOptions options;
+  WebPAnimDecoderOptionsInit(&options);
+  options.color_mode = MODE_RGBA;
+  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+  Animation animation;
+  if (decoder == nullptr) {
+    ADD_FAILURE() << "not an animated WebP: " << path;
+    return animation;
+  }
+  WebPAnimInfo info;
+  WebPAnimDecoderGetInfo(decoder, &info);
+  animation.loopCount = static_cast<int>(info.loop_count);
+  while (WebPAnimDecoderHasMoreFrames(decoder)) {
+    std::uint8_t* pixels = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) break;
+    Decoded frame{static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height), {}, timestamp};
+    frame.rgba.assign(pixels, pixels + static_cast<std::size_t>(frame.width) * frame.height * 4);
+    animation.frames.push_back(std::move(frame));
+  }
+  WebPAnimDecoderDelete(decoder);
+  return animation;
+}
+
+// The decoded picture against the runner's frame: opaque with its colours
+// inside the window region, fully transparent outside it.
+::testing::AssertionResult SameAsWindow(const Decoded& decoded, const gfx::Bitmap& frame,
+                                        const std::vector<std::uint8_t>& alpha) {
+  if (decoded.width != frame.Width() || decoded.height != frame.Height()) {
+    return ::testing::AssertionFailure() << "size " << decoded.width << "x" << decoded.height << ", window "
+                                         << frame.Width() << "x" << frame.Height();
+  }
+  for (int y = 0; y < frame.Height(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * frame.Width() + x;
+      const std::uint8_t* p = &decoded.rgba[i * 4];
+      if (p[3] != alpha[i]) {
+        return ::testing::AssertionFailure() << "alpha " << int(p[3]) << " at " << x << "," << y;
+      }
+      if (alpha[i] == 0) continue;
+      const gfx::Colour want = frame.PixelAt(x, y);
+      if (gfx::MakeColour(p[0], p[1], p[2]) != want) {
+        return ::testing::AssertionFailure() << "colour at " << x << "," << y;
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A skin with a magenta corner and a magenta hole, a looping scene, keys.
+coretest::AssetSet SetWithHoles() {
+  coretest::AssetSet set = coretest::SmallSet();
+  for (int y = 30; y < 34; ++y) {
+    for (int x = 40; x < 50; ++x) set.skin.SetPixel(x, y, gfx::kKeyColour);
+  }
+  return set;
+}
+
+TEST(Render, PngIsTheLastOfNFramesWithTheOutlineAsAlpha) {
+  TempDir dir;
+  coretest::WriteAssets(dir, SetWithHoles());
+  const std::string out = dir.Path() + "shot.png";
+  const std::vector<app::KeyHold> keys = skin_tool::ParseFrameKeys("0-3:Right");
+  skin_tool::RenderSkin(dir.Path(), out, skin_tool::RenderKind::Png, 5, keys);
+
+  app::Timeline timeline;
+  timeline.keys = keys;
+  const app::HeadlessResult run = app::RunHeadless(dir.Path(), 5, timeline);
+  ASSERT_TRUE(run.region.has_value());
+  const gfx::Bitmap& last = run.frames.back();
+  const std::vector<std::uint8_t> alpha = skin_tool::AlphaFromRegion(last.Width(), last.Height(), &*run.region);
+  EXPECT_EQ(alpha[0], 0);                  // the magenta corner
+  EXPECT_EQ(alpha[31 * 64 + 45], 0);       // the hole
+  EXPECT_EQ(alpha[20 * 64 + 20], 255);
+  EXPECT_TRUE(SameAsWindow(ReadPng(out), last, alpha));
+  // Not the frame before: the keys and the loop moved it on.
+  EXPECT_FALSE(SameAsWindow(ReadPng(out), run.frames[4], alpha));
+}
+
+TEST(Render, WebpHoldsEveryFrameAt33MsAndLoops) {
+  TempDir dir;
+  coretest::WriteAssets(dir, SetWithHoles());
+  const std::string out = dir.Path() + "loop.webp";
+  const std::vector<app::KeyHold> keys = skin_tool::ParseFrameKeys("0-5:Right,6-9:Down");
+  skin_tool::RenderSkin(dir.Path(), out, skin_tool::RenderKind::Webp, 12, keys);
+
+  app::Timeline timeline;
+  timeline.keys = keys;
+  const app::HeadlessResult run = app::RunHeadless(dir.Path(), 12, timeline);
+  const std::vector<std::uint8_t> alpha =
+      skin_tool::AlphaFromRegion(run.frames[0].Width(), run.frames[0].Height(), &*run.region);
+  const Animation animation = ReadWebp(out);
+  EXPECT_EQ(animation.loopCount, 0);
+  ASSERT_EQ(animation.frames.size(), 12u);
+  for (std::size_t k = 0; k < animation.frames.size(); ++k) {
+    // Frame k is the window after tick k + 1; each shows for 33 ms.
+    EXPECT_TRUE(SameAsWindow(animation.frames[k], run.frames[k + 1], alpha)) << "frame " << k;
+    EXPECT_EQ(animation.frames[k].timestampMs, static_cast<int>(k + 1) * skin_tool::kFrameMs);
+  }
+}
+
+TEST(Render, FrameKeysCountFromZero) {
+  const std::vector<app::KeyHold> keys = skin_tool::ParseFrameKeys("0-29:Right,30-59:Up,60:F4");
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0].virtualKey, platform::kVkRight);
+  EXPECT_EQ(keys[0].firstTick, 1);
+  EXPECT_EQ(keys[0].lastTick, 30);
+  EXPECT_EQ(keys[2].virtualKey, platform::kVkF4);
+  EXPECT_EQ(keys[2].firstTick, 61);
+  EXPECT_EQ(keys[2].lastTick, 61);
+  for (const char* bad : {"5", "3-1:Up", "x:Up", "1:Space", "1-2-3:Up", "-1:Up", ":Up"}) {
+    EXPECT_THROW(skin_tool::ParseFrameKeys(bad), std::exception) << bad;
+  }
+}
+
+}  // namespace

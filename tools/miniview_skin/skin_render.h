@@ -1,0 +1,29 @@
+#pragma once
+// What the window shows, run headless, written as pictures: OUT.png holds one
+// frame, OUT.webp an animation. Frames are numbered from 0: frame k is the
+// window after the program's tick k + 1, so frame 0 is the first drawn frame.
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+
+namespace skin_tool {
+
+// A frame shows for one timer interval.
+inline constexpr int kFrameMs = 33;
+inline constexpr int kDefaultStillFrames = 1;
+inline constexpr int kDefaultAnimationFrames = 90;  // three seconds
+
+enum class RenderKind { Png, Webp };
+
+// Keys held over frame ranges: "0-29:Right,30-59:Up,60:F4"; the key names are
+// the headless runner's (Left Right Up Down F1 F4). Throws base::Failure
+// naming an item it does not understand.
+std::vector<app::KeyHold> ParseFrameKeys(const std::string& timeline);
+
+// Runs the set for the frames and writes them to out. The set must start
+// without a message box (check it first).
+void RenderSkin(const std::string& skinDir, const std::string& out, RenderKind kind, int frames,
+                const std::vector<app::KeyHold>& keys);
+
+}  // namespace skin_tool
