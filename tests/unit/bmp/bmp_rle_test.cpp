@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "gfx/bmp_reader.h"
-#include "bmp_test_writer.h"
+#include "bmp_file.h"
 
 namespace {
 
-using bmptest::Bytes;
+using bmpfile::Bytes;
 using gfx::Colour;
 
 constexpr Colour R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000;
@@ -57,7 +57,7 @@ class Rle : public testing::TestWithParam<RleCase> {};
 
 TEST_P(Rle, DecodesToDisplayFormat) {
   const RleCase& c = GetParam();
-  bmptest::TestBmp f;
+  bmpfile::BmpFile f;
   f.bits = static_cast<std::uint16_t>(c.bits);
   f.compression = c.bits == 8 ? 1 : 2;
   f.width = c.width;

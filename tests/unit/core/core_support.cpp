@@ -7,81 +7,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "bmp_file.h"
+
 namespace coretest {
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, unsigned value) {
-  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
-  out.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
-}
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  Put16(out, value & 0xFFFF);
-  Put16(out, value >> 16);
-}
-
-std::vector<std::uint8_t> Headers(int width, int height, int bits, int paletteEntries,
-                                  std::size_t imageBytes) {
-  std::vector<std::uint8_t> out;
-  const std::uint32_t offset = 14 + 40 + 4 * static_cast<std::uint32_t>(paletteEntries);
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, offset + static_cast<std::uint32_t>(imageBytes));
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(width));
-  Put32(out, static_cast<std::uint32_t>(height));
-  Put16(out, 1);
-  Put16(out, static_cast<unsigned>(bits));
-  Put32(out, 0);
-  Put32(out, static_cast<std::uint32_t>(imageBytes));
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, static_cast<std::uint32_t>(paletteEntries));
-  Put32(out, 0);
-  return out;
-}
-
-}  // namespace
 
 std::vector<std::uint8_t> Bmp24(const gfx::Bitmap& picture) {
-  const int w = picture.Width();
-  const int h = picture.Height();
-  const std::size_t stride = (static_cast<std::size_t>(w) * 3 + 3) & ~std::size_t{3};
-  std::vector<std::uint8_t> out = Headers(w, h, 24, 0, stride * static_cast<std::size_t>(h));
-  for (int y = h - 1; y >= 0; --y) {
-    std::size_t written = 0;
-    for (int x = 0; x < w; ++x) {
-      const gfx::Colour c = picture.PixelAt(x, y);
-      out.push_back(static_cast<std::uint8_t>(gfx::BlueOf(c)));
-      out.push_back(static_cast<std::uint8_t>(gfx::GreenOf(c)));
-      out.push_back(static_cast<std::uint8_t>(gfx::RedOf(c)));
-      written += 3;
-    }
-    for (; written < stride; ++written) out.push_back(0);
-  }
-  return out;
+  return bmpfile::Rgb24(picture.Width(), picture.Height(),
+                        [&picture](int x, int y) { return picture.PixelAt(x, y); });
 }
 
 std::vector<std::uint8_t> Bmp8(int width, int height, const std::vector<gfx::Colour>& palette,
                                const std::vector<std::uint8_t>& indices) {
-  const std::size_t stride = (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
-  std::vector<std::uint8_t> out = Headers(width, height, 8, static_cast<int>(palette.size()),
-                                          stride * static_cast<std::size_t>(height));
-  for (const gfx::Colour c : palette) {
-    out.push_back(static_cast<std::uint8_t>(gfx::BlueOf(c)));
-    out.push_back(static_cast<std::uint8_t>(gfx::GreenOf(c)));
-    out.push_back(static_cast<std::uint8_t>(gfx::RedOf(c)));
-    out.push_back(0);
-  }
-  for (int y = height - 1; y >= 0; --y) {
-    for (std::size_t x = 0; x < stride; ++x) {
-      out.push_back(x < static_cast<std::size_t>(width)
-                        ? indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x]
-                        : 0);
-    }
-  }
-  return out;
+  return bmpfile::Indexed8(width, height, palette, [&](int x, int y) {
+    return indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  });
 }
 
 gfx::Bitmap Solid(int width, int height, gfx::Colour colour) {
