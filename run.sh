@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds miniview and runs it on one of the bundled sample asset sets.
 #   ./run.sh          the default set (horizontal loop)
-#   ./run.sh NAME     another set: hloop vloop steer pages fixed
+#   ./run.sh NAME     another set: hloop vloop steer pages fixed wide
 set -euo pipefail
 cd "$(dirname "$0")"
 
 samples=build/native/samples
-known_sets=(hloop vloop steer pages fixed)
+known_sets=(hloop vloop steer pages fixed wide)
 
 describe() {
   case "$1" in
@@ -15,6 +15,7 @@ describe() {
     steer) echo "steered view: the arrow keys move the view over a map" ;;
     pages) echo "pages: F4 turns to the next of three pages, F1 back" ;;
     fixed) echo "fixed view: a still picture, the arrow keys move the sprite" ;;
+    wide) echo "wide: a 1280 x 720 panorama loops on a widescreen device" ;;
     *) echo "" ;;
   esac
 }

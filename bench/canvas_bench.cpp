@@ -62,9 +62,8 @@ void CopyRectMode(benchmark::State& state, CopyMode mode) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const Bitmap source = Picture(w, h, RandomColours(64, 1), 2);
   Bitmap target = Picture(w, h, RandomColours(64, 3), 4);
-  target.SetCopyMode(mode);
   TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
-                    [&] { target.CopyRect({0, 0, w, h}, source, {0, 0, w, h}); });
+                    [&] { target.CopyRect({0, 0, w, h}, source, {0, 0, w, h}, mode); });
 }
 
 void BM_CopyRectSrcCopy(benchmark::State& state) { CopyRectMode(state, CopyMode::SrcCopy); }
@@ -74,9 +73,8 @@ void BM_BrushCopy(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const Bitmap sprite = Picture(w, h, RandomColours(64, 5), 6);
   Bitmap keyed(w, h);
-  keyed.SetBrushColour(gfx::kBlack);
   TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
-                    [&] { keyed.BrushCopy({0, 0, w, h}, sprite, {0, 0, w, h}, gfx::kKeyColour); });
+                    [&] { keyed.BrushCopy({0, 0, w, h}, sprite, {0, 0, w, h}, gfx::kKeyColour, gfx::kBlack); });
 }
 
 // An 8-bit scene composed into the display-format back buffer.

@@ -6,6 +6,8 @@
 // (30 by default) records when the window's pixels change (the X DAMAGE
 // extension) and how much processor time the started process uses. Last it
 // closes the window the window manager's way and waits for the process.
+// The peak resident memory is that of the started process (under Wine, the
+// program's own process).
 // Prints one "key: value" per line.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
@@ -49,6 +51,16 @@ long long CpuTicks(pid_t pid) {
     }
   }
   return utime + stime;
+}
+
+// The process's peak resident memory so far (VmHWM), in KiB; -1 when unknown.
+long long PeakResidentKib(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atoll(line.c_str() + 6);
+  }
+  return -1;
 }
 
 std::string Name(Display* d, Window w) {
@@ -184,6 +196,7 @@ int main(int argc, char** argv) {
   }
   const Clock::time_point to = Clock::now();
   const long long cpuAfter = CpuTicks(pid);
+  const long long peakKib = PeakResidentKib(pid);
 
   std::vector<double> intervals;
   for (std::size_t k = 1; k < frames.size(); ++k) intervals.push_back(Ms(frames[k] - frames[k - 1]));
@@ -199,6 +212,7 @@ int main(int argc, char** argv) {
   std::printf("frame_interval_p99_ms: %.2f\n", Percentile(intervals, 0.99));
   std::printf("frame_interval_max_ms: %.2f\n", intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end()));
   std::printf("intervals_under_10ms: %lld\n", static_cast<long long>(bursts));
+  std::printf("peak_resident_kib: %lld\n", peakKib);
 
   // Close it as a window manager would, and wait for the end.
   XEvent close{};

@@ -2,7 +2,7 @@
 # Measures the program on a private Xvfb: start to the mapped, shaped window,
 # processor use over 30 s at 30 frames a second, and the frame intervals seen
 # from outside through the X DAMAGE extension.
-#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [COMMAND...]
+#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [--screen WxH] [COMMAND...]
 # COMMAND defaults to the default sample set's program of build/native
 # (build/native/samples/hloop/miniview); for the Windows build give e.g.
 #   bench/measure_x11.sh wine build/mingw/samples/hloop/miniview.exe
@@ -12,11 +12,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=30
 helper=$root/build/native/bench/frame_intervals
 wm=none
+# Large enough for the wide set's window whole on screen.
+screen=1920x1200
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --helper) helper=$2; shift 2 ;;
     --wm) wm=$2; shift 2 ;;
+    --screen) screen=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -33,7 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 ${screen}x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 600); do grep -q '[0-9]' "$work/display" && break; sleep 0.05; done
 grep -q '[0-9]' "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }

@@ -15,11 +15,13 @@ build_packages=(
   libpng-dev libwebp-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
 )
+# stb_image is used only by the picture benchmark, beside our own reader.
 test_packages=(
   "${build_packages[@]}"
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps x11-xserver-utils openbox imagemagick
   g++-mingw-w64-x86-64 wine wine64 zip
+  libstb-dev
 )
 
 case "${1:-build}" in

@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/native}
 samples="$build/samples"
 out=docs
-sets=(hloop vloop steer pages fixed)
+sets=(hloop vloop steer pages fixed wide)
 margin=6
 # Called by their full path: another "convert" or "import" may come first in PATH.
 import=/usr/bin/import
@@ -43,7 +43,7 @@ wait_for() {
 }
 
 # A display of our own: Xvfb picks a free number and tells it through the fd.
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1600x1100x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xvfb_pid=$!
 wait_for 20 test -s "$tmp/display" || { echo "screenshots: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$tmp/display")"

@@ -45,7 +45,7 @@ void TForm1::FormCreate() {
 
   // A white back buffer of the screen's size.
   gfx::Bitmap backBuffer(screen.Width(), screen.Height(), gfx::PixelFormat::Display);
-  backBuffer.FillRect({0, 0, backBuffer.Width(), backBuffer.Height()});
+  backBuffer.FillRect({0, 0, backBuffer.Width(), backBuffer.Height()}, gfx::kWhite);
   viewer.backBuffer = std::move(backBuffer);
 
   // The layout, each line converted and applied before the next is taken, so a

@@ -86,9 +86,7 @@ Bitmap::Bitmap(const Bitmap& other)
       palette_(other.palette_),
       masks_(other.masks_),
       stride_(other.stride_),
-      data_(CopyPixels(other.data_)),
-      copyMode_(other.copyMode_),
-      brushColour_(other.brushColour_) {}
+      data_(CopyPixels(other.data_)) {}
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
   if (this != &other) {
@@ -106,8 +104,6 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
       masks_(other.masks_),
       stride_(std::exchange(other.stride_, 0)),
       data_(std::move(other.data_)),
-      copyMode_(other.copyMode_),
-      brushColour_(other.brushColour_),
       nearest_(std::move(other.nearest_)) {
   other.palette_.clear();
   other.data_.clear();
@@ -122,8 +118,6 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     masks_ = other.masks_;
     stride_ = std::exchange(other.stride_, 0);
     data_ = std::move(other.data_);
-    copyMode_ = other.copyMode_;
-    brushColour_ = other.brushColour_;
     nearest_ = std::move(other.nearest_);
     other.palette_.clear();
     other.data_.clear();
@@ -143,17 +137,7 @@ void Bitmap::SetPixel(int x, int y, Colour colour) {
 
 Bitmap Bitmap::ToDisplay() const {
   Bitmap out(width_, height_, PixelFormat::Display);
-  out.copyMode_ = copyMode_;
-  out.brushColour_ = brushColour_;
-  if (out.Empty()) return out;
-  const detail::RowReader reader(*this);
-  std::vector<Colour> row;
-  detail::OutOfMemoryAsFailure([&] { row.resize(static_cast<std::size_t>(width_)); });
-  for (int y = 0; y < height_; ++y) {
-    reader.Read(y, 0, width_, row.data());
-    std::uint8_t* p = out.Row(y);
-    for (int x = 0; x < width_; ++x) detail::Store32(p + 4 * x, row[static_cast<std::size_t>(x)]);
-  }
+  out.CopyRect({0, 0, width_, height_}, *this, {0, 0, width_, height_});
   return out;
 }
 

@@ -125,23 +125,24 @@ class Bitmap {
   // are clipped to the target and, where they read one, to the source; a
   // rectangle of zero or negative size, or one that lies partly or wholly
   // outside the source, never faults: nothing is written for pixels that have
-  // no source pixel.
-  CopyMode GetCopyMode() const { return copyMode_; }
-  void SetCopyMode(CopyMode mode) { copyMode_ = mode; }
-  Colour BrushColour() const { return brushColour_; }
-  void SetBrushColour(Colour colour) { brushColour_ = colour; }
+  // no source pixel. None of them allocates, except a copy of a picture onto
+  // itself, which first takes the source rectangle aside.
 
   // Copies source's rectangle srcRect onto dst of this canvas under the copy
   // mode; both rectangles have the same size (dst's width and height are used).
-  void CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect);
+  void CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect,
+                CopyMode mode = CopyMode::SrcCopy);
   // The whole of source at (x, y) under the copy mode.
-  void Draw(int x, int y, const Bitmap& source);
-  // Fills the rectangle with the brush colour (the copy mode is not applied).
-  void FillRect(const Rect& rect);
+  void Draw(int x, int y, const Bitmap& source, CopyMode mode = CopyMode::SrcCopy);
+  // Fills the rectangle with one colour.
+  void FillRect(const Rect& rect, Colour colour);
   // Copies source's srcRect to dst: source pixels of exactly `replaced` (after
-  // conversion to the display format) become the brush colour, all others are
-  // copied. Ignores the copy mode.
-  void BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced);
+  // conversion to the display format) become `brush`, all others are copied.
+  void BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced,
+                 Colour brush);
+  // Copies source's srcRect to dst except the source pixels of exactly `key`
+  // (after conversion to the display format), which leave the target as it is.
+  void KeyedCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour key);
 
  private:
   friend struct detail::BitmapAccess;
@@ -153,8 +154,6 @@ class Bitmap {
   ChannelMasks masks_;
   std::size_t stride_ = 0;
   std::vector<std::uint8_t> data_;
-  CopyMode copyMode_ = CopyMode::SrcCopy;
-  Colour brushColour_ = kWhite;
   // The nearest-colour answers for this picture's table, kept from one canvas
   // operation to the next: a frame drawn onto an indexed picture every tick
   // searches the table only for colours it has not met before. Copies start

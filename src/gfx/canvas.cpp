@@ -1,9 +1,13 @@
-// Canvas operations. Pixels are combined as display colours; when both sides
-// store display pixels the rows are worked on directly, otherwise each row is
-// converted through a buffer of display colours.
+// Canvas operations. Pixels are combined as display colours. Each operation
+// picks its row kernels once, for its pair of formats: rows of the same format
+// are copied whole, rows to or from the display format are converted straight
+// from one row into the other, and only other pairs go through a small buffer
+// of display pixels on the stack. Nothing here allocates, except a copy of a
+// picture onto itself, which takes the source rectangle aside first.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
-#include <vector>
 
 #include "gfx/bitmap.h"
 #include "gfx/pixel_codec.h"
@@ -15,196 +19,251 @@ namespace {
 using detail::kColourBits;
 using detail::Load32;
 using detail::Store32;
+using detail::StoresDisplayPixels;
 
-// A clipped copy: w x h pixels from (sx, sy) of the source to (dx, dy) of the target.
-struct Area {
-  int dx, dy, sx, sy, w, h;
-};
+// Pixels converted per step where a pair of formats has no direct kernel.
+constexpr int kChunk = 256;
+using ChunkBuffer = std::array<std::uint8_t, 4 * kChunk>;
 
-// Clips to the target and, when `source` is given, to the source. Works in 64
-// bits so that no coordinate sum can overflow.
-std::optional<Area> Clip(const Rect& dst, const Rect& src, int targetWidth, int targetHeight,
-                         const Bitmap* source) {
-  std::int64_t dx = dst.left, dy = dst.top, sx = src.left, sy = src.top;
-  std::int64_t w = dst.width, h = dst.height;
-  if (w <= 0 || h <= 0) return std::nullopt;
-  if (source != nullptr) {
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
-    w = std::min<std::int64_t>(w, source->Width() - sx);
-    h = std::min<std::int64_t>(h, source->Height() - sy);
-  }
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
-  w = std::min<std::int64_t>(w, targetWidth - dx);
-  h = std::min<std::int64_t>(h, targetHeight - dy);
-  if (w <= 0 || h <= 0) return std::nullopt;
-  return Area{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(sx),
-              static_cast<int>(sy), static_cast<int>(w), static_cast<int>(h)};
+Size SizeOf(const Bitmap& b) { return {b.Width(), b.Height()}; }
+
+std::optional<CopyArea> ClipToBoth(const Rect& dst, const Rect& src, const Bitmap& target,
+                                   const Bitmap* source) {
+  return ClipCopy(dst.left, dst.top, src.left, src.top, dst.width, dst.height, SizeOf(target),
+                  source != nullptr ? std::optional<Size>(SizeOf(*source)) : std::nullopt);
+}
+
+std::uint8_t* DisplayAt(Bitmap& b, int x, int y) { return b.Row(y) + static_cast<std::size_t>(x) * 4; }
+const std::uint8_t* DisplayAt(const Bitmap& b, int x, int y) {
+  return b.Row(y) + static_cast<std::size_t>(x) * 4;
 }
 
 // The source region as a separate display-format bitmap, for a canvas that
 // copies from itself: reading and writing the same rows would otherwise mix
 // pixels already written into what is still to be read.
-Bitmap DetachedRegion(const Bitmap& source, Area& area) {
+Bitmap DetachedRegion(const Bitmap& source, CopyArea& area) {
   Bitmap region(area.w, area.h, PixelFormat::Display);
   const detail::RowReader reader(source);
-  std::vector<Colour> row(static_cast<std::size_t>(area.w));
-  for (int y = 0; y < area.h; ++y) {
-    reader.Read(area.sy + y, area.sx, area.w, row.data());
-    std::uint8_t* p = region.Row(y);
-    for (int x = 0; x < area.w; ++x) Store32(p + 4 * x, row[static_cast<std::size_t>(x)]);
-  }
+  for (int y = 0; y < area.h; ++y) reader.Read(area.sy + y, area.sx, area.w, region.Row(y));
   area.sx = 0;
   area.sy = 0;
   return region;
 }
 
-template <typename Op>
-void CombineDisplayRows(Bitmap& target, const Bitmap& source, const Area& a, Op op) {
-  for (int y = 0; y < a.h; ++y) {
-    std::uint8_t* d = target.Row(a.dy + y) + static_cast<std::size_t>(a.dx) * 4;
-    const std::uint8_t* s = source.Row(a.sy + y) + static_cast<std::size_t>(a.sx) * 4;
-    for (int x = 0; x < a.w; ++x) Store32(d + 4 * x, op(Load32(d + 4 * x), Load32(s + 4 * x)) & kColourBits);
+// True when rows of the two pictures hold the same pixels byte for byte, so a
+// plain copy is a memcpy of whole bytes.
+bool SameBytesMeanSameColours(const Bitmap& a, const Bitmap& b) {
+  if (a.Format() != b.Format()) return false;
+  switch (a.Format()) {
+    case PixelFormat::Rgb24: return true;
+    // With a full table every index has a colour; see IndicesStoreThemselves.
+    case PixelFormat::Indexed8: return a.Palette().size() >= 256 && a.Palette() == b.Palette();
+    default: return false;
   }
 }
 
-void CopyDisplay(Bitmap& target, const Bitmap& source, const Area& a, CopyMode mode) {
-  switch (mode) {
-    case CopyMode::SrcCopy:
-      CombineDisplayRows(target, source, a, [](std::uint32_t, std::uint32_t s) { return s; });
-      break;
-    case CopyMode::SrcAnd:
-      CombineDisplayRows(target, source, a, [](std::uint32_t d, std::uint32_t s) { return d & s; });
-      break;
-    case CopyMode::SrcPaint:
-      CombineDisplayRows(target, source, a, [](std::uint32_t d, std::uint32_t s) { return d | s; });
-      break;
-    case CopyMode::DstInvert:
-      break;  // never reads the source; see InvertTarget
-  }
+// Whether every entry of an 8-bit table is the nearest to its own colour, so
+// an index copied between pictures of that table is what storing its colour
+// would give.
+bool IndicesStoreThemselves(Bitmap& target) {
+  detail::NearestColour& nearest = detail::BitmapAccess::Nearest(target);
+  const std::size_t n = std::min<std::size_t>(target.Palette().size(), 256);
+  for (std::size_t i = 0; i < n; ++i)
+    if (nearest.IndexOf(target.Palette()[i]) != i) return false;
+  return true;
 }
 
-void InvertTarget(Bitmap& target, const Area& a) {
-  if (detail::StoresDisplayPixels(target)) {
-    for (int y = 0; y < a.h; ++y) {
-      std::uint8_t* d = target.Row(a.dy + y) + static_cast<std::size_t>(a.dx) * 4;
-      for (int x = 0; x < a.w; ++x) Store32(d + 4 * x, ~Load32(d + 4 * x) & kColourBits);
+// Runs `combine(targetDisplayRow, sourceDisplayRow, count)` over the area,
+// handing it display pixels of both and storing the result in the target.
+// Both rows are worked on in place when both store display pixels.
+template <typename Combine>
+void CombineRows(Bitmap& target, const Bitmap& source, const CopyArea& a, bool readsTarget,
+                 Combine combine) {
+  if (StoresDisplayPixels(target) && StoresDisplayPixels(source)) {
+    for (int y = 0; y < a.h; ++y) combine(DisplayAt(target, a.dx, a.dy + y), DisplayAt(source, a.sx, a.sy + y), a.w);
+    return;
+  }
+  const detail::RowReader sourceReader(source);
+  if (StoresDisplayPixels(target)) {
+    ChunkBuffer src;
+    for (int y = 0; y < a.h; ++y)
+      for (int x = 0; x < a.w; x += kChunk) {
+        const int n = std::min(kChunk, a.w - x);
+        sourceReader.Read(a.sy + y, a.sx + x, n, src.data());
+        combine(DisplayAt(target, a.dx + x, a.dy + y), src.data(), n);
+      }
+    return;
+  }
+  const detail::RowReader targetReader(target);
+  detail::RowWriter writer(target);
+  ChunkBuffer src, dst;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; x += kChunk) {
+      const int n = std::min(kChunk, a.w - x);
+      if (StoresDisplayPixels(source)) {
+        std::memcpy(src.data(), DisplayAt(source, a.sx + x, a.sy + y), static_cast<std::size_t>(n) * 4);
+      } else {
+        sourceReader.Read(a.sy + y, a.sx + x, n, src.data());
+      }
+      if (readsTarget) targetReader.Read(a.dy + y, a.dx + x, n, dst.data());
+      combine(dst.data(), src.data(), n);
+      writer.Write(a.dy + y, a.dx + x, n, dst.data());
     }
+}
+
+void PlainCopy(Bitmap& target, const Bitmap& source, const CopyArea& a) {
+  if (SameBytesMeanSameColours(target, source) &&
+      (target.Format() != PixelFormat::Indexed8 || IndicesStoreThemselves(target))) {
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(BitsPerPixel(target.Format())) / 8;
+    for (int y = 0; y < a.h; ++y)
+      std::memcpy(target.Row(a.dy + y) + a.dx * bytesPerPixel, source.Row(a.sy + y) + a.sx * bytesPerPixel,
+                  static_cast<std::size_t>(a.w) * bytesPerPixel);
+    return;
+  }
+  if (StoresDisplayPixels(target)) {
+    const detail::RowReader reader(source);
+    for (int y = 0; y < a.h; ++y) reader.Read(a.sy + y, a.sx, a.w, DisplayAt(target, a.dx, a.dy + y));
+    return;
+  }
+  detail::RowWriter writer(target);
+  if (StoresDisplayPixels(source)) {
+    for (int y = 0; y < a.h; ++y) writer.Write(a.dy + y, a.dx, a.w, DisplayAt(source, a.sx, a.sy + y));
+    return;
+  }
+  const detail::RowReader reader(source);
+  ChunkBuffer row;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; x += kChunk) {
+      const int n = std::min(kChunk, a.w - x);
+      reader.Read(a.sy + y, a.sx + x, n, row.data());
+      writer.Write(a.dy + y, a.dx + x, n, row.data());
+    }
+}
+
+void InvertTarget(Bitmap& target, const CopyArea& a) {
+  const auto invert = [](std::uint8_t* d, int n) {
+    for (int i = 0; i < n; ++i) Store32(d + 4 * i, ~Load32(d + 4 * i) & kColourBits);
+  };
+  if (StoresDisplayPixels(target)) {
+    for (int y = 0; y < a.h; ++y) invert(DisplayAt(target, a.dx, a.dy + y), a.w);
     return;
   }
   const detail::RowReader reader(target);
   detail::RowWriter writer(target);
-  std::vector<Colour> row(static_cast<std::size_t>(a.w));
-  for (int y = 0; y < a.h; ++y) {
-    reader.Read(a.dy + y, a.dx, a.w, row.data());
-    for (Colour& c : row) c = ~c & kColourBits;
-    writer.Write(a.dy + y, a.dx, a.w, row.data());
-  }
+  ChunkBuffer row;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; x += kChunk) {
+      const int n = std::min(kChunk, a.w - x);
+      reader.Read(a.dy + y, a.dx + x, n, row.data());
+      invert(row.data(), n);
+      writer.Write(a.dy + y, a.dx + x, n, row.data());
+    }
 }
 
-void CopyConverted(Bitmap& target, const Bitmap& source, const Area& a, CopyMode mode) {
-  const detail::RowReader sourceReader(source);
-  const detail::RowReader targetReader(target);
-  detail::RowWriter writer(target);
-  std::vector<Colour> src(static_cast<std::size_t>(a.w));
-  std::vector<Colour> dst(mode == CopyMode::SrcCopy ? 0 : static_cast<std::size_t>(a.w));
-  for (int y = 0; y < a.h; ++y) {
-    sourceReader.Read(a.sy + y, a.sx, a.w, src.data());
-    if (mode == CopyMode::SrcCopy) {
-      writer.Write(a.dy + y, a.dx, a.w, src.data());
-      continue;
-    }
-    targetReader.Read(a.dy + y, a.dx, a.w, dst.data());
-    if (mode == CopyMode::SrcAnd) {
-      for (std::size_t i = 0; i < dst.size(); ++i) dst[i] &= src[i];
-    } else {
-      for (std::size_t i = 0; i < dst.size(); ++i) dst[i] |= src[i];
-    }
-    writer.Write(a.dy + y, a.dx, a.w, dst.data());
+// Runs an operation with a separate copy of the source region when the
+// source is the target itself.
+template <typename Op>
+void WithReadableSource(Bitmap& target, const Bitmap& source, CopyArea area, Op op) {
+  if (&source == &target) {
+    const Bitmap detached = DetachedRegion(source, area);
+    op(detached, area);
+  } else {
+    op(source, area);
   }
 }
 
 }  // namespace
 
-void Bitmap::CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect) {
+void Bitmap::CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect, CopyMode mode) {
   detail::OutOfMemoryAsFailure([&] {
-    const CopyMode mode = copyMode_;
     if (mode == CopyMode::DstInvert) {
-      if (const auto area = Clip(dst, srcRect, width_, height_, nullptr)) InvertTarget(*this, *area);
+      if (const auto area = ClipToBoth(dst, srcRect, *this, nullptr)) InvertTarget(*this, *area);
       return;
     }
-    auto area = Clip(dst, srcRect, width_, height_, &source);
+    const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;
-    std::optional<Bitmap> detached;
-    const Bitmap* from = &source;
-    if (from == this) {
-      detached.emplace(DetachedRegion(source, *area));
-      from = &*detached;
-    }
-    if (detail::StoresDisplayPixels(*this) && detail::StoresDisplayPixels(*from)) {
-      CopyDisplay(*this, *from, *area, mode);
-    } else {
-      CopyConverted(*this, *from, *area, mode);
-    }
+    WithReadableSource(*this, source, *area, [&](const Bitmap& from, const CopyArea& a) {
+      switch (mode) {
+        case CopyMode::SrcCopy:
+          PlainCopy(*this, from, a);
+          break;
+        case CopyMode::SrcAnd:
+          CombineRows(*this, from, a, true, [](std::uint8_t* d, const std::uint8_t* s, int n) {
+            for (int i = 0; i < n; ++i) Store32(d + 4 * i, Load32(d + 4 * i) & Load32(s + 4 * i) & kColourBits);
+          });
+          break;
+        case CopyMode::SrcPaint:
+          CombineRows(*this, from, a, true, [](std::uint8_t* d, const std::uint8_t* s, int n) {
+            for (int i = 0; i < n; ++i) Store32(d + 4 * i, (Load32(d + 4 * i) | Load32(s + 4 * i)) & kColourBits);
+          });
+          break;
+        case CopyMode::DstInvert:
+          break;  // handled above
+      }
+    });
   });
 }
 
-void Bitmap::Draw(int x, int y, const Bitmap& source) {
+void Bitmap::Draw(int x, int y, const Bitmap& source, CopyMode mode) {
   CopyRect(Rect{x, y, source.Width(), source.Height()}, source,
-           Rect{0, 0, source.Width(), source.Height()});
+           Rect{0, 0, source.Width(), source.Height()}, mode);
 }
 
-void Bitmap::FillRect(const Rect& rect) {
+void Bitmap::FillRect(const Rect& rect, Colour colour) {
   detail::OutOfMemoryAsFailure([&] {
-    const auto area = Clip(rect, rect, width_, height_, nullptr);
+    const auto area = ClipToBoth(rect, rect, *this, nullptr);
     if (!area) return;
-    const Colour brush = brushColour_ & kColourBits;
-    if (detail::StoresDisplayPixels(*this)) {
+    const Colour brush = colour & kColourBits;
+    if (StoresDisplayPixels(*this)) {
       for (int y = 0; y < area->h; ++y) {
-        std::uint8_t* d = Row(area->dy + y) + static_cast<std::size_t>(area->dx) * 4;
+        std::uint8_t* d = DisplayAt(*this, area->dx, area->dy + y);
         for (int x = 0; x < area->w; ++x) Store32(d + 4 * x, brush);
       }
       return;
     }
+    ChunkBuffer row;
+    for (int i = 0; i < kChunk; ++i) Store32(row.data() + 4 * i, brush);
     detail::RowWriter writer(*this);
-    const std::vector<Colour> row(static_cast<std::size_t>(area->w), brush);
-    for (int y = 0; y < area->h; ++y) writer.Write(area->dy + y, area->dx, area->w, row.data());
+    for (int y = 0; y < area->h; ++y)
+      for (int x = 0; x < area->w; x += kChunk)
+        writer.Write(area->dy + y, area->dx + x, std::min(kChunk, area->w - x), row.data());
   });
 }
 
-void Bitmap::BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced) {
+void Bitmap::BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced,
+                       Colour brush) {
   detail::OutOfMemoryAsFailure([&] {
-    auto area = Clip(dst, srcRect, width_, height_, &source);
+    const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;
-    std::optional<Bitmap> detached;
-    const Bitmap* from = &source;
-    if (from == this) {
-      detached.emplace(DetachedRegion(source, *area));
-      from = &*detached;
-    }
     const Colour key = replaced & kColourBits;
-    const Colour brush = brushColour_ & kColourBits;
-    const Area& a = *area;
-    if (detail::StoresDisplayPixels(*this) && detail::StoresDisplayPixels(*from)) {
-      for (int y = 0; y < a.h; ++y) {
-        std::uint8_t* d = Row(a.dy + y) + static_cast<std::size_t>(a.dx) * 4;
-        const std::uint8_t* s = from->Row(a.sy + y) + static_cast<std::size_t>(a.sx) * 4;
-        for (int x = 0; x < a.w; ++x) {
-          const std::uint32_t c = Load32(s + 4 * x) & kColourBits;
-          Store32(d + 4 * x, c == key ? brush : c);
+    const Colour paint = brush & kColourBits;
+    WithReadableSource(*this, source, *area, [&](const Bitmap& from, const CopyArea& a) {
+      CombineRows(*this, from, a, false, [key, paint](std::uint8_t* d, const std::uint8_t* s, int n) {
+        for (int i = 0; i < n; ++i) {
+          const std::uint32_t c = Load32(s + 4 * i) & kColourBits;
+          Store32(d + 4 * i, c == key ? paint : c);
         }
-      }
-      return;
-    }
-    const detail::RowReader reader(*from);
-    detail::RowWriter writer(*this);
-    std::vector<Colour> row(static_cast<std::size_t>(a.w));
-    for (int y = 0; y < a.h; ++y) {
-      reader.Read(a.sy + y, a.sx, a.w, row.data());
-      for (Colour& c : row) c = c == key ? brush : c;
-      writer.Write(a.dy + y, a.dx, a.w, row.data());
-    }
+      });
+    });
+  });
+}
+
+void Bitmap::KeyedCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour key) {
+  detail::OutOfMemoryAsFailure([&] {
+    const auto area = ClipToBoth(dst, srcRect, *this, &source);
+    if (!area) return;
+    const Colour keyColour = key & kColourBits;
+    WithReadableSource(*this, source, *area, [&](const Bitmap& from, const CopyArea& a) {
+      // Whole pixels are compared with the key; the target keeps its own where
+      // they match.
+      CombineRows(*this, from, a, true, [keyColour](std::uint8_t* d, const std::uint8_t* s, int n) {
+        for (int i = 0; i < n; ++i) {
+          const std::uint32_t c = Load32(s + 4 * i) & kColourBits;
+          const std::uint32_t t = Load32(d + 4 * i) & kColourBits;
+          Store32(d + 4 * i, c == keyColour ? t : c);
+        }
+      });
+    });
   });
 }
 

@@ -10,6 +10,7 @@
 
 #include "base/failure.h"
 #include "gfx/bitmap.h"
+#include "gfx/nearest_colour.h"
 
 namespace gfx::detail {
 
@@ -78,74 +79,61 @@ unsigned WidenByReplication(unsigned value, int width);
 Colour ReadPixel(const Bitmap& bitmap, int x, int y);
 void WritePixel(Bitmap& bitmap, int x, int y, Colour colour);
 
-// Reads runs of one bitmap's pixels as display colours.
+// Row kernels for the formats frames pass through most (row_kernels.cpp).
+// 24-bit pixels to display pixels and back, and display pixels copied with
+// their fourth byte cleared.
+void Rgb24ToDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst);
+void DisplayToRgb24Row(const std::uint8_t* src, int count, std::uint8_t* dst);
+void CopyDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst);
+
+// Display pixels one row segment at a time: kernels that convert `count`
+// pixels between a row of some format and a row of display pixels (the bytes
+// B, G, R, 0). A copy picks its kernels once, for the pair of formats, so no
+// pixel goes through a switch or a call of its own.
+using DisplayRow = std::uint8_t*;
+
+// Reads pixels x .. x+count-1 of a row as display pixels.
 class RowReader {
  public:
   explicit RowReader(const Bitmap& bitmap);
-  // Colours of pixels x .. x+count-1 of row y; the run must lie inside the bitmap.
-  void Read(int y, int x, int count, Colour* out) const;
+  // The run must lie inside the bitmap; `out` takes count display pixels.
+  void Read(int y, int x, int count, std::uint8_t* out) const { read_(*this, y, x, count, out); }
 
  private:
+  using Kernel = void (*)(const RowReader&, int y, int x, int count, std::uint8_t* out);
+  template <PixelFormat F>
+  static void ReadAs(const RowReader& r, int y, int x, int count, std::uint8_t* out);
+
   const Bitmap& bitmap_;
+  Kernel read_;
   std::array<Colour, 256> table_{};  // indexed: every possible index, black past the table
   Channel red_, green_, blue_;
-  bool display_ = false;
 };
 
-// Finds the colour-table entry nearest a colour: squared RGB distance, the
-// lowest index on a tie. Remembers its answers for the life of the object, so a
-// frame searches the table once per distinct colour rather than per pixel.
-class NearestColour {
+// Writes display pixels into pixels x .. x+count-1 of a row, in the bitmap's
+// own format (indexed formats take the nearest table entry).
+class RowWriter {
  public:
-  explicit NearestColour(const std::vector<Colour>& palette, int bitsPerPixel);
-  // Inline for the common case: the colour was asked for before.
-  std::uint8_t IndexOf(Colour colour) {
-    colour &= kColourBits;
-    if (haveLast_ && colour == lastColour_) return lastIndex_;
-    if (!slots_.empty()) {
-      const Slot& slot = slots_[HashOf(colour) & (slots_.size() - 1)];
-      if (slot.key == colour + 1) {
-        lastColour_ = colour;
-        lastIndex_ = slot.index;
-        return slot.index;
-      }
-    }
-    return IndexOfUncached(colour);
-  }
-  // The same answer without the cache (0 for an empty table).
-  std::uint8_t Search(Colour colour);
+  explicit RowWriter(Bitmap& bitmap);
+  void Write(int y, int x, int count, const std::uint8_t* in) { write_(*this, y, x, count, in); }
 
  private:
-  struct Entry {
-    int red, green, blue;
-  };
-  struct Slot {
-    std::uint32_t key;  // colour + 1; 0 marks an empty slot
-    std::uint8_t index;
-  };
-  static std::size_t HashOf(Colour colour) {
-    return static_cast<std::size_t>((colour * 2654435761u) >> 16);
+  using Kernel = void (*)(RowWriter&, int y, int x, int count, const std::uint8_t* in);
+  template <PixelFormat F>
+  static void WriteAs(RowWriter& w, int y, int x, int count, const std::uint8_t* in);
+  std::uint32_t Encode(Colour colour) const {
+    return red_.Write(RedOf(colour)) | green_.Write(GreenOf(colour)) | blue_.Write(BlueOf(colour));
   }
-  std::uint8_t IndexOfUncached(Colour colour);
-  void Grow();
-  void BuildCells();
 
-  // The reachable entries (those an index of this depth can address), by index.
-  std::vector<Entry> entries_;
-  // The colour cube cut into cells; for each cell the entries that can be the
-  // nearest to one of its colours, in index order (built by the first search).
-  std::vector<std::uint32_t> cellStart_;  // cell c's candidates: [cellStart_[c], cellStart_[c + 1])
-  std::vector<std::uint8_t> candidates_;
-  std::vector<Slot> slots_;  // open addressing; a power of two in size
-  std::size_t used_ = 0;
-  Colour lastColour_ = 0;
-  std::uint8_t lastIndex_ = 0;
-  bool haveLast_ = false;
+  Bitmap& bitmap_;
+  Kernel write_;
+  Channel red_, green_, blue_;
+  NearestColour* nearest_ = nullptr;  // the target's own, for indexed targets
 };
 
 // The parts of a bitmap that only gfx itself works with.
 struct BitmapAccess {
-  // The bitmap's nearest-colour cache, made on first use.
+  // The bitmap's nearest-colour answers, made on first use.
   static NearestColour& Nearest(Bitmap& bitmap);
 };
 
@@ -158,24 +146,5 @@ decltype(auto) OutOfMemoryAsFailure(F&& f) {
     throw base::Failure(base::kOutOfMemory);
   }
 }
-
-// Writes display colours into runs of one bitmap's pixels in its own format.
-class RowWriter {
- public:
-  explicit RowWriter(Bitmap& bitmap);
-  // Stores colours into pixels x .. x+count-1 of row y (inside the bitmap).
-  void Write(int y, int x, int count, const Colour* in);
-
- private:
-  std::uint32_t Encode(Colour colour) const {
-    return red_.Write(RedOf(colour)) | green_.Write(GreenOf(colour)) |
-           blue_.Write(BlueOf(colour));
-  }
-
-  Bitmap& bitmap_;
-  Channel red_, green_, blue_;
-  bool display_ = false;
-  NearestColour* nearest_ = nullptr;  // the target's own, for indexed targets
-};
 
 }  // namespace gfx::detail

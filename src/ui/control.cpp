@@ -9,6 +9,10 @@
 #include "ui/form.h"
 
 namespace ui {
+
+using gfx::Encloses;
+using gfx::Intersect;
+
 namespace {
 
 // Places come from a layout file and may be anywhere in the int range: edges
@@ -19,22 +23,6 @@ int ClampToInt(long long value) {
 
 }  // namespace
 
-bool Encloses(const gfx::Rect& outer, const gfx::Rect& inner) {
-  return !inner.Empty() && Intersect(outer, inner) == inner;
-}
-
-gfx::Rect Intersect(const gfx::Rect& a, const gfx::Rect& b) {
-  const long long left = std::max<long long>(a.left, b.left);
-  const long long top = std::max<long long>(a.top, b.top);
-  const long long right = std::min<long long>(static_cast<long long>(a.left) + std::max(a.width, 0),
-                                              static_cast<long long>(b.left) + std::max(b.width, 0));
-  const long long bottom = std::min<long long>(static_cast<long long>(a.top) + std::max(a.height, 0),
-                                               static_cast<long long>(b.top) + std::max(b.height, 0));
-  if (right <= left || bottom <= top) return {};
-  return {static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
-          static_cast<int>(bottom - top)};
-}
-
 void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin,
                   const gfx::Bitmap& picture) {
   if (picture.Empty()) return;
@@ -43,10 +31,7 @@ void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin
   if (dst.Empty()) return;
   const gfx::Rect src{ClampToInt(static_cast<long long>(dst.left) - origin.x),
                       ClampToInt(static_cast<long long>(dst.top) - origin.y), dst.width, dst.height};
-  const gfx::CopyMode mode = surface.GetCopyMode();
-  surface.SetCopyMode(gfx::CopyMode::SrcCopy);
-  surface.CopyRect(dst, picture, src);
-  surface.SetCopyMode(mode);
+  surface.CopyRect(dst, picture, src, gfx::CopyMode::SrcCopy);
 }
 
 // --- Control -------------------------------------------------------------------
@@ -118,8 +103,7 @@ void PictureControl::LoadFromFile(const std::string& utf8Path) { SetPicture(Read
 gfx::Bitmap& PictureControl::Canvas() {
   if (picture_.Empty()) {
     gfx::Bitmap blank(Width(), Height());
-    blank.SetBrushColour(gfx::kWhite);
-    blank.FillRect({0, 0, blank.Width(), blank.Height()});
+    blank.FillRect({0, 0, blank.Width(), blank.Height()}, gfx::kWhite);
     picture_ = std::move(blank);
   }
   return picture_;
@@ -175,10 +159,7 @@ void PaintStack(gfx::Bitmap& surface, const gfx::Rect& area, gfx::Colour backgro
       break;
     }
   }
-  if (background_shows) {
-    surface.SetBrushColour(background);
-    surface.FillRect(area);
-  }
+  if (background_shows) surface.FillRect(area, background);
   for (std::size_t i = first; i < stack.size(); ++i) stack[i]->PaintTo(surface, area);
 }
 

@@ -124,10 +124,6 @@ class Panel : public Control {
 // Paints `picture` with its top-left corner at `origin`, inside clip only.
 void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin,
                   const gfx::Bitmap& picture);
-// The common part of two rectangles (empty when they do not meet).
-gfx::Rect Intersect(const gfx::Rect& a, const gfx::Rect& b);
-// True when inner is not empty and lies wholly inside outer.
-bool Encloses(const gfx::Rect& outer, const gfx::Rect& inner);
 // Paints area of a surface as a stack: the background colour, then the visible
 // controls bottom to top (graphic controls first, windowed ones above them).
 // Layers under the topmost control that covers the whole area are skipped, so

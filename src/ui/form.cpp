@@ -85,7 +85,7 @@ void Form::Repaint(const gfx::Rect& rect) {
 }
 
 gfx::Rect Form::PaintArea(const gfx::Rect& rect) {
-  const gfx::Rect area = Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
+  const gfx::Rect area = gfx::Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
   if (area.Empty()) return area;
   PaintStack(surface_, area, colour_, controls_);
   return area;

@@ -8,31 +8,17 @@
 namespace viewport {
 namespace {
 
-// One rectangle copy from the scene into the back buffer under the back
-// buffer's copy mode. Positions and sizes arrive in 64 bits because the view
-// origin may lie anywhere; the rectangle is cut to the scene and to the back
-// buffer first, so that only pixels with a source are written and no edge
-// computation can overflow.
+// One rectangle copy from the scene into the back buffer. Positions and sizes
+// arrive in 64 bits because the view origin may lie anywhere; the rectangle is
+// cut to the scene and to the back buffer first, so that only pixels with a
+// source are written and no edge computation can overflow.
 void Copy(gfx::Bitmap& backBuffer, const gfx::Bitmap& scene, std::int64_t sx, std::int64_t sy,
           std::int64_t w, std::int64_t h, std::int64_t dx, std::int64_t dy) {
-  if (w <= 0 || h <= 0) return;
-  // Cut to the scene.
-  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-  w = std::min<std::int64_t>(w, scene.Width() - sx);
-  h = std::min<std::int64_t>(h, scene.Height() - sy);
-  // Cut to the back buffer.
-  if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-  if (dy < 0) { h += dy; sy -= dy; dy = 0; }
-  w = std::min<std::int64_t>(w, backBuffer.Width() - dx);
-  h = std::min<std::int64_t>(h, backBuffer.Height() - dy);
-  if (w <= 0 || h <= 0) return;
-
-  const gfx::Rect target{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(w),
-                         static_cast<int>(h)};
-  const gfx::Rect source{static_cast<int>(sx), static_cast<int>(sy), static_cast<int>(w),
-                         static_cast<int>(h)};
-  backBuffer.CopyRect(target, scene, source);
+  const auto area = gfx::ClipCopy(dx, dy, sx, sy, w, h, {backBuffer.Width(), backBuffer.Height()},
+                                  gfx::Size{scene.Width(), scene.Height()});
+  if (!area) return;
+  backBuffer.CopyRect({area->dx, area->dy, area->w, area->h}, scene, {area->sx, area->sy, area->w, area->h},
+                      gfx::CopyMode::SrcCopy);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace viewport {
 
 // Copies the part of `scene` under the view window (top-left corner sceneX,
 // sceneY; size viewWidth x viewHeight, the screen picture's size) into
-// `backBuffer` with its canvas's copy mode, joining the scene's far edge to its
+// `backBuffer` (plain copies), joining the scene's far edge to its
 // near edge in the loops and the steered view. Pixels of the back buffer that
 // no copy covers keep what they held. Moving the view on is AdvanceLoop's.
 void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWidth,

@@ -27,4 +27,11 @@ Image DrawPinSprite();
 Image DrawStarSprite();
 Image DrawBallSprite();
 
+// The wide set: a widescreen device, its boot screen, a looping panorama three
+// viewports wide with photo-like shading, and a 64 x 64 balloon.
+Image DrawWideSkin(Rgb body, std::string_view label);
+Image DrawWideBootScreen(std::string_view label);
+Image DrawPanoramaScene();
+Image DrawBalloonSprite();
+
 }  // namespace samples

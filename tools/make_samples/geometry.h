@@ -17,4 +17,12 @@ constexpr int kHoleX = 213;
 constexpr int kHoleY = 18;
 constexpr int kHoleRadius = 5;
 
+// The wide set's device: a widescreen viewport in a larger body.
+constexpr int kWideSkinWidth = 1360;
+constexpr int kWideSkinHeight = 900;
+constexpr int kWideViewLeft = 40;
+constexpr int kWideViewTop = 40;
+constexpr int kWideViewWidth = 1280;
+constexpr int kWideViewHeight = 720;
+
 }  // namespace samples

@@ -1,22 +1,37 @@
 // make_samples OUT_DIR: draws the sample asset sets and writes each one into
 // its own folder OUT_DIR/<set>/ (teste0.bmp .. teste3.bmp, teste.def).
+// make_samples --indexed-screen SET OUT_DIR: only that set, its screen picture
+// as an 8-bit picture with a colour table (to measure frames in a reduced
+// palette on any set).
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 #include "sample_sets.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: make_samples OUT_DIR\n";
+  const bool indexed = argc == 4 && std::string(argv[1]) == "--indexed-screen";
+  if (argc != 2 && !indexed) {
+    std::cerr << "usage: make_samples OUT_DIR\n       make_samples --indexed-screen SET OUT_DIR\n";
     return 2;
   }
   try {
-    const std::filesystem::path out = argv[1];
-    for (const samples::SampleSet& set : samples::MakeSampleSets()) {
+    const std::filesystem::path out = argv[indexed ? 3 : 1];
+    bool found = false;
+    for (samples::SampleSet& set : samples::MakeSampleSets()) {
+      if (indexed) {
+        if (set.name != argv[2]) continue;
+        set.indexedScreen = true;
+      }
+      found = true;
       const std::filesystem::path folder = out / set.name;
       std::filesystem::create_directories(folder);
       samples::WriteSampleSet(set, folder.string());
+    }
+    if (!found) {
+      std::cerr << "make_samples: there is no sample set called " << argv[2] << "\n";
+      return 2;
     }
   } catch (const std::exception& e) {
     std::cerr << "make_samples: " << e.what() << '\n';

@@ -16,6 +16,8 @@ SampleSet Make(std::string name, std::string label, int mode, int step, Rgb body
   set.scrollMode = mode;
   set.scrollStep = step;
   set.moveAxes = "xx";
+  set.viewLeft = kViewLeft;
+  set.viewTop = kViewTop;
   set.skin = DrawSkin(body, label);
   set.screen = DrawBootScreen(label);
   set.scene = std::move(scene);
@@ -35,12 +37,26 @@ std::vector<SampleSet> MakeSampleSets() {
   // One screen picture with a colour table: every frame of that set is shown in
   // its 252 colours, which the smooth sunset sky makes visible as bands.
   sets.back().indexedScreen = true;
+
+  // A widescreen set with a 1280 x 720 viewport, as users make for large skins.
+  SampleSet wide;
+  wide.name = "wide";
+  wide.scrollMode = 1;
+  wide.scrollStep = 4;
+  wide.moveAxes = "xx";
+  wide.viewLeft = kWideViewLeft;
+  wide.viewTop = kWideViewTop;
+  wide.skin = DrawWideSkin(Rgb{60, 62, 70}, "WIDE");
+  wide.screen = DrawWideBootScreen("WIDE");
+  wide.scene = DrawPanoramaScene();
+  wide.sprite = DrawBalloonSprite();
+  sets.push_back(std::move(wide));
   return sets;
 }
 
 std::string LayoutText(const SampleSet& set) {
   const std::string nl = "\r\n";
-  return "0" + nl + "0" + nl + std::to_string(kViewLeft) + nl + std::to_string(kViewTop) + nl +
+  return "0" + nl + "0" + nl + std::to_string(set.viewLeft) + nl + std::to_string(set.viewTop) + nl +
          std::to_string(set.scrollStep) + nl + std::to_string(set.scrollMode) + nl + set.moveAxes + nl;
 }
 

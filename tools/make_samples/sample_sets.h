@@ -12,6 +12,8 @@ struct SampleSet {
   int scrollMode = 0;
   int scrollStep = 0;
   std::string moveAxes;
+  int viewLeft = 0;  // the viewport's place on the skin (layout lines 3 and 4)
+  int viewTop = 0;
   bool indexedScreen = false;  // screen picture as an 8-bit picture with a colour table
   Image skin{0, 0};
   Image screen{0, 0};
@@ -19,7 +21,7 @@ struct SampleSet {
   Image sprite{0, 0};
 };
 
-// The five sets, the default (horizontal loop) first.
+// The six sets, the default (horizontal loop) first.
 std::vector<SampleSet> MakeSampleSets();
 
 // The seven lines of the set's layout file, CR LF line ends.

@@ -114,6 +114,7 @@ void FakePlatform::Invalidate(const gfx::Rect& clientRect) {
 }
 
 bool FakePlatform::KeyHeld(int virtualKey) {
+  if (!keyQueryFailure_.empty()) throw base::Failure(std::exchange(keyQueryFailure_, std::string()));
   const auto it = keys_.find(virtualKey);
   return it != keys_.end() && it->second;
 }

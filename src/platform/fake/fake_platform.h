@@ -96,6 +96,9 @@ class FakePlatform : public Platform {
   // usable visual does); empty: it succeeds.
   void SetCreateMainWindowFailure(std::string message) { createFailure_ = std::move(message); }
   void SetKeyHeld(int virtualKey, bool held);
+  // The next key query throws base::Failure(message), as a failing platform
+  // call inside a handler would.
+  void FailNextKeyQuery(std::string message) { keyQueryFailure_ = std::move(message); }
   void QueueMouseDown(MouseButton button, int x, int y);
   void QueueMouseMove(int x, int y);
   void QueueMouseUp(MouseButton button, int x, int y);
@@ -174,6 +177,7 @@ class FakePlatform : public Platform {
   std::string executablePath_ = "/opt/miniview/miniview";
   std::string applicationTitle_;
   std::string createFailure_;
+  std::string keyQueryFailure_;
   EventSink* sink_ = nullptr;
   std::string caption_;
   bool visible_ = false;

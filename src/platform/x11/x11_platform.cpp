@@ -50,14 +50,6 @@ class HandlerScope {
   int& depth_;
 };
 
-gfx::Rect Union(const gfx::Rect& a, const gfx::Rect& b) {
-  const int left = std::min(a.left, b.left);
-  const int top = std::min(a.top, b.top);
-  const int right = std::max(a.Right(), b.Right());
-  const int bottom = std::max(a.Bottom(), b.Bottom());
-  return {left, top, right - left, bottom - top};
-}
-
 }  // namespace
 
 X11Platform::FontconfigRelease::~FontconfigRelease() { FcFini(); }
@@ -363,7 +355,7 @@ void X11Platform::SetRegion(const std::vector<gfx::Rect>& rects) {
 
 void X11Platform::Invalidate(const gfx::Rect& clientRect) {
   if (clientRect.Empty()) return;
-  invalidRect_ = invalid_ ? Union(invalidRect_, clientRect) : clientRect;
+  invalidRect_ = invalid_ ? gfx::Bounding(invalidRect_, clientRect) : clientRect;
   invalid_ = true;
 }
 

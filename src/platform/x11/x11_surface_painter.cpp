@@ -50,13 +50,12 @@ std::uint32_t SurfacePainter::PixelOf(unsigned r, unsigned g, unsigned b) const 
 }
 
 void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area) {
-  const int left = std::max(area.left, 0);
-  const int top = std::max(area.top, 0);
-  const int right = std::min(area.Right(), surface.Width());
-  const int bottom = std::min(area.Bottom(), surface.Height());
-  if (left >= right || top >= bottom) return;
-  const int w = right - left;
-  const int h = bottom - top;
+  const gfx::Rect part = gfx::Intersect(area, {0, 0, surface.Width(), surface.Height()});
+  if (part.Empty()) return;
+  const int left = part.left;
+  const int top = part.top;
+  const int w = part.width;
+  const int h = part.height;
 
   if (plainLayout_ && fill_ == 0 && shmPossible_) {
     if (!shm_ || shm_->Width() != surface.Width() || shm_->Height() != surface.Height()) {

@@ -354,14 +354,12 @@ TEST(Pages, AnOriginPastTheSceneWritesNothing) {
 
 // --- all modes -------------------------------------------------------------------
 
-TEST(ComposeScene, CopiesUnderTheBackBuffersCopyModeAndKeepsIt) {
+TEST(ComposeScene, CopiesPlainlyOverWhatTheBackBufferHeld) {
   const gfx::Bitmap scene = Filled(100, 10, 0x0F0F0F);
   gfx::Bitmap frame = Filled(100, 10, 0x3355FF);
-  frame.SetCopyMode(gfx::CopyMode::SrcPaint);
   View view;
   Compose(scene, frame, 0, 0, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int, int) { return gfx::Colour{0x3F5FFF}; }));
-  EXPECT_EQ(frame.GetCopyMode(), gfx::CopyMode::SrcPaint);
+  EXPECT_TRUE(PixelsAre(frame, [](int, int) { return gfx::Colour{0x0F0F0F}; }));
 }
 
 TEST(ComposeScene, EmptySceneOrViewportNeverFaults) {

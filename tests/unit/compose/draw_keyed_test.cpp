@@ -151,57 +151,22 @@ TEST_F(DrawKeyedTest, KeysTheColourAfterConversionToTheDisplayFormat) {
   }));
 }
 
-class DrawKeyedCopyMode : public DrawKeyedTest, public testing::WithParamInterface<gfx::CopyMode> {};
-
-TEST_P(DrawKeyedCopyMode, LeavesTheTargetsCopyModeAsItWas) {
-  gfx::Bitmap target = Background(10, 10);
-  target.SetCopyMode(GetParam());
-  DrawWhole(target, 2, 2, Sprite(3, 3));
-  EXPECT_EQ(target.GetCopyMode(), GetParam());
-  // The drawing itself does not depend on the mode the target held.
-  EXPECT_TRUE(PixelsAre(target, [](int x, int y) {
-    return x >= 2 && x < 5 && y >= 2 && y < 5 ? SpriteColour(x - 2, y - 2) : SceneColour(x, y);
-  }));
-}
-
-INSTANTIATE_TEST_SUITE_P(Modes, DrawKeyedCopyMode,
-                         testing::Values(gfx::CopyMode::SrcCopy, gfx::CopyMode::SrcAnd,
-                                         gfx::CopyMode::SrcPaint, gfx::CopyMode::DstInvert),
-                         [](const testing::TestParamInfo<gfx::CopyMode>& info) {
-                           switch (info.param) {
-                             case gfx::CopyMode::SrcCopy: return "SrcCopy";
-                             case gfx::CopyMode::SrcAnd: return "SrcAnd";
-                             case gfx::CopyMode::SrcPaint: return "SrcPaint";
-                             case gfx::CopyMode::DstInvert: return "DstInvert";
-                           }
-                           return "Unknown";
-                         });
-
-class DrawKeyedOutOfMemory : public DrawKeyedTest, public testing::WithParamInterface<int> {};
-
-TEST_P(DrawKeyedOutOfMemory, PassesTheFailureOnAndLeavesTheTargetAsItWas) {
+// The drawing needs no picture of its own: it cannot run out of memory, and
+// leaves nothing behind on the canvas.
+TEST_F(DrawKeyedTest, AllocatesNothing) {
   const gfx::Bitmap sprite = Sprite(5, 5);
   gfx::Bitmap target = Background(10, 10);
-  target.SetCopyMode(gfx::CopyMode::SrcPaint);
-  const int failing = GetParam();
   int allocations = 0;
-  gfx::SetAllocationFailureHookForTesting([&](std::size_t) { return ++allocations == failing; });
-  try {
-    DrawWhole(target, 1, 1, sprite);
-    FAIL() << "no failure";
-  } catch (const base::Failure& failure) {
-    EXPECT_EQ(std::string(failure.what()), base::kOutOfMemory);
-  }
+  gfx::SetAllocationFailureHookForTesting([&](std::size_t) {
+    ++allocations;
+    return true;
+  });
+  DrawWhole(target, 1, 1, sprite);
   gfx::SetAllocationFailureHookForTesting({});
-  EXPECT_EQ(allocations, failing);
-  EXPECT_EQ(target.GetCopyMode(), gfx::CopyMode::SrcPaint);
-  EXPECT_TRUE(PixelsAre(target, SceneColour));
+  EXPECT_EQ(allocations, 0);
+  EXPECT_TRUE(PixelsAre(target, [](int x, int y) {
+    return x >= 1 && x < 6 && y >= 1 && y < 6 ? SpriteColour(x - 1, y - 1) : SceneColour(x, y);
+  }));
 }
-
-// The first or the second of the two temporary copies cannot be made.
-INSTANTIATE_TEST_SUITE_P(Copies, DrawKeyedOutOfMemory, testing::Values(1, 2),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return info.param == 1 ? "FirstCopyFails" : "SecondCopyFails";
-                         });
 
 }  // namespace

@@ -25,8 +25,7 @@ std::vector<std::uint8_t> Bmp8(int width, int height, const std::vector<gfx::Col
 
 gfx::Bitmap Solid(int width, int height, gfx::Colour colour) {
   gfx::Bitmap b(width, height);
-  b.SetBrushColour(colour);
-  b.FillRect({0, 0, width, height});
+  b.FillRect({0, 0, width, height}, colour);
   return b;
 }
 

@@ -64,8 +64,7 @@ TEST(Paint, EmptyScreenPictureLeavesAWhiteViewportThenShowsFrames) {
 
   program.Tick();
   gfx::Bitmap frame = set.scene;
-  frame.SetBrushColour(gfx::MakeColour(255, 255, 0));
-  frame.FillRect({47, 48, 6, 4});  // the sprite, centred: (100 - 6) / 2, (100 - 4) / 2
+  frame.FillRect({47, 48, 6, 4}, gfx::MakeColour(255, 255, 0));  // the sprite, centred: (100 - 6) / 2, (100 - 4) / 2
   frame.SetPixel(47, 48, gfx::MakeColour(0, 90, 0));
   EXPECT_TRUE(coretest::SamePixels(program.form->screen.Picture(), frame));
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),

@@ -74,8 +74,7 @@ TEST(Tick, ScreenWithAColourTableShowsFramesInItsColours) {
   AssetSet set = coretest::SmallSet();
   set.layout = coretest::Layout({"0", "0", "8", "6", "0", "0", "xx"});
   set.scene = coretest::Solid(20, 16, gfx::MakeColour(200, 30, 30));
-  set.scene.SetBrushColour(gfx::MakeColour(20, 20, 220));
-  set.scene.FillRect({10, 0, 10, 16});
+  set.scene.FillRect({10, 0, 10, 16}, gfx::MakeColour(20, 20, 220));
   set.sprite = coretest::Solid(6, 4, gfx::MakeColour(250, 250, 250));
   coretest::WriteAssets(dir, set);
   const std::vector<gfx::Colour> palette{gfx::kBlack, gfx::kWhite, gfx::MakeColour(255, 0, 0),
@@ -87,10 +86,8 @@ TEST(Tick, ScreenWithAColourTableShowsFramesInItsColours) {
 
   EXPECT_EQ(program.form->screen.Picture().Format(), gfx::PixelFormat::Indexed8);
   gfx::Bitmap frame = coretest::Solid(20, 16, gfx::MakeColour(255, 0, 0));
-  frame.SetBrushColour(gfx::MakeColour(0, 0, 255));
-  frame.FillRect({10, 0, 10, 16});
-  frame.SetBrushColour(gfx::kWhite);
-  frame.FillRect({7, 6, 6, 4});
+  frame.FillRect({10, 0, 10, 16}, gfx::MakeColour(0, 0, 255));
+  frame.FillRect({7, 6, 6, 4}, gfx::kWhite);
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),
                                    coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, frame)));
 }
@@ -205,19 +202,18 @@ TEST(Tick, FailureEndsTheTickShowsItsBoxAndTheTimerGoesOn) {
   coretest::WriteAssets(dir, set);
   Program program;
   program.Start(dir.Path());
-  // The sprite's keyed copies (6 x 4 display pixels) cannot be had.
-  gfx::SetAllocationFailureHookForTesting([](std::size_t bytes) { return bytes == 6u * 4u * 4u; });
+  // The tick's first platform call fails (the frame itself allocates nothing).
+  program.os.FailNextKeyQuery("Out of memory");
   program.Tick();
-  gfx::SetAllocationFailureHookForTesting({});
   ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
   EXPECT_EQ(program.os.ErrorBoxes()[0].text, "Out of memory.");
-  // The tick ended before showing its frame, the back buffer keeps its copy mode.
+  // The tick ended before showing its frame.
   EXPECT_TRUE(coretest::SamePixels(program.form->screen.Picture(), set.screen));
-  EXPECT_EQ(program.Viewer().backBuffer->GetCopyMode(), gfx::CopyMode::SrcCopy);
 
+  // It ended before composing, so the view had not advanced either.
   program.Tick();
   EXPECT_EQ(program.os.ErrorBoxes().size(), 1u);
-  EXPECT_TRUE(coretest::SamePixels(program.form->screen.Picture(), LoopFrame(set, 3, {7, 6})));
+  EXPECT_TRUE(coretest::SamePixels(program.form->screen.Picture(), LoopFrame(set, 0, {7, 6})));
   EXPECT_EQ(program.os.TimerInterval(), 33);
 }
 

@@ -76,25 +76,19 @@ TEST_F(BitmapAllocation, CopiesAndConversionsAllocateToo) {
 
 TEST_F(BitmapAllocation, AFailedSelfCopyLeavesTheCanvasUnchanged) {
   Bitmap b = testing::DisplayFrom(3, 1, {1, 2, 3});
-  b.SetCopyMode(CopyMode::SrcPaint);
   SetAllocationFailureHookForTesting([](std::size_t) { return true; });
-  EXPECT_THROW(b.CopyRect({1, 0, 2, 1}, b, {0, 0, 2, 1}), base::Failure);
+  EXPECT_THROW(b.CopyRect({1, 0, 2, 1}, b, {0, 0, 2, 1}, CopyMode::SrcPaint), base::Failure);
   EXPECT_EQ(testing::PixelsOf(b), (std::vector<Colour>{1, 2, 3}));
-  EXPECT_EQ(b.GetCopyMode(), CopyMode::SrcPaint);
 }
 
 TEST(BitmapCopyAndMove, CopiesAreIndependentAndMovedFromBitmapsAreEmpty) {
   Bitmap a(2, 2, PixelFormat::Indexed8, {kBlack, kWhite});
-  a.SetBrushColour(0x123456);
-  a.SetCopyMode(CopyMode::SrcAnd);
   a.SetPixel(1, 1, kWhite);
 
   Bitmap copy(a);
   copy.SetPixel(1, 1, kBlack);
   EXPECT_EQ(a.PixelAt(1, 1), kWhite);
   EXPECT_EQ(copy.Palette(), a.Palette());
-  EXPECT_EQ(copy.BrushColour(), 0x123456u);
-  EXPECT_EQ(copy.GetCopyMode(), CopyMode::SrcAnd);
 
   Bitmap moved(std::move(a));
   EXPECT_EQ(moved.PixelAt(1, 1), kWhite);

@@ -21,12 +21,6 @@ using testing::PixelsOf;
 constexpr Colour kMarker = 0x0A0B0C;
 constexpr ChannelMasks k565{0xF800, 0x07E0, 0x001F};
 
-TEST(CanvasState, StartsWithPlainCopyAndAWhiteBrush) {
-  const Bitmap b(1, 1);
-  EXPECT_EQ(b.GetCopyMode(), CopyMode::SrcCopy);
-  EXPECT_EQ(b.BrushColour(), kWhite);
-}
-
 // --- copy modes ---------------------------------------------------------------
 
 struct ModeCase {
@@ -45,12 +39,10 @@ TEST_P(CanvasCopyModes, CombineDisplayPixelsBitByBit) {
   const ModeCase& c = GetParam();
   Bitmap target = DisplayFrom(2, 1, {c.target, c.target});
   const Bitmap source = DisplayFrom(1, 1, {c.source});
-  target.SetCopyMode(c.mode);
-  target.CopyRect({1, 0, 1, 1}, source, {0, 0, 1, 1});
+  target.CopyRect({1, 0, 1, 1}, source, {0, 0, 1, 1}, c.mode);
   EXPECT_EQ(target.PixelAt(1, 0), c.expected);
   EXPECT_EQ(target.PixelAt(0, 0), c.target);  // outside the rectangle
   EXPECT_EQ(target.Row(0)[7], 0) << "the fourth byte of a display pixel stays 0";
-  EXPECT_EQ(target.GetCopyMode(), c.mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,19 +63,17 @@ TEST(CanvasCopyModes, SourceFourthBytesNeverReachTheTarget) {
   source.Row(0)[3] = 0xFF;  // a 32-bit picture may carry alpha here
   for (CopyMode mode : {CopyMode::SrcCopy, CopyMode::SrcAnd, CopyMode::SrcPaint}) {
     Bitmap target = DisplayFrom(1, 1, {kWhite});
-    target.SetCopyMode(mode);
-    target.Draw(0, 0, source);
+    target.Draw(0, 0, source, mode);
     EXPECT_EQ(target.Row(0)[3], 0);
   }
 }
 
 TEST(CanvasCopyModes, DstInvertIgnoresTheSourceEntirely) {
   Bitmap target = DisplayFrom(3, 1, {kBlack, kWhite, 0x123456});
-  target.SetCopyMode(CopyMode::DstInvert);
-  target.CopyRect({0, 0, 3, 1}, Bitmap(), {50, 50, 3, 1});  // no source pixels at all
+  target.CopyRect({0, 0, 3, 1}, Bitmap(), {50, 50, 3, 1}, CopyMode::DstInvert);  // no source pixels at all
   EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kWhite, kBlack, 0xEDCBA9}));
   // Drawing a picture onto its own canvas inverts it in place.
-  target.Draw(0, 0, target);
+  target.Draw(0, 0, target, CopyMode::DstInvert);
   EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kBlack, kWhite, 0x123456}));
 }
 
@@ -92,8 +82,7 @@ TEST(CanvasCopyModes, DstInvertIgnoresTheSourceEntirely) {
 TEST(CanvasCopyModes, OtherTargetFormatsStoreTheCombinedColour) {
   Bitmap sixteen(1, 1, PixelFormat::Masked16, {}, k565);
   sixteen.SetPixel(0, 0, kKeyColour);
-  sixteen.SetCopyMode(CopyMode::SrcAnd);
-  sixteen.Draw(0, 0, DisplayFrom(1, 1, {0xF0F0F0}));
+  sixteen.Draw(0, 0, DisplayFrom(1, 1, {0xF0F0F0}), CopyMode::SrcAnd);
   EXPECT_EQ(sixteen.PixelAt(0, 0), 0xF700F7u);  // 0xF000F0 truncated to five bits and widened
 
   Bitmap tenBits(2, 1, PixelFormat::Masked32, {}, {0x3FF00000, 0x000FFC00, 0x000003FF});
@@ -107,17 +96,15 @@ TEST(CanvasCopyModes, OtherTargetFormatsStoreTheCombinedColour) {
 
   Bitmap indexed(2, 1, PixelFormat::Indexed8, {kBlack, kWhite, 0x808080});
   indexed.SetPixel(1, 0, 0x808080);
-  indexed.SetCopyMode(CopyMode::DstInvert);
-  indexed.CopyRect({0, 0, 2, 1}, indexed, {0, 0, 2, 1});
+  indexed.CopyRect({0, 0, 2, 1}, indexed, {0, 0, 2, 1}, CopyMode::DstInvert);
   EXPECT_EQ(indexed.Row(0)[0], 1);  // black inverts to white
   EXPECT_EQ(indexed.Row(0)[1], 2);  // 0x7F7F7F is nearest to 0x808080
 
   Bitmap rgb(1, 1, PixelFormat::Rgb24);
   rgb.SetPixel(0, 0, 0x0F0F0F);
-  rgb.SetCopyMode(CopyMode::SrcPaint);
   Bitmap source(1, 1, PixelFormat::Indexed1, {kBlack, 0xF00000});
   source.Row(0)[0] = 0x80;
-  rgb.Draw(0, 0, source);
+  rgb.Draw(0, 0, source, CopyMode::SrcPaint);
   EXPECT_EQ(rgb.PixelAt(0, 0), 0xFF0F0Fu);
 }
 
@@ -125,8 +112,7 @@ TEST(CanvasCopyModes, CopyFromItselfReadsThePixelsBeforeTheCopy) {
   Bitmap row = DisplayFrom(5, 1, {1, 2, 3, 4, 5});
   row.CopyRect({1, 0, 4, 1}, row, {0, 0, 4, 1});
   EXPECT_EQ(PixelsOf(row), (std::vector<Colour>{1, 1, 2, 3, 4}));
-  row.SetCopyMode(CopyMode::SrcPaint);
-  row.CopyRect({0, 0, 4, 1}, row, {1, 0, 4, 1});
+  row.CopyRect({0, 0, 4, 1}, row, {1, 0, 4, 1}, CopyMode::SrcPaint);
   EXPECT_EQ(PixelsOf(row), (std::vector<Colour>{1 | 1, 1 | 2, 2 | 3, 3 | 4, 4}));
 
   Bitmap column = DisplayFrom(1, 4, {1, 2, 3, 4});
@@ -177,8 +163,7 @@ class CanvasClipping : public ::testing::TestWithParam<ClipCase> {
  protected:
   Bitmap Target(PixelFormat format) const {
     Bitmap t(5, 4, format);
-    t.SetBrushColour(kMarker);
-    t.FillRect({0, 0, 5, 4});
+    t.FillRect({0, 0, 5, 4}, kMarker);
     return t;
   }
 };
@@ -199,8 +184,19 @@ TEST_P(CanvasClipping, BrushCopyClipsTheSameWay) {
   const Bitmap source = ClipSource();
   Bitmap target = Target(PixelFormat::Display);
   const std::vector<Colour> expected = ReferenceCopy(target, source, c.dst, c.src);
-  target.BrushCopy(c.dst, source, {c.src.x, c.src.y, c.dst.width, c.dst.height}, kKeyColour);
+  target.BrushCopy(c.dst, source, {c.src.x, c.src.y, c.dst.width, c.dst.height}, kKeyColour, kWhite);
   EXPECT_EQ(PixelsOf(target), expected);
+}
+
+TEST_P(CanvasClipping, KeyedCopyClipsTheSameWay) {
+  const ClipCase& c = GetParam();
+  const Bitmap source = ClipSource();
+  for (PixelFormat format : {PixelFormat::Display, PixelFormat::Rgb24}) {
+    Bitmap target = Target(format);
+    const std::vector<Colour> expected = ReferenceCopy(target, source, c.dst, c.src);
+    target.KeyedCopy(c.dst, source, {c.src.x, c.src.y, c.dst.width, c.dst.height}, kKeyColour);
+    EXPECT_EQ(PixelsOf(target), expected) << "target format " << BitsPerPixel(format);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -228,22 +224,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CanvasClipping, AnEmptySourceOrTargetChangesNothing) {
   Bitmap target = DisplayFrom(2, 1, {kMarker, kMarker});
   target.CopyRect({0, 0, 2, 1}, Bitmap(), {0, 0, 2, 1});
-  target.BrushCopy({0, 0, 2, 1}, Bitmap(0, 5), {0, 0, 2, 1}, kKeyColour);
+  target.BrushCopy({0, 0, 2, 1}, Bitmap(0, 5), {0, 0, 2, 1}, kKeyColour, kWhite);
+  target.KeyedCopy({0, 0, 2, 1}, Bitmap(0, 5), {0, 0, 2, 1}, kKeyColour);
   target.Draw(0, 0, Bitmap(-3, -3));
   EXPECT_EQ(PixelsOf(target), (std::vector<Colour>(2, kMarker)));
 
   Bitmap empty;
   empty.Draw(0, 0, target);
-  empty.FillRect({0, 0, 10, 10});
-  empty.SetCopyMode(CopyMode::DstInvert);
-  empty.Draw(0, 0, target);
+  empty.FillRect({0, 0, 10, 10}, kWhite);
+  empty.Draw(0, 0, target, CopyMode::DstInvert);
   EXPECT_TRUE(empty.Empty());
 }
 
 TEST(CanvasClipping, DrawPlacesTheWholeSourceAndCutsWhatFallsOutside) {
   Bitmap target(6, 2);
-  target.SetBrushColour(kMarker);
-  target.FillRect({0, 0, 6, 2});
+  target.FillRect({0, 0, 6, 2}, kMarker);
   const Bitmap sprite = DisplayFrom(8, 1, {1, 2, 3, 4, 5, 6, 7, 8});
   target.Draw(-5, 1, sprite);  // a sprite five pixels off the left edge
   EXPECT_EQ(PixelsOf(target),
@@ -253,27 +248,23 @@ TEST(CanvasClipping, DrawPlacesTheWholeSourceAndCutsWhatFallsOutside) {
 
 // --- fill -----------------------------------------------------------------------
 
-TEST(CanvasFillRect, FillsTheClippedRectangleWithTheBrush) {
+TEST(CanvasFillRect, FillsTheClippedRectangleWithTheColour) {
   Bitmap b = DisplayFrom(3, 2, {1, 2, 3, 4, 5, 6});
-  b.SetBrushColour(0xFF123456);  // bits above the colour are not stored
-  b.SetCopyMode(CopyMode::SrcAnd);  // the fill does not apply the copy mode
-  b.FillRect({-1, 1, 3, 5});
+  b.FillRect({-1, 1, 3, 5}, 0xFF123456);  // bits above the colour are not stored
   EXPECT_EQ(PixelsOf(b), (std::vector<Colour>{1, 2, 3, 0x123456, 0x123456, 6}));
   EXPECT_EQ(b.Row(1)[3], 0);
-  b.FillRect({0, 0, 0, 2});
-  b.FillRect({0, 0, 2, -1});
+  b.FillRect({0, 0, 0, 2}, kWhite);
+  b.FillRect({0, 0, 2, -1}, kWhite);
   EXPECT_EQ(PixelsOf(b)[0], 1u);
 }
 
 TEST(CanvasFillRect, StoresTheBrushInTheTargetsFormat) {
   Bitmap indexed(3, 1, PixelFormat::Indexed4, {kBlack, kWhite, 0xFF0000});
-  indexed.SetBrushColour(0xE01010);
-  indexed.FillRect({1, 0, 5, 1});
+  indexed.FillRect({1, 0, 5, 1}, 0xE01010);
   EXPECT_EQ(PixelsOf(indexed), (std::vector<Colour>{kBlack, 0xFF0000, 0xFF0000}));
 
   Bitmap sixteen(2, 1, PixelFormat::Masked16, {}, k565);
-  sixteen.SetBrushColour(kKeyColour);
-  sixteen.FillRect({0, 0, 2, 1});
+  sixteen.FillRect({0, 0, 2, 1}, kKeyColour);
   EXPECT_TRUE(sixteen.IsKeyColour(1, 0));
 }
 
@@ -283,12 +274,9 @@ TEST(CanvasBrushCopy, ReplacesOnlyExactKeyColourPixels) {
   const Bitmap sprite =
       DisplayFrom(5, 1, {kKeyColour, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254)});
   Bitmap target(5, 1);
-  target.SetBrushColour(0x00FF00);
-  target.SetCopyMode(CopyMode::SrcPaint);  // ignored by the brush copy
-  target.BrushCopy({0, 0, 5, 1}, sprite, {0, 0, 5, 1}, kKeyColour);
+  target.BrushCopy({0, 0, 5, 1}, sprite, {0, 0, 5, 1}, kKeyColour, 0x00FF00);
   EXPECT_EQ(PixelsOf(target),
             (std::vector<Colour>{0x00FF00, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254)}));
-  EXPECT_EQ(target.GetCopyMode(), CopyMode::SrcPaint);
 }
 
 TEST(CanvasBrushCopy, TheFourthByteOfASourcePixelIsNotPartOfItsColour) {
@@ -298,8 +286,7 @@ TEST(CanvasBrushCopy, TheFourthByteOfASourcePixelIsNotPartOfItsColour) {
   sprite.Row(0)[3] = 0xFF;  // alpha of a 32-bit picture
   sprite.Row(0)[7] = 0x80;
   Bitmap target(2, 1);
-  target.SetBrushColour(kBlack);
-  target.BrushCopy({0, 0, 2, 1}, sprite, {0, 0, 2, 1}, kKeyColour);
+  target.BrushCopy({0, 0, 2, 1}, sprite, {0, 0, 2, 1}, kKeyColour, kBlack);
   EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kBlack, 0x123456}));
   EXPECT_EQ(target.Row(0)[7], 0);
 }
@@ -313,8 +300,7 @@ TEST(CanvasBrushCopy, ComparesSourcePixelsAfterConversion) {
   indexed.Row(0)[1] = 0;
   for (const Bitmap* source : {&sixteen, &indexed}) {
     Bitmap target(2, 1);
-    target.SetBrushColour(kBlack);
-    target.BrushCopy({0, 0, 2, 1}, *source, {0, 0, 2, 1}, kKeyColour);
+    target.BrushCopy({0, 0, 2, 1}, *source, {0, 0, 2, 1}, kKeyColour, kBlack);
     EXPECT_EQ(target.PixelAt(0, 0), kBlack);
     EXPECT_EQ(target.PixelAt(1, 0), source->PixelAt(1, 0));
   }
@@ -322,9 +308,87 @@ TEST(CanvasBrushCopy, ComparesSourcePixelsAfterConversion) {
 
 TEST(CanvasBrushCopy, ReplacesWhicheverColourItIsGiven) {
   Bitmap target(3, 1, PixelFormat::Rgb24);
-  target.SetBrushColour(kWhite);
-  target.BrushCopy({0, 0, 3, 1}, DisplayFrom(3, 1, {kBlack, kKeyColour, 0x010101}), {0, 0, 3, 1}, kBlack);
+  target.BrushCopy({0, 0, 3, 1}, DisplayFrom(3, 1, {kBlack, kKeyColour, 0x010101}), {0, 0, 3, 1}, kBlack,
+                   kWhite);
   EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kWhite, kKeyColour, 0x010101}));
+}
+
+// --- keyed copy ---------------------------------------------------------------
+
+TEST(CanvasKeyedCopy, KeyColourPixelsLeaveTheTargetAndAllOthersReplaceIt) {
+  const Bitmap sprite = DisplayFrom(
+      6, 1, {kKeyColour, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254), kKeyColour});
+  Bitmap target = DisplayFrom(6, 1, {1, 2, 3, 4, 5, 6});
+  target.KeyedCopy({0, 0, 6, 1}, sprite, {0, 0, 6, 1}, kKeyColour);
+  EXPECT_EQ(PixelsOf(target),
+            (std::vector<Colour>{1, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254), 6}));
+}
+
+TEST(CanvasKeyedCopy, ComparesWholeColoursAfterConversionAndIgnoresTheFourthByte) {
+  Bitmap display(2, 1);
+  display.SetPixel(0, 0, kKeyColour);
+  display.SetPixel(1, 0, 0x123456);
+  display.Row(0)[3] = 0xFF;  // alpha of a 32-bit picture: still magenta
+  display.Row(0)[7] = 0x80;
+  Bitmap sixteen(2, 1, PixelFormat::Masked16, {}, {0x7C00, 0x03E0, 0x001F});
+  sixteen.SetPixel(0, 0, kKeyColour);
+  sixteen.SetPixel(1, 0, MakeColour(240, 0, 255));  // reads 0xF700FF
+  Bitmap indexed(2, 1, PixelFormat::Indexed8, {MakeColour(254, 0, 255), kKeyColour});
+  indexed.Row(0)[0] = 1;
+  indexed.Row(0)[1] = 0;
+  for (const Bitmap* source : {&display, &sixteen, &indexed}) {
+    Bitmap target = DisplayFrom(2, 1, {kMarker, kMarker});
+    target.KeyedCopy({0, 0, 2, 1}, *source, {0, 0, 2, 1}, kKeyColour);
+    EXPECT_EQ(target.PixelAt(0, 0), kMarker);
+    EXPECT_EQ(target.PixelAt(1, 0), source->PixelAt(1, 0));
+    EXPECT_EQ(target.Row(0)[7], 0);
+  }
+}
+
+// Same-format copies go row by row as bytes; what they give must be what a
+// copy through display colours gives.
+TEST(CanvasPlainCopy, SameFormatRowsAreCopiedExactly) {
+  std::vector<Colour> table;
+  for (unsigned i = 0; i < 256; ++i) table.push_back(MakeColour(i, 255 - i, (i * 7) & 0xFF));
+  std::vector<Colour> withTwin = table;
+  withTwin[200] = withTwin[3];  // index 200 stores as 3
+  for (const std::vector<Colour>* palette : {&table, &withTwin}) {
+    Bitmap source(9, 2, PixelFormat::Indexed8, *palette);
+    for (int x = 0; x < 9; ++x) source.Row(0)[x] = static_cast<std::uint8_t>(x * 25);
+    source.Row(1)[4] = 200;
+    Bitmap target(9, 2, PixelFormat::Indexed8, *palette);
+    target.CopyRect({0, 0, 9, 2}, source, {0, 0, 9, 2});
+    Bitmap viaDisplay(9, 2, PixelFormat::Indexed8, *palette);
+    viaDisplay.Draw(0, 0, source.ToDisplay());
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 9; ++x) EXPECT_EQ(target.Row(y)[x], viaDisplay.Row(y)[x]) << x << "," << y;
+  }
+  Bitmap rgb(7, 1, PixelFormat::Rgb24);
+  for (int x = 0; x < 7; ++x) rgb.SetPixel(x, 0, 0x010203u * static_cast<Colour>(x + 1));
+  Bitmap copy(9, 1, PixelFormat::Rgb24);
+  copy.CopyRect({2, 0, 5, 1}, rgb, {1, 0, 5, 1});
+  EXPECT_EQ(PixelsOf(copy), (std::vector<Colour>{0, 0, 0x020406, 0x030609, 0x04080C, 0x050A0F, 0x060C12, 0, 0}));
+}
+
+// Runs of every length and start through the 24-bit and display kernels.
+TEST(CanvasPlainCopy, TrueColourRowsOfEveryLengthAndStart) {
+  const int w = 70;
+  Bitmap display(w, 1);
+  for (int x = 0; x < w; ++x) display.SetPixel(x, 0, MakeColour(x * 3, 255 - x, x ^ 0x5A));
+  display.Row(0)[3] = 0xEE;
+  for (int start = 0; start < 5; ++start)
+    for (int length = 0; length + start <= w; length += 1 + length / 7) {
+      Bitmap rgb(w, 1, PixelFormat::Rgb24);
+      rgb.CopyRect({start, 0, length, 1}, display, {start, 0, length, 1});
+      Bitmap back = DisplayFrom(w, 1, std::vector<Colour>(w, kMarker));
+      back.CopyRect({start, 0, length, 1}, rgb, {start, 0, length, 1});
+      for (int x = 0; x < w; ++x) {
+        const bool inside = x >= start && x < start + length;
+        ASSERT_EQ(rgb.PixelAt(x, 0), inside ? display.PixelAt(x, 0) : kBlack) << start << "+" << length << " @" << x;
+        ASSERT_EQ(back.PixelAt(x, 0), inside ? display.PixelAt(x, 0) : kMarker) << start << "+" << length << " @" << x;
+        ASSERT_EQ(back.Row(0)[4 * x + 3], 0);
+      }
+    }
 }
 
 }  // namespace

@@ -244,8 +244,7 @@ TEST(PixelStore, PackedIndicesLeaveNeighboursAlone) {
 
 TEST(PixelStore, OutsideThePictureIsIgnoredAndReadsBlack) {
   Bitmap b(2, 2);
-  b.SetBrushColour(kWhite);
-  b.FillRect({0, 0, 2, 2});
+  b.FillRect({0, 0, 2, 2}, kWhite);
   b.SetPixel(-1, 0, kBlack);
   b.SetPixel(0, 2, kBlack);
   EXPECT_EQ(testing::PixelsOf(b), std::vector<Colour>(4, kWhite));
@@ -329,6 +328,60 @@ TEST(DisplayToIndexed, NearestEntryAtBandEdgesForManyTables) {
     for (int i = 0; i < w * h; ++i)
       ASSERT_EQ(screen.Row(i / w)[i % w], NearestByDefinition(table, colours[static_cast<std::size_t>(i)]))
           << "table of " << table.size() << ", colour " << std::hex << colours[static_cast<std::size_t>(i)];
+  }
+}
+
+// The answers are kept in blocks of 8 x 8 x 8 colours: the first and last
+// levels of every block along each channel, in every combination with random
+// levels, and random colours, each against the search over the whole table,
+// for tables of many shapes and for all three indexed depths.
+TEST(DisplayToIndexed, NearestEntryOnEveryBlockBoundary) {
+  std::mt19937 random(23);
+  std::vector<std::vector<Colour>> tables;
+  std::vector<Colour> randomTable, clustered, lattice, twins;
+  for (int i = 0; i < 256; ++i) randomTable.push_back(random() & 0xFFFFFF);
+  for (int i = 0; i < 256; ++i) clustered.push_back(MakeColour(100 + i % 16, 30 + (i / 16) % 4, 160 + i / 64));
+  // Entries on block edges, so that distances tie on both sides of an edge.
+  for (unsigned r = 0; r < 256; r += 36)
+    for (unsigned g = 0; g < 256; g += 51)
+      for (unsigned b = 7; b < 256; b += 64) lattice.push_back(MakeColour(r, g, b));
+  for (int i = 0; i < 40; ++i) twins.push_back(MakeColour(8 * (i % 5), 8 * (i % 3), 255 - 8 * (i % 7)));
+  tables = {randomTable, clustered, lattice, twins, {kBlack}, {}};
+
+  std::vector<Colour> colours;
+  for (unsigned block = 0; block < 32; ++block)
+    for (unsigned edge : {0u, 7u}) {
+      const unsigned v = block * 8 + edge;
+      const unsigned a = random() & 0xFF, b = random() & 0xFF;
+      colours.push_back(MakeColour(v, a, b));
+      colours.push_back(MakeColour(a, v, b));
+      colours.push_back(MakeColour(a, b, v));
+      colours.push_back(MakeColour(v, v, v));
+      colours.push_back(MakeColour(v, 255 - v, v ^ 0x07));
+    }
+  for (int i = 0; i < 4000; ++i) colours.push_back(random() & 0xFFFFFF);
+
+  for (const std::vector<Colour>& table : tables) {
+    for (PixelFormat format : {PixelFormat::Indexed8, PixelFormat::Indexed4, PixelFormat::Indexed1}) {
+      const std::size_t reachable = std::size_t{1} << BitsPerPixel(format);
+      const std::vector<Colour> usable(table.begin(), table.begin() + std::min(reachable, table.size()));
+      const int w = 64;
+      const int h = static_cast<int>((colours.size() + w - 1) / w);
+      Bitmap frame(w, h);
+      for (std::size_t i = 0; i < colours.size(); ++i) frame.SetPixel(static_cast<int>(i % w), static_cast<int>(i / w), colours[i]);
+      Bitmap screen(w, h, format, table);
+      screen.Draw(0, 0, frame);
+      for (std::size_t i = 0; i < colours.size(); ++i) {
+        const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
+        // An empty table stores index 0, which reads black.
+        const Colour expected = usable.empty() ? kBlack : usable[NearestByDefinition(usable, colours[i])];
+        ASSERT_EQ(screen.PixelAt(x, y), expected)
+            << "table of " << table.size() << ", depth " << BitsPerPixel(format) << ", colour " << std::hex << colours[i];
+        if (format == PixelFormat::Indexed8 && !usable.empty()) {
+          ASSERT_EQ(screen.Row(y)[x], NearestByDefinition(usable, colours[i])) << std::hex << colours[i];
+        }
+      }
+    }
   }
 }
 

@@ -57,8 +57,9 @@ class SampleSets : public ::testing::Test {
   static inline std::vector<std::string> names_;
 };
 
-TEST_F(SampleSets, OneSetPerModeDefaultFirst) {
-  const std::map<std::string, int> modes{{"hloop", 1}, {"vloop", 2}, {"steer", 3}, {"pages", 4}, {"fixed", 0}};
+TEST_F(SampleSets, EveryModeHasASetDefaultFirst) {
+  const std::map<std::string, int> modes{{"hloop", 1}, {"vloop", 2}, {"steer", 3},
+                                         {"pages", 4}, {"fixed", 0}, {"wide", 1}};
   ASSERT_EQ(names_.size(), modes.size());
   EXPECT_EQ(names_.front(), "hloop");
   for (const std::string& name : names_) {
@@ -140,7 +141,7 @@ TEST_F(SampleSets, SceneFitsItsMode) {
     // Every scene covers the viewport, so no frame shows stale pixels.
     EXPECT_GE(sw, vw);
     EXPECT_GE(sh, vh);
-    if (name == "hloop") {
+    if (name == "hloop" || name == "wide") {
       EXPECT_GT(sw, vw);
     }
     if (name == "vloop") {

@@ -1,0 +1,161 @@
+// The row kernels frames pass through on every tick: 24-bit pixels to display
+// pixels and back, and the copy of display pixels. Each has a plain version
+// for any processor and, on x86-64, one with SSSE3 byte shuffles, chosen once
+// by what the processor offers. The shuffles are intrinsics every x86-64
+// compiler has (GCC, Clang, MSVC); GCC and Clang are told per function that
+// the code may use them.
+#include <bit>
+#include <cstring>
+
+#include "gfx/pixel_codec.h"
+
+#if defined(__x86_64__) || defined(_M_X64)
+#define MINIVIEW_X86_64 1
+#include <immintrin.h>
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#define MINIVIEW_TARGET_SSSE3
+#else
+#define MINIVIEW_TARGET_SSSE3 __attribute__((target("ssse3")))
+#endif
+#endif
+
+namespace gfx::detail {
+namespace {
+
+// --- any processor -------------------------------------------------------------
+
+// Four 24-bit pixels are three 32-bit words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
+void Rgb24ToDisplayPlain(const std::uint8_t* p, int count, std::uint8_t* out) {
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= count; i += 4, p += 12) {
+      const std::uint32_t w0 = Load32(p), w1 = Load32(p + 4), w2 = Load32(p + 8);
+      Store32(out + 4 * i, w0 & kColourBits);
+      Store32(out + 4 * i + 4, (w0 >> 24) | ((w1 & 0xFFFFu) << 8));
+      Store32(out + 4 * i + 8, (w1 >> 16) | ((w2 & 0xFFu) << 16));
+      Store32(out + 4 * i + 12, w2 >> 8);
+    }
+  }
+  for (; i < count; ++i, p += 3) Store32(out + 4 * i, MakeColour(p[2], p[1], p[0]));
+}
+
+void DisplayToRgb24Plain(const std::uint8_t* in, int count, std::uint8_t* p) {
+  int i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 4 <= count; i += 4, p += 12) {
+      const std::uint32_t c0 = Load32(in + 4 * i) & kColourBits, c1 = Load32(in + 4 * i + 4) & kColourBits;
+      const std::uint32_t c2 = Load32(in + 4 * i + 8) & kColourBits, c3 = Load32(in + 4 * i + 12) & kColourBits;
+      Store32(p, c0 | (c1 << 24));
+      Store32(p + 4, (c1 >> 8) | (c2 << 16));
+      Store32(p + 8, (c2 >> 16) | (c3 << 8));
+    }
+  }
+  for (; i < count; ++i, p += 3) {
+    const Colour c = Load32(in + 4 * i);
+    p[0] = static_cast<std::uint8_t>(BlueOf(c));
+    p[1] = static_cast<std::uint8_t>(GreenOf(c));
+    p[2] = static_cast<std::uint8_t>(RedOf(c));
+  }
+}
+
+void CopyDisplayPlain(const std::uint8_t* in, int count, std::uint8_t* out) {
+  for (int i = 0; i < count; ++i) Store32(out + 4 * i, Load32(in + 4 * i) & kColourBits);
+}
+
+#if MINIVIEW_X86_64
+
+// Sixteen 24-bit pixels (48 bytes) become sixteen display pixels (64 bytes):
+// each 16-byte load holds four whole pixels at a known offset, which one shuffle
+// spreads out, the zero fourth bytes coming from the shuffle's "zero" lanes.
+MINIVIEW_TARGET_SSSE3 void Rgb24ToDisplaySsse3(const std::uint8_t* p, int count, std::uint8_t* out) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  int i = 0;
+  // Each load reads 16 bytes from a group of 12: stop while 4 bytes remain.
+  for (; i + 16 <= count - 2; i += 16, p += 48) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 36));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_shuffle_epi8(a, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 16), _mm_shuffle_epi8(b, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 32), _mm_shuffle_epi8(c, spread));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 48), _mm_shuffle_epi8(d, spread));
+  }
+  Rgb24ToDisplayPlain(p, count - i, out + 4 * i);
+}
+
+// Four display pixels (16 bytes) become twelve bytes of 24-bit pixels, stored
+// as eight and four so that nothing past the run is written.
+MINIVIEW_TARGET_SSSE3 void DisplayToRgb24Ssse3(const std::uint8_t* in, int count, std::uint8_t* p) {
+  const __m128i pack = _mm_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
+  int i = 0;
+  for (; i + 8 <= count; i += 8, p += 24) {
+    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i)), pack);
+    const __m128i b = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i + 16)), pack);
+    // a's twelve bytes, then b's: 8 + 4 + 4 + 8 bytes.
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), a);
+    const std::uint32_t aHigh = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(a, 8)));
+    const std::uint32_t bLow = static_cast<std::uint32_t>(_mm_cvtsi128_si32(b));
+    std::memcpy(p + 8, &aHigh, 4);
+    std::memcpy(p + 12, &bLow, 4);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm_srli_si128(b, 4));
+  }
+  DisplayToRgb24Plain(in + 4 * i, count - i, p);
+}
+
+MINIVIEW_TARGET_SSSE3 void CopyDisplaySsse3(const std::uint8_t* in, int count, std::uint8_t* out) {
+  const __m128i colour = _mm_set1_epi32(static_cast<int>(kColourBits));
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i + 16));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_and_si128(a, colour));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 16), _mm_and_si128(b, colour));
+  }
+  CopyDisplayPlain(in + 4 * i, count - i, out + 4 * i);
+}
+
+bool HasSsse3() {
+#if defined(_MSC_VER) && !defined(__clang__)
+  int info[4];
+  __cpuid(info, 1);
+  return (info[2] & (1 << 9)) != 0;
+#else
+  return __builtin_cpu_supports("ssse3");
+#endif
+}
+
+#endif
+
+struct Kernels {
+  void (*rgb24ToDisplay)(const std::uint8_t*, int, std::uint8_t*);
+  void (*displayToRgb24)(const std::uint8_t*, int, std::uint8_t*);
+  void (*copyDisplay)(const std::uint8_t*, int, std::uint8_t*);
+};
+
+Kernels ChooseKernels() {
+#if MINIVIEW_X86_64
+  if (HasSsse3()) return {&Rgb24ToDisplaySsse3, &DisplayToRgb24Ssse3, &CopyDisplaySsse3};
+#endif
+  return {&Rgb24ToDisplayPlain, &DisplayToRgb24Plain, &CopyDisplayPlain};
+}
+
+const Kernels& TheKernels() {
+  static const Kernels kernels = ChooseKernels();
+  return kernels;
+}
+
+}  // namespace
+
+void Rgb24ToDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst) {
+  TheKernels().rgb24ToDisplay(src, count, dst);
+}
+void DisplayToRgb24Row(const std::uint8_t* src, int count, std::uint8_t* dst) {
+  TheKernels().displayToRgb24(src, count, dst);
+}
+void CopyDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst) {
+  TheKernels().copyDisplay(src, count, dst);
+}
+
+}  // namespace gfx::detail
