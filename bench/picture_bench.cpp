@@ -4,6 +4,10 @@
 // over its pixels, all timed in the same run.
 //   memcpy_ratio: (time of the operation) / (time of the memcpy)
 //   stb_ratio:    (time of our decode) / (time of stb_image's)
+//   fresh_memcpy_ratio: (time of our decode) / (time of a memcpy of the same
+//                 bytes into newly allocated memory): a decoded picture is new
+//                 memory, and above the allocator's mmap threshold every
+//                 page of it is faulted in and cleared by the system first.
 #include <benchmark/benchmark.h>
 #include <stb_image.h>
 
@@ -11,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "bench_pictures.h"
@@ -45,14 +50,25 @@ void BM_DecodeBmp(benchmark::State& state) {
     gfx::Bitmap picture = gfx::ReadBmp(file);
     benchmark::DoNotOptimize(picture.Row(0));
   });
-  if (kind == kRle8) return;  // stb_image reads no RLE
-  // stb on the same bytes, and ours once more beside it.
-  double ours = 0, theirs = 0;
+  // Ours once more beside a memcpy into fresh memory and, but for RLE, which
+  // stb_image does not read, beside stb on the same bytes.
+  double ours = 0, theirs = 0, fresh = 0;
+  const std::vector<std::uint8_t> outBytes(out, 0x5A);
   for (int i = 0; i < 5; ++i) {
+    const auto f0 = bench::Clock::now();
+    {
+      std::unique_ptr<std::uint8_t[]> target(new std::uint8_t[out]);
+      std::memcpy(target.get(), outBytes.data(), out);
+      benchmark::DoNotOptimize(target.get());
+      benchmark::ClobberMemory();
+    }
+    fresh += std::chrono::duration<double>(bench::Clock::now() - f0).count();
     const auto t0 = bench::Clock::now();
     gfx::Bitmap picture = gfx::ReadBmp(file);
     benchmark::DoNotOptimize(picture.Row(0));
     const auto t1 = bench::Clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    if (kind == kRle8) continue;
     int w = 0, h = 0, n = 0;
     stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &n, 0);
     benchmark::DoNotOptimize(pixels);
@@ -62,10 +78,10 @@ void BM_DecodeBmp(benchmark::State& state) {
       return;
     }
     stbi_image_free(pixels);
-    ours += std::chrono::duration<double>(t1 - t0).count();
     theirs += std::chrono::duration<double>(t2 - t1).count();
   }
-  state.counters["stb_ratio"] = ours / theirs;
+  state.counters["fresh_memcpy_ratio"] = ours / fresh;
+  if (kind != kRle8) state.counters["stb_ratio"] = ours / theirs;
 }
 BENCHMARK(BM_DecodeBmp)->ArgName("kind_24_8_rle8")->Arg(kTrue24)->Arg(kIndexed8)->Arg(kRle8)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,7 @@
 #include "gfx/bitmap.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -18,26 +20,21 @@ std::function<bool(std::size_t)>& AllocationHook() {
 
 [[noreturn]] void ThrowOutOfMemory() { throw base::Failure(base::kOutOfMemory); }
 
-// Storage for `bytes` zero bytes; every way it can fail becomes "Out of memory".
-std::vector<std::uint8_t> AllocatePixels(std::size_t bytes) {
-  if (bytes == 0) return {};
-  if (const auto& hook = AllocationHook(); hook && hook(bytes)) ThrowOutOfMemory();
-  try {
-    return std::vector<std::uint8_t>(bytes);
-  } catch (const std::bad_alloc&) {
-    ThrowOutOfMemory();
-  } catch (const std::length_error&) {
-    ThrowOutOfMemory();
-  }
-}
+using Pixels = std::unique_ptr<std::uint8_t, detail::PixelsDeleter>;
 
-std::vector<std::uint8_t> CopyPixels(const std::vector<std::uint8_t>& from) {
-  std::vector<std::uint8_t> to = AllocatePixels(from.size());
-  std::copy(from.begin(), from.end(), to.begin());
-  return to;
+// Storage for `bytes` bytes, zeroed or not; every way it can fail becomes
+// "Out of memory".
+Pixels AllocatePixels(std::size_t bytes, bool zeroed) {
+  if (bytes == 0) return nullptr;
+  if (const auto& hook = AllocationHook(); hook && hook(bytes)) ThrowOutOfMemory();
+  void* p = zeroed ? std::calloc(bytes, 1) : std::malloc(bytes);
+  if (p == nullptr) ThrowOutOfMemory();
+  return Pixels(static_cast<std::uint8_t*>(p));
 }
 
 }  // namespace
+
+void detail::PixelsDeleter::operator()(std::uint8_t* pixels) const { std::free(pixels); }
 
 int BitsPerPixel(PixelFormat format) {
   switch (format) {
@@ -63,6 +60,14 @@ void SetAllocationFailureHookForTesting(std::function<bool(std::size_t bytes)> h
 
 Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette,
                ChannelMasks masks)
+    : Bitmap(width, height, format, std::move(palette), masks, true) {}
+
+Bitmap::Bitmap(Unfilled, int width, int height, PixelFormat format, std::vector<Colour> palette,
+               ChannelMasks masks)
+    : Bitmap(width, height, format, std::move(palette), masks, false) {}
+
+Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette,
+               ChannelMasks masks, bool zeroed)
     : format_(format), palette_(std::move(palette)), masks_(masks) {
   const std::int64_t w = width > 0 ? width : 0;
   const std::int64_t h = height > 0 ? height : 0;
@@ -71,7 +76,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> pa
   if (w * h > kMaxPixels) ThrowOutOfMemory();
   const std::int64_t stride = (w * BitsPerPixel(format) + 31) / 32 * 4;
   const std::int64_t bytes = stride * h;
-  data_ = AllocatePixels(static_cast<std::size_t>(bytes));
+  data_ = AllocatePixels(static_cast<std::size_t>(bytes), zeroed);
   width_ = static_cast<int>(w);
   height_ = static_cast<int>(h);
   stride_ = static_cast<std::size_t>(stride);
@@ -86,7 +91,9 @@ Bitmap::Bitmap(const Bitmap& other)
       palette_(other.palette_),
       masks_(other.masks_),
       stride_(other.stride_),
-      data_(CopyPixels(other.data_)) {}
+      data_(AllocatePixels(other.stride_ * static_cast<std::size_t>(other.height_), false)) {
+  if (data_) std::memcpy(data_.get(), other.data_.get(), stride_ * static_cast<std::size_t>(height_));
+}
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
   if (this != &other) {
@@ -106,7 +113,6 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
       data_(std::move(other.data_)),
       nearest_(std::move(other.nearest_)) {
   other.palette_.clear();
-  other.data_.clear();
 }
 
 Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
@@ -120,7 +126,6 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     data_ = std::move(other.data_);
     nearest_ = std::move(other.nearest_);
     other.palette_.clear();
-    other.data_.clear();
   }
   return *this;
 }

@@ -20,6 +20,9 @@ namespace gfx {
 namespace detail {
 class NearestColour;
 struct BitmapAccess;
+struct PixelsDeleter {
+  void operator()(std::uint8_t* pixels) const;
+};
 // Deletes out of line, so this header needs no definition of the cache.
 struct NearestColourDeleter {
   void operator()(NearestColour* cache) const;
@@ -82,6 +85,12 @@ class Bitmap {
   // kMaxPixels or the allocation fails. Negative sizes count as 0.
   Bitmap(int width, int height, PixelFormat format = PixelFormat::Display,
          std::vector<Colour> palette = {}, ChannelMasks masks = {});
+  // The same, but the pixels are left as they come: for pictures whose every
+  // row is written at once (a decoded file). Reading a row before writing it
+  // gives no particular colour.
+  struct Unfilled {};
+  Bitmap(Unfilled, int width, int height, PixelFormat format, std::vector<Colour> palette = {},
+         ChannelMasks masks = {});
 
   // Copies allocate like the constructor (and fail the same way); a moved-from
   // bitmap is empty.
@@ -100,8 +109,8 @@ class Bitmap {
 
   // Rows are stored top-down, each padded to a multiple of 4 bytes.
   std::size_t Stride() const { return stride_; }
-  std::uint8_t* Row(int y) { return data_.data() + static_cast<std::size_t>(y) * stride_; }
-  const std::uint8_t* Row(int y) const { return data_.data() + static_cast<std::size_t>(y) * stride_; }
+  std::uint8_t* Row(int y) { return data_.get() + static_cast<std::size_t>(y) * stride_; }
+  const std::uint8_t* Row(int y) const { return data_.get() + static_cast<std::size_t>(y) * stride_; }
 
   // The pixel at (x, y) converted to the display format. Channels narrower than
   // 8 bits are widened by bit replication (16-bit magenta reads 255, 0, 255); a
@@ -146,6 +155,8 @@ class Bitmap {
 
  private:
   friend struct detail::BitmapAccess;
+  Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette, ChannelMasks masks,
+         bool zeroed);
 
   int width_ = 0;
   int height_ = 0;
@@ -153,7 +164,10 @@ class Bitmap {
   std::vector<Colour> palette_;
   ChannelMasks masks_;
   std::size_t stride_ = 0;
-  std::vector<std::uint8_t> data_;
+  // From calloc or malloc: a large picture's zero pages cost nothing until
+  // they are written, and a picture about to be written whole (as a decoded
+  // file) need not be zeroed first.
+  std::unique_ptr<std::uint8_t, detail::PixelsDeleter> data_;
   // The nearest-colour answers for this picture's table, kept from one canvas
   // operation to the next: a frame drawn onto an indexed picture every tick
   // searches the table only for colours it has not met before. Copies start

@@ -53,7 +53,8 @@ Bitmap ReadRows(const BmpHeader& h, std::span<const std::uint8_t> pixels, int wi
   const PixelFormat format = KeptFormat(h);
   std::vector<Colour> palette;
   if (IsIndexed(format)) palette = h.colourTable;
-  Bitmap bitmap(width, height, format, palette, KeptMasks(h));
+  // Every byte of every row is written below.
+  Bitmap bitmap(Bitmap::Unfilled{}, width, height, format, palette, KeptMasks(h));
 
   // Rows in the file are padded to 4 bytes, as the bitmap's own rows are.
   const std::size_t rowBytes = ((static_cast<std::size_t>(width) * h.bitsPerPixel + 31) / 32) * 4;
@@ -66,7 +67,8 @@ Bitmap ReadRows(const BmpHeader& h, std::span<const std::uint8_t> pixels, int wi
     const std::size_t at = static_cast<std::size_t>(line) * rowBytes;
     const std::size_t have = at < pixels.size() ? std::min(copy, pixels.size() - at) : 0;
     if (have > 0) std::memcpy(row, pixels.data() + at, have);
-    if (have < copy && fill != 0) std::memset(row + have, fill, copy - have);
+    if (have < copy) std::memset(row + have, fill, copy - have);
+    if (copy < bitmap.Stride()) std::memset(row + copy, 0, bitmap.Stride() - copy);
     if (format == PixelFormat::Display) {
       // The fourth byte of a plain 32-bit pixel is unused; the display format keeps it 0.
       for (std::size_t x = 3; x < have; x += 4) row[x] = 0;

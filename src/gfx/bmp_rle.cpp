@@ -1,6 +1,7 @@
 #include "gfx/bmp_rle.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace gfx {
@@ -12,35 +13,63 @@ constexpr unsigned kEndOfLine = 0;
 constexpr unsigned kEndOfBitmap = 1;
 constexpr unsigned kDelta = 2;
 
+// Where the decoded pixels go: the current line and column, kept inside the
+// picture. Runs are cut to the line's end, so each pixel is written once and no
+// pixel asks where it lies.
 class RleTarget {
  public:
   RleTarget(const std::vector<Colour>& table, Bitmap& target)
-      : table_(table), target_(target), width_(target.Width()), height_(target.Height()) {}
+      : width_(target.Width()), height_(target.Height()), target_(target) {
+    // Every index a byte can hold, black past the table.
+    for (std::size_t i = 0; i < colours_.size() && i < table.size(); ++i) colours_[i] = table[i] & 0xFFFFFFu;
+    SeekLine();
+  }
 
   bool Done() const { return line_ >= height_; }
-  void EndOfLine() { x_ = 0; ++line_; }
+  void EndOfLine() {
+    x_ = 0;
+    ++line_;
+    SeekLine();
+  }
   void Move(int dx, int dy) {
     x_ = std::min(x_ + dx, width_);  // clamped so a run of deltas cannot overflow
     line_ += dy;
+    SeekLine();
   }
+  // `count` pixels alternating between two indices (the same one for RLE8).
+  void Run(unsigned count, unsigned first, unsigned second) {
+    const int n = std::min(static_cast<int>(count), width_ - x_);
+    if (n <= 0) return;
+    const std::uint32_t a = colours_[first & 0xFFu], b = colours_[second & 0xFFu];
+    std::uint8_t* p = row_ + static_cast<std::size_t>(x_) * 4;
+    for (int i = 0; i < n; ++i) Store(p + 4 * i, (i & 1) ? b : a);
+    x_ += n;
+  }
+  // One pixel of an absolute run.
   void Put(unsigned index) {
-    if (x_ < width_ && line_ < height_) {
-      const Colour c = index < table_.size() ? table_[index] : kBlack;
-      // The first line of the data is the bottom row.
-      std::uint8_t* p = target_.Row(height_ - 1 - line_) + static_cast<std::size_t>(x_) * 4;
-      p[0] = static_cast<std::uint8_t>(BlueOf(c));
-      p[1] = static_cast<std::uint8_t>(GreenOf(c));
-      p[2] = static_cast<std::uint8_t>(RedOf(c));
-      p[3] = 0;
-    }
-    if (x_ < width_) ++x_;
+    if (x_ >= width_) return;
+    Store(row_ + static_cast<std::size_t>(x_) * 4, colours_[index & 0xFFu]);
+    ++x_;
   }
 
  private:
-  const std::vector<Colour>& table_;
-  Bitmap& target_;
+  static void Store(std::uint8_t* p, std::uint32_t c) {
+    p[0] = static_cast<std::uint8_t>(c);
+    p[1] = static_cast<std::uint8_t>(c >> 8);
+    p[2] = static_cast<std::uint8_t>(c >> 16);
+    p[3] = 0;
+  }
+  // The first line of the data is the bottom row. A line past the picture
+  // ends the decoding (Done), so it needs no row.
+  void SeekLine() {
+    if (line_ < height_) row_ = target_.Row(height_ - 1 - line_);
+  }
+
   int width_;
   int height_;
+  Bitmap& target_;
+  std::array<std::uint32_t, 256> colours_{};
+  std::uint8_t* row_ = nullptr;
   int x_ = 0;
   int line_ = 0;
 };
@@ -58,8 +87,10 @@ void DecodeBmpRle(std::span<const std::uint8_t> data, int bitsPerPixel,
     const unsigned value = data[i + 1];
     i += 2;
     if (count > 0) {
-      for (unsigned n = 0; n < count; ++n) {
-        out.Put(four ? ((n % 2 == 0) ? value >> 4 : value & 0x0F) : value);
+      if (four) {
+        out.Run(count, value >> 4, value & 0x0F);
+      } else {
+        out.Run(count, value, value);
       }
       continue;
     }

@@ -1,14 +1,15 @@
 // bmp2ppm FILE: decodes a BMP file with the program's reader and writes the
 // picture, in the display format, as a binary PPM (P6) on standard output.
+// The picture is converted one row at a time, so the file's bytes and the
+// picture in its own format are all it holds at once.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
+#include "base/file_bytes.h"
 #include "gfx/bitmap.h"
 #include "gfx/bmp_reader.h"
 
@@ -17,26 +18,23 @@ int main(int argc, char** argv) {
     std::cerr << "usage: bmp2ppm FILE.bmp > FILE.ppm\n";
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "Cannot open file " << argv[1] << "\n";
-    return 1;
-  }
-  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
-    const gfx::Bitmap picture = gfx::ReadBmp(bytes).ToDisplay();
+    const gfx::Bitmap picture = gfx::ReadBmp(base::ReadFileBytes(argv[1]));
     const std::string header =
         "P6\n" + std::to_string(picture.Width()) + " " + std::to_string(picture.Height()) + "\n255\n";
     std::fwrite(header.data(), 1, header.size(), stdout);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(picture.Width()) * 3);
+    const int width = picture.Width();
+    gfx::Bitmap displayRow(width, 1);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * 3);
     for (int y = 0; y < picture.Height(); ++y) {
-      for (int x = 0; x < picture.Width(); ++x) {
-        const gfx::Colour c = picture.PixelAt(x, y);
-        row[3 * x] = static_cast<std::uint8_t>(gfx::RedOf(c));
-        row[3 * x + 1] = static_cast<std::uint8_t>(gfx::GreenOf(c));
-        row[3 * x + 2] = static_cast<std::uint8_t>(gfx::BlueOf(c));
+      displayRow.CopyRect({0, 0, width, 1}, picture, {0, y, width, 1});
+      const std::uint8_t* p = displayRow.Row(0);
+      for (std::size_t x = 0; x < static_cast<std::size_t>(width); ++x) {
+        out[3 * x] = p[4 * x + 2];
+        out[3 * x + 1] = p[4 * x + 1];
+        out[3 * x + 2] = p[4 * x];
       }
-      std::fwrite(row.data(), 1, row.size(), stdout);
+      if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size()) return 1;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
   } catch (const base::Failure& failure) {
