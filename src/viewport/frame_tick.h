@@ -1,7 +1,8 @@
 #pragma once
-// The key-driven part of one frame tick: turning pages with F4/F1 and moving the
-// view or the sprite with the arrow keys. Plain functions over explicit inputs,
-// so they run without a window.
+// The viewer state's part of one frame tick: turning pages with F4/F1, moving
+// the view or the sprite with the arrow keys, and moving the loops on after
+// each frame. Plain functions over explicit inputs, so they run without a
+// window.
 #include <functional>
 
 #include "layout/layout_file.h"

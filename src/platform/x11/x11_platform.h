@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/periodic_deadline.h"
+#include "platform/platform.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_message_box.h"
