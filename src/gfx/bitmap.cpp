@@ -111,7 +111,8 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
       masks_(other.masks_),
       stride_(std::exchange(other.stride_, 0)),
       data_(std::move(other.data_)),
-      nearest_(std::move(other.nearest_)) {
+      nearest_(std::move(other.nearest_)),
+      indices_(std::move(other.indices_)) {
   other.palette_.clear();
 }
 
@@ -125,6 +126,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     stride_ = std::exchange(other.stride_, 0);
     data_ = std::move(other.data_);
     nearest_ = std::move(other.nearest_);
+    indices_ = std::move(other.indices_);
     other.palette_.clear();
   }
   return *this;
@@ -137,6 +139,7 @@ Colour Bitmap::PixelAt(int x, int y) const {
 
 void Bitmap::SetPixel(int x, int y, Colour colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  indices_.reset();
   detail::OutOfMemoryAsFailure([&] { detail::WritePixel(*this, x, y, colour); });
 }
 

@@ -24,8 +24,10 @@ struct PixelsDeleter {
   void operator()(std::uint8_t* pixels) const;
 };
 // Deletes out of line, so this header needs no definition of the cache.
-struct NearestColourDeleter {
-  void operator()(NearestColour* cache) const;
+struct ScreenIndices;
+// Deletes out of line, so this header needs no definition of it.
+struct ScreenIndicesDeleter {
+  void operator()(ScreenIndices* indices) const;
 };
 }  // namespace detail
 
@@ -109,7 +111,12 @@ class Bitmap {
 
   // Rows are stored top-down, each padded to a multiple of 4 bytes.
   std::size_t Stride() const { return stride_; }
-  std::uint8_t* Row(int y) { return data_.get() + static_cast<std::size_t>(y) * stride_; }
+  // Writing through Row() is allowed; it forgets the table indices kept beside
+  // the pixels (see indices_).
+  std::uint8_t* Row(int y) {
+    if (indices_) indices_.reset();
+    return data_.get() + static_cast<std::size_t>(y) * stride_;
+  }
   const std::uint8_t* Row(int y) const { return data_.get() + static_cast<std::size_t>(y) * stride_; }
 
   // The pixel at (x, y) converted to the display format. Channels narrower than
@@ -172,7 +179,13 @@ class Bitmap {
   // operation to the next: a frame drawn onto an indexed picture every tick
   // searches the table only for colours it has not met before. Copies start
   // without it.
-  std::unique_ptr<detail::NearestColour, detail::NearestColourDeleter> nearest_;
+  std::shared_ptr<detail::NearestColour> nearest_;
+  // For a picture that is drawn onto an indexed picture (a frame onto the
+  // screen) or drawn from onto one that is (the scene onto the frame): the
+  // index of each pixel in that picture's table, kept in step by the canvas
+  // operations that can, and forgotten by any other change. A frame then
+  // moves indices instead of searching the table. Copies start without it.
+  mutable std::unique_ptr<detail::ScreenIndices, detail::ScreenIndicesDeleter> indices_;
 };
 
 // Test hook: while set, every bitmap allocation asks it first (with the number

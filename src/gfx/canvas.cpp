@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "gfx/bitmap.h"
@@ -33,7 +34,9 @@ std::optional<CopyArea> ClipToBoth(const Rect& dst, const Rect& src, const Bitma
                   source != nullptr ? std::optional<Size>(SizeOf(*source)) : std::nullopt);
 }
 
-std::uint8_t* DisplayAt(Bitmap& b, int x, int y) { return b.Row(y) + static_cast<std::size_t>(x) * 4; }
+std::uint8_t* DisplayAt(Bitmap& b, int x, int y) {
+  return detail::BitmapAccess::RowForWriting(b, y) + static_cast<std::size_t>(x) * 4;
+}
 const std::uint8_t* DisplayAt(const Bitmap& b, int x, int y) {
   return b.Row(y) + static_cast<std::size_t>(x) * 4;
 }
@@ -116,7 +119,7 @@ void PlainCopy(Bitmap& target, const Bitmap& source, const CopyArea& a) {
       (target.Format() != PixelFormat::Indexed8 || IndicesStoreThemselves(target))) {
     const std::size_t bytesPerPixel = static_cast<std::size_t>(BitsPerPixel(target.Format())) / 8;
     for (int y = 0; y < a.h; ++y)
-      std::memcpy(target.Row(a.dy + y) + a.dx * bytesPerPixel, source.Row(a.sy + y) + a.sx * bytesPerPixel,
+      std::memcpy(detail::BitmapAccess::RowForWriting(target, a.dy + y) + a.dx * bytesPerPixel, source.Row(a.sy + y) + a.sx * bytesPerPixel,
                   static_cast<std::size_t>(a.w) * bytesPerPixel);
     return;
   }
@@ -160,6 +163,85 @@ void InvertTarget(Bitmap& target, const CopyArea& a) {
     }
 }
 
+// --- indices kept beside the pixels ----------------------------------------------
+//
+// A picture drawn onto an 8-bit picture keeps, beside its pixels, each pixel's
+// index in that picture's table; a picture with kept indices that is drawn on
+// keeps them in step where the operation allows (plain copies, fills, keyed
+// copies), taking the source's own indices, which are worked out once and kept
+// with the source. So the scene's and the sprite's pixels meet the table once,
+// and every frame after that is moved as indices.
+
+using detail::BitmapAccess;
+using detail::NearestColour;
+using detail::ScreenIndices;
+
+// The indices kept by a picture that is about to be drawn on, if it keeps any
+// and they can be kept in step: only where a pixel stores the colour drawn
+// exactly (a table or fewer bits per channel would change it first).
+ScreenIndices* IndicesToKeepInStep(Bitmap& target) {
+  ScreenIndices* kept = BitmapAccess::Indices(target);
+  if (kept == nullptr) return nullptr;
+  if (StoresDisplayPixels(target) || target.Format() == PixelFormat::Rgb24) return kept;
+  BitmapAccess::ForgetIndices(target);
+  return nullptr;
+}
+
+// The indices of every pixel of `picture` in `table`, worked out now unless
+// the picture keeps them already.
+const ScreenIndices& IndicesFor(const Bitmap& picture, const std::shared_ptr<NearestColour>& table) {
+  if (const ScreenIndices* kept = BitmapAccess::Indices(picture); kept && kept->table == table) return *kept;
+  auto made = std::make_unique<ScreenIndices>();
+  made->table = table;
+  const std::size_t w = static_cast<std::size_t>(picture.Width());
+  made->index.resize(w * static_cast<std::size_t>(picture.Height()));
+  const detail::RowReader reader(picture);
+  ChunkBuffer row;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); x += kChunk) {
+      const int n = std::min(kChunk, picture.Width() - x);
+      reader.Read(y, x, n, row.data());
+      std::uint8_t* out = made->index.data() + static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x);
+      for (int i = 0; i < n; ++i) out[i] = table->IndexOf(Load32(row.data() + 4 * i));
+    }
+  BitmapAccess::SetIndices(picture, std::move(made));
+  return *BitmapAccess::Indices(picture);
+}
+
+std::uint8_t* IndexAt(ScreenIndices& kept, const Bitmap& b, int x, int y) {
+  return kept.index.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.Width()) +
+         static_cast<std::size_t>(x);
+}
+const std::uint8_t* IndexAt(const ScreenIndices& kept, const Bitmap& b, int x, int y) {
+  return kept.index.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(b.Width()) +
+         static_cast<std::size_t>(x);
+}
+
+// A plain copy onto an 8-bit picture from a picture whose indices in its table
+// are kept, or are worth working out because the whole picture is copied.
+bool CopiedAsIndices(Bitmap& target, const Bitmap& source, const CopyArea& a) {
+  if (target.Format() != PixelFormat::Indexed8) return false;
+  const std::shared_ptr<NearestColour>& table = BitmapAccess::NearestShared(target);
+  const ScreenIndices* kept = BitmapAccess::Indices(source);
+  const bool whole = a.sx == 0 && a.sy == 0 && a.w == source.Width() && a.h == source.Height();
+  if (!whole && (kept == nullptr || kept->table != table)) return false;
+  const ScreenIndices& indices = IndicesFor(source, table);
+  for (int y = 0; y < a.h; ++y)
+    std::memcpy(BitmapAccess::RowForWriting(target, a.dy + y) + a.dx, IndexAt(indices, source, a.sx, a.sy + y),
+                static_cast<std::size_t>(a.w));
+  return true;
+}
+
+// After a plain copy onto a picture that keeps indices: the same rectangle of
+// the source's indices.
+void CopyKeptIndices(const Bitmap& target, ScreenIndices& kept, const Bitmap& source, const CopyArea& a) {
+  const std::shared_ptr<NearestColour> table = kept.table;
+  const ScreenIndices& from = IndicesFor(source, table);
+  for (int y = 0; y < a.h; ++y)
+    std::memcpy(IndexAt(kept, target, a.dx, a.dy + y), IndexAt(from, source, a.sx, a.sy + y),
+                static_cast<std::size_t>(a.w));
+}
+
 // Runs an operation with a separate copy of the source region when the
 // source is the target itself.
 template <typename Op>
@@ -177,11 +259,20 @@ void WithReadableSource(Bitmap& target, const Bitmap& source, CopyArea area, Op 
 void Bitmap::CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect, CopyMode mode) {
   detail::OutOfMemoryAsFailure([&] {
     if (mode == CopyMode::DstInvert) {
+      BitmapAccess::ForgetIndices(*this);
       if (const auto area = ClipToBoth(dst, srcRect, *this, nullptr)) InvertTarget(*this, *area);
       return;
     }
     const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;
+    ScreenIndices* kept = IndicesToKeepInStep(*this);
+    if (mode == CopyMode::SrcCopy && &source != this) {
+      if (kept == nullptr && CopiedAsIndices(*this, source, *area)) return;
+      PlainCopy(*this, source, *area);
+      if (kept != nullptr) CopyKeptIndices(*this, *kept, source, *area);
+      return;
+    }
+    BitmapAccess::ForgetIndices(*this);
     WithReadableSource(*this, source, *area, [&](const Bitmap& from, const CopyArea& a) {
       switch (mode) {
         case CopyMode::SrcCopy:
@@ -219,8 +310,14 @@ void Bitmap::FillRect(const Rect& rect, Colour colour) {
         std::uint8_t* d = DisplayAt(*this, area->dx, area->dy + y);
         for (int x = 0; x < area->w; ++x) Store32(d + 4 * x, brush);
       }
+      if (ScreenIndices* kept = BitmapAccess::Indices(*this)) {
+        const std::uint8_t index = kept->table->IndexOf(brush);
+        for (int y = 0; y < area->h; ++y)
+          std::memset(IndexAt(*kept, *this, area->dx, area->dy + y), index, static_cast<std::size_t>(area->w));
+      }
       return;
     }
+    BitmapAccess::ForgetIndices(*this);
     ChunkBuffer row;
     for (int i = 0; i < kChunk; ++i) Store32(row.data() + 4 * i, brush);
     detail::RowWriter writer(*this);
@@ -235,6 +332,7 @@ void Bitmap::BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRec
   detail::OutOfMemoryAsFailure([&] {
     const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;
+    BitmapAccess::ForgetIndices(*this);
     const Colour key = replaced & kColourBits;
     const Colour paint = brush & kColourBits;
     WithReadableSource(*this, source, *area, [&](const Bitmap& from, const CopyArea& a) {
@@ -253,6 +351,8 @@ void Bitmap::KeyedCopy(const Rect& dst, const Bitmap& source, const Rect& srcRec
     const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;
     const Colour keyColour = key & kColourBits;
+    ScreenIndices* kept = &source != this ? IndicesToKeepInStep(*this) : nullptr;
+    if (kept == nullptr) BitmapAccess::ForgetIndices(*this);
     WithReadableSource(*this, source, *area, [&](const Bitmap& from, const CopyArea& a) {
       // Whole pixels are compared with the key; the target keeps its own where
       // they match.
@@ -264,6 +364,22 @@ void Bitmap::KeyedCopy(const Rect& dst, const Bitmap& source, const Rect& srcRec
         }
       });
     });
+    if (kept == nullptr) return;
+    // The source's indices where its pixels were drawn.
+    const std::shared_ptr<NearestColour> table = kept->table;
+    const ScreenIndices& from = IndicesFor(source, table);
+    const detail::RowReader reader(source);
+    const CopyArea& a = *area;
+    ChunkBuffer row;
+    for (int y = 0; y < a.h; ++y)
+      for (int x = 0; x < a.w; x += kChunk) {
+        const int n = std::min(kChunk, a.w - x);
+        reader.Read(a.sy + y, a.sx + x, n, row.data());
+        std::uint8_t* to = IndexAt(*kept, *this, a.dx + x, a.dy + y);
+        const std::uint8_t* index = IndexAt(from, source, a.sx + x, a.sy + y);
+        for (int i = 0; i < n; ++i)
+          if ((Load32(row.data() + 4 * i) & kColourBits) != keyColour) to[i] = index[i];
+      }
   });
 }
 

@@ -108,16 +108,18 @@ void RowReader::ReadAs(const RowReader& r, int y, int x, int count, std::uint8_t
   }
 }
 
-NearestColour& BitmapAccess::Nearest(Bitmap& bitmap) {
+const std::shared_ptr<NearestColour>& BitmapAccess::NearestShared(Bitmap& bitmap) {
   if (!bitmap.nearest_) {
     const int bits = IsIndexed(bitmap.format_) ? BitsPerPixel(bitmap.format_) : 0;
-    bitmap.nearest_.reset(std::make_unique<NearestColour>(bitmap.palette_, bits).release());
+    bitmap.nearest_ = std::make_shared<NearestColour>(bitmap.palette_, bits);
   }
-  return *bitmap.nearest_;
+  return bitmap.nearest_;
 }
 
-void NearestColourDeleter::operator()(NearestColour* cache) const {
-  std::default_delete<NearestColour>()(cache);
+NearestColour& BitmapAccess::Nearest(Bitmap& bitmap) { return *NearestShared(bitmap); }
+
+void ScreenIndicesDeleter::operator()(ScreenIndices* indices) const {
+  std::default_delete<ScreenIndices>()(indices);
 }
 
 // ---------------------------------------------------------------------------
@@ -146,7 +148,7 @@ RowWriter::RowWriter(Bitmap& bitmap)
 
 template <PixelFormat F>
 void RowWriter::WriteAs(RowWriter& w, int y, int x, int count, const std::uint8_t* in) {
-  std::uint8_t* row = w.bitmap_.Row(y);
+  std::uint8_t* row = BitmapAccess::RowForWriting(w.bitmap_, y);
   if constexpr (F == PixelFormat::Display) {
     CopyDisplayRow(in, count, row + static_cast<std::size_t>(x) * 4);
   } else if constexpr (F == PixelFormat::Rgb24) {

@@ -131,10 +131,28 @@ class RowWriter {
   NearestColour* nearest_ = nullptr;  // the target's own, for indexed targets
 };
 
+// The table index of every pixel of a picture, for one table (the one whose
+// nearest-colour answers `table` holds): index[y * width + x].
+struct ScreenIndices {
+  std::shared_ptr<NearestColour> table;
+  std::vector<std::uint8_t> index;
+};
+
 // The parts of a bitmap that only gfx itself works with.
 struct BitmapAccess {
   // The bitmap's nearest-colour answers, made on first use.
   static NearestColour& Nearest(Bitmap& bitmap);
+  static const std::shared_ptr<NearestColour>& NearestShared(Bitmap& bitmap);
+  // A row to write without forgetting the kept indices: for the canvas
+  // operations, which keep them in step or forget them themselves.
+  static std::uint8_t* RowForWriting(Bitmap& bitmap, int y) {
+    return bitmap.data_.get() + static_cast<std::size_t>(y) * bitmap.stride_;
+  }
+  static ScreenIndices* Indices(const Bitmap& bitmap) { return bitmap.indices_.get(); }
+  static void SetIndices(const Bitmap& bitmap, std::unique_ptr<ScreenIndices> indices) {
+    bitmap.indices_.reset(indices.release());
+  }
+  static void ForgetIndices(const Bitmap& bitmap) { bitmap.indices_.reset(); }
 };
 
 // Turns std::bad_alloc from a working buffer into the program's failure.
