@@ -4,6 +4,8 @@
 // given a wrong value on purpose, which is what the reader's tests do. The
 // sample generator, the tests and the benchmarks all write their pictures
 // through here.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -97,14 +99,14 @@ struct BmpFile {
   }
 };
 
-// An uncompressed 24-bit file, rows bottom-up: pixelAt(x, y) with y counted
-// from the top.
-inline Bytes Rgb24(int width, int height, const std::function<Colour(int x, int y)>& pixelAt) {
+// An uncompressed true-colour file of 24 or 32 bits per pixel, rows bottom-up:
+// pixelAt(x, y) with y counted from the top.
+inline Bytes TrueColour(int width, int height, int bits, const std::function<Colour(int x, int y)>& pixelAt) {
   BmpFile f;
-  f.bits = 24;
+  f.bits = static_cast<std::uint16_t>(bits);
   f.width = width;
   f.height = height;
-  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  const std::size_t stride = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) / 8 + 3) & ~std::size_t{3};
   f.pixels.reserve(stride * static_cast<std::size_t>(height > 0 ? height : 0));
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
@@ -112,24 +114,69 @@ inline Bytes Rgb24(int width, int height, const std::function<Colour(int x, int 
       f.pixels.push_back(static_cast<std::uint8_t>(c));
       f.pixels.push_back(static_cast<std::uint8_t>(c >> 8));
       f.pixels.push_back(static_cast<std::uint8_t>(c >> 16));
+      if (bits == 32) f.pixels.push_back(0);
     }
     while (f.pixels.size() % 4 != 0) f.pixels.push_back(0);
   }
   return f.Build();
 }
 
-// An uncompressed 8-bit file with a colour table, rows bottom-up: indexAt(x, y)
-// with y counted from the top.
+inline Bytes Rgb24(int width, int height, const std::function<Colour(int x, int y)>& pixelAt) {
+  return TrueColour(width, height, 24, pixelAt);
+}
+
+// One row of 8-bit indices run-length encoded: repeats of three or more as
+// runs, the rest as absolute runs, then the end of the line.
+inline void AppendRle8Row(Bytes& out, const Bytes& row) {
+  std::size_t x = 0;
+  while (x < row.size()) {
+    std::size_t run = 1;
+    while (x + run < row.size() && run < 255 && row[x + run] == row[x]) ++run;
+    if (run >= 3 || row.size() - x < 3) {
+      out.push_back(static_cast<std::uint8_t>(run));
+      out.push_back(row[x]);
+      x += run;
+      continue;
+    }
+    // An absolute run up to the next repeat of three.
+    std::size_t n = 0;
+    while (x + n < row.size() && n < 255 &&
+           !(x + n + 2 < row.size() && row[x + n] == row[x + n + 1] && row[x + n] == row[x + n + 2]))
+      ++n;
+    if (n < 3) n = std::min<std::size_t>(3, row.size() - x);
+    out.push_back(0);
+    out.push_back(static_cast<std::uint8_t>(n));
+    out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(x), row.begin() + static_cast<std::ptrdiff_t>(x + n));
+    if (n % 2 != 0) out.push_back(0);  // absolute runs keep to 16-bit boundaries
+    x += n;
+  }
+  out.push_back(0);
+  out.push_back(0);  // end of line
+}
+
+// An 8-bit file with a colour table, rows bottom-up, uncompressed or run-length
+// encoded (RLE8): indexAt(x, y) with y counted from the top.
 inline Bytes Indexed8(int width, int height, const std::vector<Colour>& table,
-                      const std::function<std::uint8_t(int x, int y)>& indexAt) {
+                      const std::function<std::uint8_t(int x, int y)>& indexAt, bool rle = false) {
   BmpFile f;
   f.bits = 8;
+  f.compression = rle ? 1 : 0;
   f.width = width;
   f.height = height;
   f.table = table;
+  Bytes row(static_cast<std::size_t>(width > 0 ? width : 0));
   for (int y = height - 1; y >= 0; --y) {
-    for (int x = 0; x < width; ++x) f.pixels.push_back(indexAt(x, y));
+    for (int x = 0; x < width; ++x) row[static_cast<std::size_t>(x)] = indexAt(x, y);
+    if (rle) {
+      AppendRle8Row(f.pixels, row);
+      continue;
+    }
+    f.pixels.insert(f.pixels.end(), row.begin(), row.end());
     while (f.pixels.size() % 4 != 0) f.pixels.push_back(0);
+  }
+  if (rle) {
+    f.pixels.push_back(0);
+    f.pixels.push_back(1);  // end of picture
   }
   return f.Build();
 }

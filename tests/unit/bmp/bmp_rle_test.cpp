@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "gfx/bmp_reader.h"
 #include "bmp_file.h"
+#include "gfx/bmp_reader.h"
 
 namespace {
 
@@ -76,5 +76,24 @@ TEST_P(Rle, DecodesToDisplayFormat) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, Rle, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<RleCase>& i) { return i.param.name; });
+
+// The benchmarks' compressed pictures come from the shared writer: what it
+// encodes (runs, short and odd absolute runs, rows of one and two pixels)
+// reads back as the same picture uncompressed.
+TEST(RleWriter, EncodesWhatTheReaderReadsBack) {
+  const std::vector<Colour> table{R, G, B, W};
+  const auto index = [](int x, int y) {
+    const int band = (x / 5 + y) % 3;
+    return static_cast<std::uint8_t>(band == 0 ? 1 : (band == 1 ? (x + y) % 4 : 3));
+  };
+  for (const int width : {1, 2, 3, 7, 300}) {
+    const gfx::Bitmap plain = gfx::ReadBmp(bmpfile::Indexed8(width, 4, table, index));
+    const gfx::Bitmap rle = gfx::ReadBmp(bmpfile::Indexed8(width, 4, table, index, true));
+    ASSERT_EQ(rle.Width(), width);
+    ASSERT_EQ(rle.Height(), 4);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < width; ++x) ASSERT_EQ(rle.PixelAt(x, y), plain.PixelAt(x, y)) << width << ": " << x << "," << y;
+  }
+}
 
 }  // namespace
