@@ -35,6 +35,9 @@ class EventSink {
   virtual void OnTimer() = 0;
   // The main window is being destroyed (closed by the desktop's own means).
   virtual void OnDestroy() = 0;
+  // A file in the folder given to Platform::WatchFolder was created, written,
+  // renamed or removed. Several changes may come as one call.
+  virtual void OnFolderChanged() {}
 };
 
 class Platform {
@@ -81,6 +84,10 @@ class Platform {
   virtual void HandlePendingEvents() = 0;
   // Blocks for the given time; no events are handled meanwhile.
   virtual void Sleep(int ms) = 0;
+  // Watches a folder's files from now on: the main window's sink gets
+  // OnFolderChanged, from the event loop, after any of them changes. Throws
+  // base::Failure when the folder cannot be watched.
+  virtual void WatchFolder(const std::string& utf8Path) = 0;
   // A modal message box: title, text, error icon, one OK button. Returns when
   // it is answered. Events of the main window may still be delivered meanwhile.
   virtual void ShowErrorBox(const std::string& title, const std::string& text) = 0;

@@ -28,6 +28,7 @@ std::string Describe(const Call& call) {
     case CallKind::HandlePendingEvents: return "HandlePendingEvents";
     case CallKind::Sleep: return "Sleep " + std::to_string(call.value);
     case CallKind::ShowErrorBox: return "ShowErrorBox " + call.title + "|" + call.text;
+    case CallKind::WatchFolder: return "WatchFolder " + call.text;
   }
   return "?";
 }
@@ -187,6 +188,11 @@ void FakePlatform::ShowErrorBox(const std::string& title, const std::string& tex
   --boxDepth_;
 }
 
+void FakePlatform::WatchFolder(const std::string& utf8Path) {
+  Record(CallKind::WatchFolder).text = utf8Path;
+  watchedFolder_ = utf8Path;
+}
+
 void FakePlatform::SetKeyHeld(int virtualKey, bool held) { keys_[virtualKey] = held; }
 
 void FakePlatform::QueueMouseDown(MouseButton button, int x, int y) {
@@ -212,6 +218,12 @@ void FakePlatform::DeliverPendingEvents() {
       case MouseEvent::Kind::Move: sink_->OnMouseMove(event.x, event.y); break;
       case MouseEvent::Kind::Up: sink_->OnMouseUp(event.button, event.x, event.y); break;
     }
+  }
+  // A burst of changes queued together arrives as one, as a backend's
+  // notifications read in one go do.
+  if (folderChanges_ > 0 && !watchedFolder_.empty() && sink_ != nullptr && !destroyed_) {
+    folderChanges_ = 0;
+    sink_->OnFolderChanged();
   }
   Paint();
 }

@@ -36,6 +36,7 @@ enum class CallKind {
   HandlePendingEvents,
   Sleep,              // value = milliseconds
   ShowErrorBox,       // title, text
+  WatchFolder,        // text = folder
 };
 
 struct Call {
@@ -89,6 +90,7 @@ class FakePlatform : public Platform {
   // Records the box; while it is "open" the hook set with SetErrorBoxHook runs
   // (events it lets arrive reach the sink as they would on a real desktop).
   void ShowErrorBox(const std::string& title, const std::string& text) override;
+  void WatchFolder(const std::string& utf8Path) override;
 
   // --- scripting ------------------------------------------------------------
   void SetExecutablePath(std::string path) { executablePath_ = std::move(path); }
@@ -102,6 +104,9 @@ class FakePlatform : public Platform {
   void QueueMouseDown(MouseButton button, int x, int y);
   void QueueMouseMove(int x, int y);
   void QueueMouseUp(MouseButton button, int x, int y);
+  // A change in the watched folder, delivered with the queued events.
+  void QueueFolderChanged() { folderChanges_ += 1; }
+  const std::string& WatchedFolder() const { return watchedFolder_; }
   // Delivers the queued events and pending repaints, as the event loop does
   // between ticks (not recorded as a call of the program).
   void DeliverPendingEvents();
@@ -175,6 +180,8 @@ class FakePlatform : public Platform {
   void RunDueActions();
 
   std::string executablePath_ = "/opt/miniview/miniview";
+  std::string watchedFolder_;
+  int folderChanges_ = 0;
   std::string applicationTitle_;
   std::string createFailure_;
   std::string keyQueryFailure_;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/win32/folder_watch.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_api.h"
@@ -40,6 +41,7 @@ void Win32Platform::CreateMainWindow(int left, int top, int outerWidth, int oute
                                      const std::string& caption, EventSink& sink) {
   window_.reset();
   window_ = std::make_unique<MainWindow>(left, top, outerWidth, outerHeight, caption, sink);
+  sink_ = &sink;
 }
 
 bool Win32Platform::WindowAlive() const { return window_ && window_->Handle() != nullptr; }
@@ -90,7 +92,33 @@ void Win32Platform::StartTimer(int intervalMs) {
 void Win32Platform::RunEventLoop() {
   if (!WindowAlive()) return;
   MSG message{};
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message, window_.get());
+  if (!folderWatch_) {
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message, window_.get());
+    return;
+  }
+  // With a watched folder the loop waits on its notification too.
+  for (;;) {
+    HANDLE change = folderWatch_->Handle();
+    const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &change, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke == WAIT_OBJECT_0) {
+      DeliverFolderChange();
+      continue;
+    }
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return;
+      Dispatch(message, window_.get());
+    }
+  }
+}
+
+void Win32Platform::WatchFolder(const std::string& utf8Path) {
+  folderWatch_ = std::make_unique<FolderWatch>(utf8Path);
+}
+
+bool Win32Platform::DeliverFolderChange() {
+  if (!folderWatch_ || !folderWatch_->TakeChange()) return false;
+  if (sink_ != nullptr && WindowAlive()) sink_->OnFolderChanged();
+  return true;
 }
 
 void Win32Platform::HandlePendingEvents() {
@@ -106,6 +134,7 @@ void Win32Platform::HandlePendingEvents() {
     }
     Dispatch(message, window_.get());
   }
+  DeliverFolderChange();
 }
 
 void Win32Platform::Sleep(int ms) { ::Sleep(ms > 0 ? static_cast<DWORD>(ms) : 0); }

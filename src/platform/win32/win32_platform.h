@@ -8,6 +8,7 @@
 
 namespace platform::win32 {
 
+class FolderWatch;
 class MainWindow;
 
 class Win32Platform final : public Platform {
@@ -36,11 +37,16 @@ class Win32Platform final : public Platform {
   void HandlePendingEvents() override;
   void Sleep(int ms) override;
   void ShowErrorBox(const std::string& title, const std::string& text) override;
+  void WatchFolder(const std::string& utf8Path) override;
 
  private:
   bool WindowAlive() const;
+  // Delivers a change of the watched folder, when one has come.
+  bool DeliverFolderChange();
 
   std::unique_ptr<MainWindow> window_;
+  EventSink* sink_ = nullptr;
+  std::unique_ptr<FolderWatch> folderWatch_;
 };
 
 }  // namespace platform::win32

@@ -444,15 +444,26 @@ bool X11Platform::HandleOneReady() {
     FireTimer(now);
     return true;
   }
-  return false;
+  return DeliverFolderChange();
 }
 
 void X11Platform::Step() {
   if (HandleOneReady()) return;
   XFlush(dpy_);
   if (XEventsQueued(dpy_, QueuedAlready) > 0) return;
-  pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-  poll(&p, 1, timer_.WaitTimeoutMs(PeriodicDeadline::Clock::now()));
+  pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {folderWatch_ ? folderWatch_->Descriptor() : -1, POLLIN, 0}};
+  poll(p, folderWatch_ ? 2 : 1, timer_.WaitTimeoutMs(PeriodicDeadline::Clock::now()));
+}
+
+void X11Platform::WatchFolder(const std::string& utf8Path) { folderWatch_.emplace(utf8Path); }
+
+bool X11Platform::DeliverFolderChange() {
+  if (!folderWatch_ || !folderWatch_->Drain()) return false;
+  if (sink_ && !destroyed_) {
+    HandlerScope scope(handlerDepth_);
+    sink_->OnFolderChanged();
+  }
+  return true;
 }
 
 void X11Platform::FireTimer(PeriodicDeadline::TimePoint now) {

@@ -11,6 +11,7 @@
 
 #include "platform/periodic_deadline.h"
 #include "platform/platform.h"
+#include "platform/x11/folder_watch.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_message_box.h"
@@ -45,6 +46,7 @@ class X11Platform final : public Platform {
   void HandlePendingEvents() override;
   void Sleep(int ms) override;
   void ShowErrorBox(const std::string& title, const std::string& text) override;
+  void WatchFolder(const std::string& utf8Path) override;
 
  private:
   void ChooseVisual();
@@ -71,6 +73,8 @@ class X11Platform final : public Platform {
   void RequestClose();
   void Close();
   void PositionReported(gfx::Point outer);
+  // Delivers a change of the watched folder, when one has come.
+  bool DeliverFolderChange();
 
   // Declared first so that it goes last: fontconfig's caches (filled by the
   // message box's fonts) are released once the display, and Xft with it, is closed.
@@ -117,6 +121,7 @@ class X11Platform final : public Platform {
   bool closeRequested_ = false;
   bool destroyed_ = false;
   std::vector<MessageBoxWindow*> boxes_;
+  std::optional<FolderWatch> folderWatch_;
 };
 
 }  // namespace platform
