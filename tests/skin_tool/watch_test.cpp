@@ -1,0 +1,176 @@
+// watch on the fake backend: a change is read once the files have settled and
+// shown in the same window, which keeps its place; a burst of writes is one
+// reload and a half-written file is never read; a set that fails prints its
+// findings and leaves the last good state showing, with no message box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core_support.h"
+#include "platform/fake/fake_platform.h"
+#include "skin/window_region.h"
+#include "watch_session.h"
+
+namespace {
+
+using coretest::AssetSet;
+using coretest::TempDir;
+using platform::fake::CallKind;
+
+constexpr gfx::Colour kOldScene = 0x204080;
+constexpr gfx::Colour kNewScene = 0xE0C020;
+
+// A fixed view over a one-colour scene: every frame's viewport is that colour
+// but for the sprite, whatever the tick.
+AssetSet FixedSet(gfx::Colour scene) {
+  AssetSet set = coretest::SmallSet();
+  set.scene = coretest::Solid(60, 16, scene);
+  set.layout = coretest::Layout({"0", "0", "8", "6", "3", "0", "xx"});
+  return set;
+}
+
+struct Watch {
+  TempDir dir;
+  platform::fake::FakePlatform os;
+  std::vector<std::string> printed;
+  skin_tool::WatchSession session{os, dir.Path(), [this](const std::string& line) { printed.push_back(line); }};
+
+  explicit Watch(const AssetSet& set) {
+    coretest::WriteAssets(dir, set);
+    session.Open();
+    os.AdvanceTime(100);
+  }
+  // A viewport pixel away from the sprite.
+  gfx::Colour ViewportPixel() const { return os.Shown().PixelAt(9, 7); }
+  // The change notification, then time for the reload and a few frames.
+  void Changed() {
+    os.QueueFolderChanged();
+    os.AdvanceTime(skin_tool::kQuietMs + 200);
+  }
+  bool Printed(const std::string& words) const {
+    for (const std::string& line : printed) {
+      if (line.find(words) != std::string::npos) return true;
+    }
+    return false;
+  }
+};
+
+TEST(Watch, ANewSceneShowsInTheSameWindowWhichKeepsItsPlace) {
+  Watch watch(FixedSet(kOldScene));
+  EXPECT_EQ(watch.ViewportPixel(), kOldScene);
+  watch.os.SetPosition(300, 240);  // the user has moved the window
+
+  watch.dir.Write("teste2.bmp", coretest::Bmp24(coretest::Solid(60, 16, kNewScene)));
+  watch.Changed();
+
+  EXPECT_EQ(watch.session.Reloads(), 1);
+  EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+  EXPECT_EQ(watch.os.CallsOf(CallKind::CreateMainWindow).size(), 1u);
+  EXPECT_EQ(watch.os.Position(), (gfx::Point{300, 240}));
+  EXPECT_TRUE(watch.Printed("reloaded"));
+  EXPECT_TRUE(watch.os.ErrorBoxes().empty());
+}
+
+TEST(Watch, ANewSkinGivesTheWindowItsOutline) {
+  Watch watch(FixedSet(kOldScene));
+  gfx::Bitmap skin = coretest::Solid(50, 40, 0x808080);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 30; x < 50; ++x) skin.SetPixel(x, y, gfx::kKeyColour);
+  }
+  watch.dir.Write("teste0.bmp", coretest::Bmp24(skin));
+  watch.Changed();
+  ASSERT_TRUE(watch.os.Region().has_value());
+  EXPECT_EQ(*watch.os.Region(), skin::OpaqueRuns(skin));
+  EXPECT_EQ(watch.os.OuterWidth(), 50);
+  EXPECT_EQ(watch.os.OuterHeight(), 40);
+}
+
+TEST(Watch, ABurstOfWritesIsOneReloadOfTheLastAndAHalfWrittenFileIsNotRead) {
+  Watch watch(FixedSet(kOldScene));
+  const std::vector<std::uint8_t> full = coretest::Bmp24(coretest::Solid(60, 16, kNewScene));
+  // The paint program writes the header and part of the rows, then, a little
+  // later and in several writes, the rest.
+  watch.dir.Write("teste2.bmp", std::vector<std::uint8_t>(full.begin(), full.begin() + 40));
+  int writes = 0;
+  watch.os.SetHandlePendingEventsHook([&] {
+    if (writes >= 6 || watch.os.Now() % 50 != 0) return;
+    ++writes;
+    const std::size_t length = writes == 6 ? full.size() : 54 + writes * 300;
+    watch.dir.Write("teste2.bmp", std::vector<std::uint8_t>(full.begin(), full.begin() + length));
+    watch.os.QueueFolderChanged();
+  });
+  watch.os.QueueFolderChanged();
+  watch.os.AdvanceTime(2000);
+
+  EXPECT_EQ(writes, 6);
+  EXPECT_EQ(watch.session.Reloads(), 1);
+  EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+  EXPECT_FALSE(watch.Printed("error"));
+}
+
+TEST(Watch, AFailingSetPrintsItsFindingsAndTheLastGoodStateStaysUntilTheNextGoodChange) {
+  Watch watch(FixedSet(kOldScene));
+  const std::vector<gfx::Rect> region = *watch.os.Region();
+
+  watch.dir.WriteText("teste.def", coretest::Layout({"0", "0", "8 0"}));
+  watch.dir.Write("teste2.bmp", coretest::Bmp24(coretest::Solid(60, 16, kNewScene)));
+  watch.Changed();
+  EXPECT_EQ(watch.session.Reloads(), 0);
+  EXPECT_TRUE(watch.Printed("teste.def:3: error: '8 0' is not a valid integer value."));
+  EXPECT_TRUE(watch.Printed("teste.def:4: error: List index out of bounds (3)"));
+  EXPECT_TRUE(watch.Printed("still showing the last good state"));
+  EXPECT_TRUE(watch.os.ErrorBoxes().empty());
+  EXPECT_EQ(watch.ViewportPixel(), kOldScene);
+  EXPECT_EQ(*watch.os.Region(), region);
+  // Still running: the frames go on.
+  const int ticks = watch.os.TicksFired();
+  watch.os.AdvanceTime(200);
+  EXPECT_GT(watch.os.TicksFired(), ticks);
+
+  watch.dir.WriteText("teste.def", FixedSet(kNewScene).layout);
+  watch.Changed();
+  EXPECT_EQ(watch.session.Reloads(), 1);
+  EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+}
+
+TEST(Watch, ASetThatFailsFromTheStartShowsWhatTheProgramShowsWithoutTheBox) {
+  AssetSet set = FixedSet(kOldScene);
+  TempDir dir;
+  coretest::WriteAssets(dir, set);
+  dir.Remove("teste3.bmp");
+  platform::fake::FakePlatform os;
+  std::vector<std::string> printed;
+  skin_tool::WatchSession session(os, dir.Path(), [&](const std::string& line) { printed.push_back(line); });
+  session.Open();
+  EXPECT_TRUE(os.ErrorBoxes().empty());
+  EXPECT_TRUE(os.Visible());
+  EXPECT_TRUE(os.Bordered());  // start-up stopped before shaping
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(printed.front(), "teste3.bmp: error: Cannot open file " + dir.Path() + "teste3.bmp.");
+
+  coretest::WriteAssets(dir, set);
+  os.QueueFolderChanged();
+  os.AdvanceTime(skin_tool::kQuietMs + 200);
+  EXPECT_EQ(session.Reloads(), 1);
+  EXPECT_FALSE(os.Bordered());
+  EXPECT_EQ(os.Shown().PixelAt(9, 7), kOldScene);
+}
+
+TEST(Watch, RunEndsWhenTheWindowIsClosed) {
+  TempDir dir;
+  coretest::WriteAssets(dir, FixedSet(kOldScene));
+  platform::fake::FakePlatform os;
+  skin_tool::WatchSession session(os, dir.Path(), [](const std::string&) {});
+  os.At(100, [&] {
+    dir.Write("teste2.bmp", coretest::Bmp24(coretest::Solid(60, 16, kNewScene)));
+    os.QueueFolderChanged();
+  });
+  os.CloseAt(1000);
+  session.Run();
+  EXPECT_TRUE(os.Closed());
+  EXPECT_EQ(session.Reloads(), 1);
+  EXPECT_EQ(os.WatchedFolder(), dir.Path());
+}
+
+}  // namespace
