@@ -64,7 +64,7 @@ TEST(Watch, ANewSceneShowsInTheSameWindowWhichKeepsItsPlace) {
   watch.dir.Write("teste2.bmp", coretest::Bmp24(coretest::Solid(60, 16, kNewScene)));
   watch.Changed();
 
-  EXPECT_EQ(watch.session.Reloads(), 1);
+  EXPECT_EQ(watch.session.Reloads(), 1) << ::testing::PrintToString(watch.printed);
   EXPECT_EQ(watch.ViewportPixel(), kNewScene);
   EXPECT_EQ(watch.os.CallsOf(CallKind::CreateMainWindow).size(), 1u);
   EXPECT_EQ(watch.os.Position(), (gfx::Point{300, 240}));

@@ -121,12 +121,10 @@ bool WatchSession::CopyToSnapshot() {
     const std::string name = app::AssetFileName(static_cast<app::AssetFile>(i));
     const fs::path from = fs::path(skinDir_) / name;
     const fs::path to = fs::path(snapshotDir_) / name;
+    // Removed first: MinGW's copy_file does not overwrite an existing file.
     std::error_code error;
-    if (fs::exists(from, error)) {
-      if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, error)) return false;
-    } else {
-      fs::remove(to, error);
-    }
+    fs::remove(to, error);
+    if (fs::exists(from, error) && !fs::copy_file(from, to, error)) return false;
   }
   return true;
 }
