@@ -1,75 +1,52 @@
 #!/usr/bin/env bash
-# Takes a screenshot of each staged sample set for the README: docs/<set>.png.
+# Draws the README's pictures of each staged sample set with miniview-skin
+# render (the program run headless, cut-away parts transparent):
+#   docs/<set>.png   a still frame
+#   docs/<set>.webp  three seconds of animation, looping
 #   tools/screenshots.sh [BUILD_DIR]     (default: build/native, as made by ./run.sh)
-# Runs every set on its own virtual X display (Xvfb), waits until the window is
-# shown and has drawn some frames, and keeps the part of the screen around it.
-# Needs xvfb, xdotool, x11-xserver-utils and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/native}
 samples="$build/samples"
+skin_tool="$build/tools/miniview_skin/miniview-skin"
 out=docs
-sets=(hloop vloop steer pages fixed wide)
-margin=6
-# Called by their full path: another "convert" or "import" may come first in PATH.
-import=/usr/bin/import
 
-for tool in Xvfb xdotool xsetroot "$import"; do
-  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing" >&2; exit 1; }
+[[ -x "$skin_tool" ]] || { echo "screenshots: $skin_tool is not built" >&2; exit 1; }
+# Every staged set: one picture each, whatever sets there are.
+sets=()
+for dir in "$samples"/*/; do
+  [[ -f "$dir/teste.def" ]] && sets+=("$(basename "$dir")")
 done
-for s in "${sets[@]}"; do
-  [[ -x "$samples/$s/miniview" ]] || { echo "screenshots: $samples/$s/miniview is not built" >&2; exit 1; }
-done
+[[ ${#sets[@]} -gt 0 ]] || { echo "screenshots: no sample sets in $samples" >&2; exit 1; }
 
-tmp=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$tmp"
+# What each set shows best (frames count from 0, 33 ms each): the still is the
+# last of its frames; the animation is 90 frames under its keys.
+still_keys() {
+  case "$1" in
+    steer) echo "0-35:Right,36-59:Down" ;;   # the view moved over the map
+    pages) echo "10:F4" ;;                     # one page turned
+    *) echo "" ;;
+  esac
 }
-trap cleanup EXIT
-
-# Waits up to $1 seconds for the command that follows to succeed.
-wait_for() {
-  local deadline=$((SECONDS + $1)); shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
+still_frames() {
+  case "$1" in
+    steer) echo 60 ;;
+    pages) echo 40 ;;
+    *) echo 30 ;;
+  esac
 }
-
-# A display of our own: Xvfb picks a free number and tells it through the fd.
-Xvfb -displayfd 3 -screen 0 1600x1100x24 -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-wait_for 20 test -s "$tmp/display" || { echo "screenshots: Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
-# -noreset keeps this desktop colour after xsetroot, the only client, leaves.
-xsetroot -solid "#6f7f8f"
-
-# Sets that look best after a key press: held long enough for several ticks.
-hold() { xdotool keydown --window "$1" "$2"; sleep "$3"; xdotool keyup --window "$1" "$2"; }
+animation_keys() {
+  case "$1" in
+    steer) echo "0-29:Right,30-59:Down,60-89:Left" ;;
+    pages) echo "15:F4,45:F4,75:F1" ;;
+    *) echo "0-20:Right,30-50:Up,60-80:Left" ;;  # the sprite flies about
+  esac
+}
 
 mkdir -p "$out"
 for s in "${sets[@]}"; do
-  "$samples/$s/miniview" 2>"$tmp/$s.log" &
-  app_pid=$!
-  wid=""
-  find_window() { wid=$(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | head -n1); [[ -n "$wid" ]]; }
-  wait_for 20 find_window || { echo "screenshots: the $s window did not appear" >&2; cat "$tmp/$s.log" >&2; exit 1; }
-  case "$s" in
-    steer) xdotool windowfocus --sync "$wid"; hold "$wid" Right 1.2; hold "$wid" Down 0.8 ;;
-    pages) xdotool windowfocus --sync "$wid"; hold "$wid" F4 0.15 ;;
-  esac
-  sleep 1  # about thirty frames
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  crop="$((WIDTH + 2 * margin))x$((HEIGHT + 2 * margin))+$((X - margin))+$((Y - margin))"
-  "$import" -window root -crop "$crop" +repage "$out/$s.png"
-  echo "wrote $out/$s.png ($WIDTH x $HEIGHT at $X,$Y)"
-  kill "$app_pid"
-  wait "$app_pid" 2>/dev/null || true
-  app_pid=""
+  "$skin_tool" render "$samples/$s" -o "$out/$s.png" --frames "$(still_frames "$s")" --keys "$(still_keys "$s")"
+  "$skin_tool" render "$samples/$s" -o "$out/$s.webp" --frames 90 --keys "$(animation_keys "$s")"
+  echo "wrote $out/$s.png and $out/$s.webp"
 done
