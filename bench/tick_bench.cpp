@@ -1,11 +1,16 @@
 // One whole frame tick of the program on the fake backend (keys, composition,
-// keyed sprite, the frame into the screen picture, the repaint of the surface)
-// against a memcpy of one frame's bytes in the display format, timed in the
-// same run: the counter memcpy_ratio is (time of the tick) / (time of the
-// memcpy).
+// keyed sprite, the frame into the screen picture, the repaint of the form's
+// surface) against a memcpy of one frame's bytes in the display format, timed
+// in the same run: the counter memcpy_ratio is (time of the tick) / (time of
+// the memcpy). The tick is the timer event as the form receives it; what the
+// backend then does to show the surface (the fake copies it into its picture
+// of the screen, X11 into a shared-memory image) is the backend's, timed
+// beside it as shown_ratio and measured for real by bench/measure_x11.sh.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,12 +71,31 @@ void TimeTicks(benchmark::State& state, const AssetSet& set, int viewWidth, int 
   platform::fake::FakePlatform os;
   os.SetExecutablePath(set.ExecutablePath());
   ui::Application application(os);
-  application.CreateForm<app::TForm1>();
+  app::TForm1& form = application.CreateForm<app::TForm1>();
   application.ShowMainForm();
   os.SetKeyHeld(platform::kVkRight, true);
   for (int i = 0; i < warmUpTicks; ++i) os.RunUntilNextTick();
-  bench::TimeAgainstMemcpy(state, static_cast<std::size_t>(viewWidth) * static_cast<std::size_t>(viewHeight) * 4,
-                           [&] { os.RunUntilNextTick(); });
+  const std::size_t frameBytes = static_cast<std::size_t>(viewWidth) * static_cast<std::size_t>(viewHeight) * 4;
+  std::vector<std::uint8_t> from(frameBytes, 0x5A), to(frameBytes);
+  double tickSeconds = 0, showSeconds = 0, copySeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = bench::Clock::now();
+    form.OnTimer();
+    benchmark::ClobberMemory();
+    const auto t1 = bench::Clock::now();
+    os.HandlePendingEvents();  // the backend shows the repainted part
+    benchmark::ClobberMemory();
+    const auto t2 = bench::Clock::now();
+    std::memcpy(to.data(), from.data(), frameBytes);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    const auto t3 = bench::Clock::now();
+    tickSeconds += std::chrono::duration<double>(t1 - t0).count();
+    showSeconds += std::chrono::duration<double>(t2 - t1).count();
+    copySeconds += std::chrono::duration<double>(t3 - t2).count();
+  }
+  state.counters["memcpy_ratio"] = copySeconds > 0 ? tickSeconds / copySeconds : 0;
+  state.counters["shown_ratio"] = copySeconds > 0 ? showSeconds / copySeconds : 0;
   os.CloseWindow();
 }
 

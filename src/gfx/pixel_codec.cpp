@@ -36,7 +36,10 @@ unsigned WidenByReplication(unsigned value, int width) {
 }
 
 Channel::Channel(std::uint32_t mask) : mask_(mask) {
-  if (mask == 0) return;
+  if (mask == 0) {
+    widen_[0] = 0;  // the one value a zero mask reads
+    return;
+  }
   shift_ = std::countr_zero(mask);
   width_ = std::bit_width(mask) - shift_;
   if (width_ <= 8) {
@@ -57,6 +60,7 @@ RowReader::RowReader(const Bitmap& bitmap)
     const std::size_t reachable = std::size_t{1} << BitsPerPixel(bitmap.Format());
     const std::size_t n = std::min(reachable, bitmap.Palette().size());
     for (std::size_t i = 0; i < n; ++i) table_[i] = bitmap.Palette()[i] & kColourBits;
+    std::fill(table_.begin() + static_cast<std::ptrdiff_t>(n), table_.end(), kBlack);
   }
   if (StoresDisplayPixels(bitmap)) {
     read_ = &ReadAs<PixelFormat::Display>;

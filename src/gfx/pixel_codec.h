@@ -69,7 +69,7 @@ class Channel {
   std::uint32_t mask_;
   int shift_ = 0;
   int width_ = 0;
-  std::array<std::uint8_t, 256> widen_{};  // value of a channel of <= 8 bits -> 0..255
+  std::array<std::uint8_t, 256> widen_;  // value of a channel of <= 8 bits -> 0..255; set as far as read
 };
 
 // Widens a value of `width` bits (1..8) to 8 bits by repeating its bits.
@@ -106,7 +106,7 @@ class RowReader {
 
   const Bitmap& bitmap_;
   Kernel read_;
-  std::array<Colour, 256> table_{};  // indexed: every possible index, black past the table
+  std::array<Colour, 256> table_;  // indexed only: every possible index, black past the table
   Channel red_, green_, blue_;
 };
 

@@ -70,9 +70,11 @@ void CopyDisplayPlain(const std::uint8_t* in, int count, std::uint8_t* out) {
 // spreads out, the zero fourth bytes coming from the shuffle's "zero" lanes.
 MINIVIEW_TARGET_SSSE3 void Rgb24ToDisplaySsse3(const std::uint8_t* p, int count, std::uint8_t* out) {
   const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+  const std::uint8_t* const start = p;
   int i = 0;
-  // Each load reads 16 bytes from a group of 12: stop while 4 bytes remain.
-  for (; i + 16 <= count - 2; i += 16, p += 48) {
+  // Each load reads 16 bytes from a group of 12, so a load needs two more
+  // pixels after its group.
+  for (; i + 18 <= count; i += 16, p += 48) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 12));
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 24));
@@ -81,6 +83,20 @@ MINIVIEW_TARGET_SSSE3 void Rgb24ToDisplaySsse3(const std::uint8_t* p, int count,
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 16), _mm_shuffle_epi8(b, spread));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 32), _mm_shuffle_epi8(c, spread));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 48), _mm_shuffle_epi8(d, spread));
+  }
+  for (; i + 6 <= count; i += 4, p += 12) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), spread));
+  }
+  if (i < count && count >= 6) {
+    // The last four pixels from the sixteen bytes that end the run, written
+    // again where they overlap the pixels before them.
+    const __m128i lastFour = _mm_setr_epi8(4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15, -1);
+    const std::uint8_t* end = start + 3 * static_cast<std::size_t>(count);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * (count - 4)),
+                     _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(end - 16)), lastFour));
+    if (count - i > 4) Rgb24ToDisplayPlain(p, 1, out + 4 * i);
+    return;
   }
   Rgb24ToDisplayPlain(p, count - i, out + 4 * i);
 }
@@ -100,6 +116,12 @@ MINIVIEW_TARGET_SSSE3 void DisplayToRgb24Ssse3(const std::uint8_t* in, int count
     std::memcpy(p + 8, &aHigh, 4);
     std::memcpy(p + 12, &bLow, 4);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm_srli_si128(b, 4));
+  }
+  for (; i + 4 <= count; i += 4, p += 12) {
+    const __m128i a = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4 * i)), pack);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), a);
+    const std::uint32_t high = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(a, 8)));
+    std::memcpy(p + 8, &high, 4);
   }
   DisplayToRgb24Plain(in + 4 * i, count - i, p);
 }

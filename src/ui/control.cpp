@@ -143,24 +143,33 @@ bool Panel::CoversWhole(const gfx::Rect& area) const { return Encloses(FormRect(
 
 void PaintStack(gfx::Bitmap& surface, const gfx::Rect& area, gfx::Colour background,
                 const std::vector<Control*>& controls) {
-  std::vector<const Control*> stack;
-  stack.reserve(controls.size());
+  // The stack is walked in place, graphic controls first, then windowed ones,
+  // each in the order they were added; nothing is allocated per repaint.
+  const auto inStack = [](const Control* control, bool windowed) {
+    return control->Visible() && control->Windowed() == windowed;
+  };
+  // The topmost layer that covers the whole area: (windowed, index).
+  bool coverFound = false;
+  bool coverWindowed = false;
+  std::size_t coverIndex = 0;
+  for (const bool windowed : {true, false}) {
+    for (std::size_t i = controls.size(); i-- > 0 && !coverFound;) {
+      if (inStack(controls[i], windowed) && controls[i]->CoversWhole(area)) {
+        coverFound = true;
+        coverWindowed = windowed;
+        coverIndex = i;
+      }
+    }
+    if (coverFound) break;
+  }
+  if (!coverFound) surface.FillRect(area, background);
   for (const bool windowed : {false, true}) {
-    for (const Control* control : controls) {
-      if (control->Visible() && control->Windowed() == windowed) stack.push_back(control);
+    if (coverFound && coverWindowed && !windowed) continue;  // all beneath the cover
+    const std::size_t from = coverFound && coverWindowed == windowed ? coverIndex : 0;
+    for (std::size_t i = from; i < controls.size(); ++i) {
+      if (inStack(controls[i], windowed)) controls[i]->PaintTo(surface, area);
     }
   }
-  std::size_t first = 0;
-  bool background_shows = true;
-  for (std::size_t i = stack.size(); i-- > 0;) {
-    if (stack[i]->CoversWhole(area)) {
-      first = i;
-      background_shows = false;
-      break;
-    }
-  }
-  if (background_shows) surface.FillRect(area, background);
-  for (std::size_t i = first; i < stack.size(); ++i) stack[i]->PaintTo(surface, area);
 }
 
 }  // namespace ui
