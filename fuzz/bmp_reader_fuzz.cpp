@@ -9,10 +9,11 @@
 #include "gfx/bmp_reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // A few header bytes may ask for a picture of up to 2^28 pixels; allocations
-  // past 1 MB fail as if memory ran out, which keeps runs fast and still takes
-  // the out-of-memory path.
-  gfx::SetAllocationFailureHookForTesting([](std::size_t bytes) { return bytes > (std::size_t{1} << 20); });
+  // A few header bytes may ask for a picture of up to 2^28 pixels. Here
+  // bitmaps of more than 64 KB fail as if memory ran out, which keeps each run
+  // short and still takes the out-of-memory path; the program's own limit has
+  // its unit tests.
+  gfx::SetAllocationFailureHookForTesting([](std::size_t bytes) { return bytes > (std::size_t{1} << 16); });
   return 0;
 }
 

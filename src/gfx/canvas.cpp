@@ -306,10 +306,12 @@ void Bitmap::FillRect(const Rect& rect, Colour colour) {
     if (!area) return;
     const Colour brush = colour & kColourBits;
     if (StoresDisplayPixels(*this)) {
-      for (int y = 0; y < area->h; ++y) {
-        std::uint8_t* d = DisplayAt(*this, area->dx, area->dy + y);
-        for (int x = 0; x < area->w; ++x) Store32(d + 4 * x, brush);
-      }
+      // One row pixel by pixel, the others copied from it: a form's background
+      // is filled whole on every repaint.
+      std::uint8_t* first = DisplayAt(*this, area->dx, area->dy);
+      for (int x = 0; x < area->w; ++x) Store32(first + 4 * x, brush);
+      for (int y = 1; y < area->h; ++y)
+        std::memcpy(DisplayAt(*this, area->dx, area->dy + y), first, static_cast<std::size_t>(area->w) * 4);
       if (ScreenIndices* kept = BitmapAccess::Indices(*this)) {
         const std::uint8_t index = kept->table->IndexOf(brush);
         for (int y = 0; y < area->h; ++y)
