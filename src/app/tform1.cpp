@@ -1,5 +1,7 @@
 #include "app/tform1.h"
 
+#include <vector>
+
 #include "app/app_dir.h"
 #include "layout/layout_file.h"
 #include "layout/str_to_int.h"
@@ -84,20 +86,25 @@ void TForm1::ShapeWindow() {
   RemoveBorder();
   const int width = skin.Width();
   const int height = skin.Height();
-  SetOuterSize(width, height);
 
-  // The outline is taken at the window's corner over the window's whole size.
-  // When the skin picture is smaller than that (an empty skin keeps the
-  // control's initial size) the part without skin pixels counts as opaque, so
-  // no pixel that is not there is ever read.
+  // The mask comes before the size: a failure while building it leaves the
+  // window borderless at the size it had. The outline is taken at the
+  // window's corner over the window's whole size. When the skin picture is
+  // smaller than that (an empty skin keeps the control's initial size) the
+  // part without skin pixels counts as opaque, so no pixel that is not there
+  // is ever read.
   const gfx::Bitmap& skinPicture = skin.Picture();
+  std::vector<gfx::Rect> region;
   if (skinPicture.Width() == width && skinPicture.Height() == height) {
-    SetRegion(skin::OpaqueRuns(skinPicture));
-    return;
+    region = skin::OpaqueRuns(skinPicture);
+  } else {
+    gfx::Bitmap mask(width, height);
+    mask.CopyRect({0, 0, width, height}, skinPicture, {0, 0, width, height});
+    region = skin::OpaqueRuns(mask);
   }
-  gfx::Bitmap mask(width, height);
-  mask.CopyRect({0, 0, width, height}, skinPicture, {0, 0, width, height});
-  SetRegion(skin::OpaqueRuns(mask));
+
+  SetOuterSize(width, height);
+  SetRegion(region);
 }
 
 void TForm1::DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,

@@ -375,6 +375,35 @@ TEST(StartUp, FailureInsideShapingKeepsTheBorderRemovedAndTheSizeUnset) {
   EXPECT_EQ(program.Viewer().spriteX, 7);
 }
 
+// Shaping builds the mask before it sets the size, so whichever of its
+// allocations fails (the mask, the skin-sized surface) the window is left
+// borderless at its designed size with no region, never at the skin's size.
+TEST(StartUp, AnAllocationFailureWhileShapingLeavesTheDesignedSizeAndNoRegion) {
+  for (int failing = 1; failing <= 3; ++failing) {
+    SCOPED_TRACE(failing);
+    TempDir dir;
+    coretest::WriteAssets(dir, coretest::SmallSet());
+    Program program;
+    int allocations = 0;
+    gfx::SetAllocationFailureHookForTesting([&](std::size_t) {
+      return !program.os.Bordered() && !program.os.Visible() && ++allocations == failing;
+    });
+    program.Start(dir.Path());
+    gfx::SetAllocationFailureHookForTesting({});
+    if (program.os.ErrorBoxes().empty()) {
+      EXPECT_EQ(program.os.OuterWidth(), 64);  // shaping made no more allocations
+      EXPECT_TRUE(program.os.Region().has_value());
+      continue;
+    }
+    EXPECT_EQ(program.os.ErrorBoxes()[0].text, "Out of memory.");
+    EXPECT_FALSE(program.os.Bordered());
+    EXPECT_EQ(program.os.OuterWidth(), 290);
+    EXPECT_EQ(program.os.OuterHeight(), 334);
+    EXPECT_FALSE(program.os.Region().has_value());
+    EXPECT_EQ(program.os.TimerInterval(), 0);
+  }
+}
+
 TEST(StartUp, FormDestroyReleasesTheBackBuffer) {
   TempDir dir;
   coretest::WriteAssets(dir, coretest::SmallSet());
