@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A fuzzing campaign: fuzz/run.sh TARGET SECONDS [JOBS]
-# Runs one libFuzzer target of the fuzz build for SECONDS across JOBS processes
-# (default 1) with a persistent corpus, build/fuzz/corpus/TARGET, that starts
-# from the committed one (fuzz/corpus/TARGET) and grows run after run. Inputs
-# that fault land in build/fuzz/findings/TARGET; the campaign goes on past them.
-# The last line gives the executions of this run and the corpus size.
+# Runs one libFuzzer target of the fuzz build for SECONDS in JOBS processes
+# (default 1) that share a persistent corpus, build/fuzz/corpus/TARGET: it
+# starts from the committed one (fuzz/corpus/TARGET) and grows run after run,
+# each process taking up what the others found. An input that faults is kept
+# in build/fuzz/findings/TARGET and its process starts again for the time
+# left. Each process logs to build/fuzz/logs/; the last line gives the
+# executions of all of them together.
 #   MINIVIEW_FUZZ_BIN   folder holding the targets (default build/fuzz/fuzz)
 # After a campaign, fold what it found back into the committed corpus with
 #   build/fuzz/fuzz/TARGET -merge=1 fuzz/corpus/TARGET build/fuzz/corpus/TARGET
@@ -23,18 +25,38 @@ if [[ ! -x "$bin" ]]; then
 fi
 corpus=build/fuzz/corpus/$target
 findings=build/fuzz/findings/$target
-mkdir -p "$corpus" "$findings"
+logs=build/fuzz/logs
+mkdir -p "$corpus" "$findings" "$logs"
 seeds=()
 [[ -d fuzz/corpus/$target ]] && seeds=("fuzz/corpus/$target")
+stamp=$(date +%Y%m%d-%H%M%S)
 
-# Fork mode: a parent hands short jobs to JOBS children and merges what they
-# find into the corpus; its lines "#N: cov: ... exec/s ..." count executions
-# over all of them.
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-"$bin" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" 2>&1 | tee "$log" | grep --line-buffered -E '^#|ERROR|crash' || true
-last=$(grep -E '^#[0-9]+: ' "$log" | tail -n1 || true)
-executions=${last%%:*}
-echo "$target: ${executions#\#} executions in ${seconds} s on $jobs jobs; corpus $(find "$corpus" -type f | wc -l) files; findings $(find "$findings" -type f | wc -l)"
+# One process's share: runs until the campaign's time is up, again after a fault.
+worker() {
+  local k=$1 end=$((SECONDS + seconds)) run=0
+  while ((SECONDS < end)); do
+    run=$((run + 1))
+    "$bin" -max_total_time=$((end - SECONDS)) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$logs/$target-$stamp-$k-$run.log" 2>&1 || true
+  done
+}
+pids=()
+for k in $(seq "$jobs"); do
+  worker "$k" &
+  pids+=($!)
+done
+stop() { kill "${pids[@]}" 2>/dev/null || true; }
+trap stop INT TERM
+wait "${pids[@]}" || true
+
+# Executions: the final count of each run, or the last progress line of a run
+# that ended on a fault.
+total=0
+for log in "$logs/$target-$stamp"-*.log; do
+  n=$(awk '/^stat::number_of_executed_units:/{n=$2} END{print n+0}' "$log")
+  if ((n == 0)); then
+    n=$(grep -oE '^#[0-9]+' "$log" | tail -n1 | tr -d '#' || true)
+  fi
+  total=$((total + ${n:-0}))
+done
+echo "$target: $total executions in $seconds s on $jobs processes; corpus $(find "$corpus" -type f | wc -l) files; findings $(find "$findings" -type f | wc -l)"
