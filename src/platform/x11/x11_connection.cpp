@@ -1,5 +1,7 @@
 #include "platform/x11/x11_connection.h"
 
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "base/failure.h"
@@ -10,8 +12,20 @@ namespace {
 int g_firstError = 0;
 int g_trapDepth = 0;
 
-int RecordError(Display*, XErrorEvent* event) {
-  if (g_trapDepth > 0 && g_firstError == 0) g_firstError = event->error_code;
+// Major opcode -> name of the extensions the program and its libraries use.
+// Filled before any error can arrive: the handler itself must not ask the
+// server anything.
+std::map<int, std::string>& ExtensionNames() {
+  static std::map<int, std::string> names;
+  return names;
+}
+
+int HandleError(Display* display, XErrorEvent* event) {
+  if (g_trapDepth > 0) {
+    if (g_firstError == 0) g_firstError = event->error_code;
+    return 0;
+  }
+  std::fprintf(stderr, "%s\n", DescribeError(display, *event).c_str());
   return 0;
 }
 
@@ -43,7 +57,35 @@ Atoms::Atoms(Display* d)
       netSupported(XInternAtom(d, "_NET_SUPPORTED", False)),
       netSupportingWmCheck(XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False)) {}
 
-void InstallQuietErrorHandler() { XSetErrorHandler(RecordError); }
+void InstallErrorHandler(Display* display) {
+  for (const char* name : {"SHAPE", "MIT-SHM", "XKEYBOARD", "RENDER"}) {
+    int major = 0, firstEvent = 0, firstError = 0;
+    if (XQueryExtension(display, name, &major, &firstEvent, &firstError)) ExtensionNames()[major] = name;
+  }
+  XSetErrorHandler(HandleError);
+}
+
+std::string DescribeError(Display* display, const XErrorEvent& error) {
+  char text[256] = {};
+  XGetErrorText(display, error.error_code, text, sizeof text);
+  std::string request;
+  if (error.request_code < 128) {
+    const std::string number = std::to_string(error.request_code);
+    char name[256] = {};
+    XGetErrorDatabaseText(display, "XRequest", number.c_str(), "", name, sizeof name);
+    request = name;
+  } else if (const auto it = ExtensionNames().find(error.request_code); it != ExtensionNames().end()) {
+    const std::string key = it->second + "." + std::to_string(error.minor_code);
+    char name[256] = {};
+    XGetErrorDatabaseText(display, "XRequest", key.c_str(), "", name, sizeof name);
+    request = *name ? name : it->second;
+  }
+  if (!request.empty()) request += ' ';
+  char line[768];
+  std::snprintf(line, sizeof line, "X error: %s, request %s(%d.%d), resource 0x%lx", text, request.c_str(),
+                error.request_code, error.minor_code, error.resourceid);
+  return line;
+}
 
 ErrorTrap::ErrorTrap(Display* display) : display_(display), saved_(g_firstError) {
   XSync(display_, False);  // errors of earlier requests are not ours

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -35,10 +36,17 @@ struct Atoms {
   Atom netSupportingWmCheck;
 };
 
-// X protocol errors never end the program (an error about a window that has
-// already gone is no reason to stop): while an ErrorTrap lives the first error
-// is kept for its Sync(), at every other time errors are dropped.
-void InstallQuietErrorHandler();
+// X errors never end the program (an error about a window that has already
+// gone is no reason to stop). Inside an ErrorTrap they are the trap's result;
+// any other is reported on standard error, one line with the error's text and
+// the request that failed, e.g.
+//   X error: BadWindow (invalid Window parameter), request X_MapWindow (8.0), resource 0x1200005
+// The names of the extensions' requests are learnt from the display here.
+void InstallErrorHandler(Display* display);
+
+// The line above for one error; the request's name comes from Xlib's error
+// database (extension requests for the extensions learnt at install).
+std::string DescribeError(Display* display, const XErrorEvent& error);
 
 // Collects the errors of the requests made during its life.
 class ErrorTrap {

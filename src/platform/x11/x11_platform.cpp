@@ -60,7 +60,7 @@ X11Platform::X11Platform(DisplayPtr display)
       screen_(DefaultScreen(dpy_)),
       root_(RootWindow(dpy_, screen_)),
       atoms_(dpy_) {
-  InstallQuietErrorHandler();
+  InstallErrorHandler(dpy_);
   int eventBase = 0, errorBase = 0;
   hasShape_ = XShapeQueryExtension(dpy_, &eventBase, &errorBase) == True;
   // Held keys must not flicker through the release/press pairs of auto-repeat.
@@ -505,10 +505,17 @@ void X11Platform::Dispatch(XEvent& event) {
 void X11Platform::PositionReported(gfx::Point outer) {
   const auto it = std::find(pendingMoves_.begin(), pendingMoves_.end(), outer);
   if (it != pendingMoves_.end()) {
+    // One of our moves, and the earlier ones it overtook.
     pendingMoves_.erase(pendingMoves_.begin(), it + 1);
-  } else if (pendingMoves_.empty()) {
-    position_ = outer;  // moved by someone else (the window manager, the user)
+    return;
   }
+  if (!pendingMoves_.empty()) {
+    // The answer to our oldest move, which the window manager changed or
+    // refused; while later moves of ours are on the way they have the last word.
+    pendingMoves_.pop_front();
+    if (!pendingMoves_.empty()) return;
+  }
+  position_ = outer;  // placed by someone else (the window manager, the user)
 }
 
 void X11Platform::DispatchMain(XEvent& event) {

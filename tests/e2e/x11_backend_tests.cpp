@@ -1,0 +1,287 @@
+// The X11 backend's own edges, each against a private Xvfb: X errors outside a
+// trap, the window's position when a window manager changes or refuses a move.
+// The test itself plays the window manager where one is needed.
+#include <gtest/gtest.h>
+// Xlib's macros (None, Bool) after GoogleTest, which has names of the same spelling.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "gfx/bitmap.h"
+#include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_platform.h"
+#include "x_server.h"
+
+namespace gfx {
+std::ostream& operator<<(std::ostream& out, const Point& p) { return out << "(" << p.x << ", " << p.y << ")"; }
+}  // namespace gfx
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class XBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/miniview-x11-backend.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    work_ = pattern;
+    server_ = std::make_unique<e2e::XServer>(e2e::WindowManager::Bare, work_);
+  }
+  void TearDown() override {
+    server_.reset();
+    std::error_code ignored;
+    fs::remove_all(work_, ignored);
+  }
+  platform::DisplayPtr Connect() const { return platform::DisplayPtr(XOpenDisplay(server_->Name().c_str())); }
+
+  std::string work_;
+  std::unique_ptr<e2e::XServer> server_;
+};
+
+// --- X errors ---------------------------------------------------------------
+
+TEST_F(XBackendTest, AnErrorOutsideATrapIsReportedWithItsTextAndRequest) {
+  const platform::DisplayPtr display = Connect();
+  ASSERT_TRUE(display);
+  platform::InstallErrorHandler(display.get());
+  const Window none = 0x3fffff0;  // no client's window
+
+  ::testing::internal::CaptureStderr();
+  XMapWindow(display.get(), none);
+  XSync(display.get(), False);
+  const std::string reported = ::testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(reported, "X error: BadWindow (invalid Window parameter), request X_MapWindow (8.0), resource 0x3fffff0\n");
+}
+
+TEST_F(XBackendTest, AnErrorInsideATrapIsTheTrapsResultAndNotReported) {
+  const platform::DisplayPtr display = Connect();
+  ASSERT_TRUE(display);
+  platform::InstallErrorHandler(display.get());
+
+  ::testing::internal::CaptureStderr();
+  int code = 0;
+  {
+    platform::ErrorTrap trap(display.get());
+    XMapWindow(display.get(), 0x3fffff0);
+    code = trap.Sync();
+  }
+  EXPECT_EQ(code, BadWindow);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(XBackendTest, AnExtensionsRequestIsNamedByTheExtension) {
+  const platform::DisplayPtr display = Connect();
+  ASSERT_TRUE(display);
+  platform::InstallErrorHandler(display.get());
+  int shape = 0, event = 0, error = 0;
+  ASSERT_TRUE(XQueryExtension(display.get(), "SHAPE", &shape, &event, &error));
+  XErrorEvent failed{};
+  failed.error_code = BadWindow;
+  failed.request_code = static_cast<unsigned char>(shape);
+  failed.minor_code = 1;
+  failed.resourceid = 0x2a;
+  EXPECT_EQ(platform::DescribeError(display.get(), failed),
+            "X error: BadWindow (invalid Window parameter), request X_ShapeRectangles (" + std::to_string(shape) +
+                ".1), resource 0x2a");
+}
+
+// --- moves under a window manager -------------------------------------------
+
+class QuietSink : public platform::EventSink {
+ public:
+  QuietSink() : surface_(290, 334) {}
+  const gfx::Bitmap& Surface() const override { return surface_; }
+  void OnMouseDown(platform::MouseButton, int, int) override {}
+  void OnMouseMove(int, int) override {}
+  void OnMouseUp(platform::MouseButton, int, int) override {}
+  void OnTimer() override {}
+  void OnDestroy() override {}
+
+ private:
+  gfx::Bitmap surface_;
+};
+
+// A window manager of the test's own: it maps what asks to be mapped, places
+// moved windows where its policy says, and tells each window its place with a
+// synthetic ConfigureNotify, as ICCCM asks.
+class TestWindowManager {
+ public:
+  using Policy = std::function<XPoint(XPoint asked)>;
+
+  explicit TestWindowManager(const std::string& name) : display_(XOpenDisplay(name.c_str())) {
+    Display* d = display_.get();
+    root_ = DefaultRootWindow(d);
+    XSelectInput(d, root_, SubstructureRedirectMask | SubstructureNotifyMask);
+    check_ = XCreateSimpleWindow(d, root_, 0, 0, 1, 1, 0, 0, 0);
+    const Atom supporting = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(d, root_, supporting, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&check_), 1);
+    XSync(d, False);
+  }
+
+  void SetPolicy(Policy policy) { policy_ = std::move(policy); }
+
+  // Handles every request that has come so far.
+  void Serve() {
+    Display* d = display_.get();
+    XSync(d, False);
+    while (XPending(d) > 0) {
+      XEvent ev;
+      XNextEvent(d, &ev);
+      if (ev.type == MapRequest) {
+        XMapWindow(d, ev.xmaprequest.window);
+      } else if (ev.type == ConfigureRequest) {
+        const XConfigureRequestEvent& r = ev.xconfigurerequest;
+        XWindowAttributes now{};
+        XGetWindowAttributes(d, r.window, &now);
+        XPoint place{static_cast<short>(now.x), static_cast<short>(now.y)};
+        if (r.value_mask & (CWX | CWY)) {
+          place = policy_({static_cast<short>(r.value_mask & CWX ? r.x : now.x),
+                           static_cast<short>(r.value_mask & CWY ? r.y : now.y)});
+        }
+        XWindowChanges changes{};
+        changes.x = place.x;
+        changes.y = place.y;
+        changes.width = r.value_mask & CWWidth ? r.width : now.width;
+        changes.height = r.value_mask & CWHeight ? r.height : now.height;
+        XConfigureWindow(d, r.window, CWX | CWY | CWWidth | CWHeight, &changes);
+        Tell(r.window, place, changes.width, changes.height);
+      }
+    }
+    XSync(d, False);
+  }
+
+  // Moves the window itself (the user moved it through the frame, say).
+  void Move(Window window, XPoint place) {
+    Display* d = display_.get();
+    XWindowAttributes now{};
+    XGetWindowAttributes(d, window, &now);
+    XMoveWindow(d, window, place.x, place.y);
+    Tell(window, place, now.width, now.height);
+    XSync(d, False);
+  }
+
+ private:
+  void Tell(Window window, XPoint place, int width, int height) {
+    XEvent notice{};
+    notice.xconfigure.type = ConfigureNotify;
+    notice.xconfigure.event = window;
+    notice.xconfigure.window = window;
+    notice.xconfigure.x = place.x;
+    notice.xconfigure.y = place.y;
+    notice.xconfigure.width = width;
+    notice.xconfigure.height = height;
+    XSendEvent(display_.get(), window, False, StructureNotifyMask, &notice);
+  }
+
+  platform::DisplayPtr display_;
+  Window root_ = 0;
+  Window check_ = 0;
+  Policy policy_ = [](XPoint asked) { return asked; };
+};
+
+class MovesUnderAWindowManager : public XBackendTest {
+ protected:
+  void SetUp() override {
+    XBackendTest::SetUp();
+    wm_ = std::make_unique<TestWindowManager>(server_->Name());
+    platform_ = std::make_unique<platform::X11Platform>(Connect());
+    platform_->CreateMainWindow(192, 107, 290, 334, "Form1", sink_);
+    platform_->ShowMainWindow();
+    probe_ = Connect();
+    ASSERT_TRUE(PumpUntil([&] { return Viewable(); }));
+  }
+  void TearDown() override {
+    platform_.reset();
+    wm_.reset();
+    probe_.reset();
+    XBackendTest::TearDown();
+  }
+
+  // Lets the window manager and the backend answer each other until the
+  // condition holds or 10 s have passed; whether it holds.
+  bool PumpUntil(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+      wm_->Serve();
+      platform_->HandlePendingEvents();
+      if (condition()) return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      usleep(1000);
+    }
+  }
+  bool PumpUntilAt(gfx::Point place) {
+    return PumpUntil([&] { return platform_->GetPosition() == place; });
+  }
+
+  bool Viewable() {
+    const Window window = MainWindow();
+    XWindowAttributes attrs{};
+    return window != 0 && XGetWindowAttributes(probe_.get(), window, &attrs) && attrs.map_state == IsViewable;
+  }
+
+  Window MainWindow() const {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(probe_.get(), DefaultRootWindow(probe_.get()), &root, &parent, &children, &count);
+    Window found = 0;
+    const Atom pidAtom = XInternAtom(probe_.get(), "_NET_WM_PID", False);
+    for (unsigned i = 0; i < count && !found; ++i) {
+      Atom type = None;
+      int format = 0;
+      unsigned long n = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(probe_.get(), children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n,
+                             &after, &data) == Success && data) {
+        if (n == 1 && *reinterpret_cast<long*>(data) == getpid()) found = children[i];
+        XFree(data);
+      }
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  QuietSink sink_;
+  std::unique_ptr<TestWindowManager> wm_;
+  std::unique_ptr<platform::X11Platform> platform_;
+  platform::DisplayPtr probe_;
+};
+
+TEST_F(MovesUnderAWindowManager, AMoveTheWindowManagerChangesGivesThePlaceItChose) {
+  wm_->SetPolicy([](XPoint asked) { return XPoint{static_cast<short>(asked.x + 20), asked.y}; });
+  platform_->SetPosition(100, 100);
+  EXPECT_TRUE(PumpUntilAt({120, 100})) << platform_->GetPosition();
+}
+
+TEST_F(MovesUnderAWindowManager, AMoveTheWindowManagerRefusesLeavesThePlaceItHad) {
+  wm_->SetPolicy([](XPoint) { return XPoint{192, 107}; });
+  platform_->SetPosition(100, 100);
+  EXPECT_TRUE(PumpUntilAt({192, 107})) << platform_->GetPosition();
+}
+
+TEST_F(MovesUnderAWindowManager, AnOutsideMoveAfterAChangedOneIsFollowed) {
+  wm_->SetPolicy([](XPoint asked) { return XPoint{asked.x, static_cast<short>(asked.y + 7)}; });
+  platform_->SetPosition(100, 100);
+  PumpUntilAt({100, 107});
+  wm_->Move(MainWindow(), {300, 200});
+  EXPECT_TRUE(PumpUntilAt({300, 200})) << platform_->GetPosition();
+}
+
+TEST_F(MovesUnderAWindowManager, MovesItTakesAsAskedEndWhereTheLastOneWentAndLaterOutsideMovesCount) {
+  for (int x = 100; x <= 140; x += 10) platform_->SetPosition(x, 50);
+  wm_->Serve();
+  wm_->Move(MainWindow(), {10, 20});
+  EXPECT_TRUE(PumpUntilAt({10, 20})) << platform_->GetPosition();
+}
+
+}  // namespace
