@@ -5,14 +5,20 @@
 # must exit with status 0.
 #   tests/soak/soak.sh SECONDS [BUILD_DIR]
 # BUILD_DIR (default build/native) holds the staged sample sets and the
-# x_close_window helper. 60 s runs in ./test.sh; 600 s on demand.
+# x_close_window helper. 60 s runs in ./test.sh; 600 s on demand. A Windows
+# build's folder (build/mingw) runs miniview.exe under Wine, in a prefix of the
+# run's own; its x_close_window comes from build/native.
 set -euo pipefail
 seconds=${1:?usage: soak.sh SECONDS [BUILD_DIR]}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${2:-$root/build/native}" && pwd)
 exe=$build/samples/hloop/miniview
 closer=$build/tests/e2e/x_close_window
-[[ -x "$exe" ]] || { echo "soak: no staged program at $exe" >&2; exit 2; }
+wine=""
+if [[ ! -x "$exe" && -f "$exe.exe" ]]; then
+  wine=yes exe=$exe.exe closer=$root/build/native/tests/e2e/x_close_window
+fi
+[[ -f "$exe" ]] || { echo "soak: no staged program at $exe" >&2; exit 2; }
 [[ -x "$closer" ]] || { echo "soak: no $closer" >&2; exit 2; }
 limit_kib=1024
 
@@ -40,14 +46,43 @@ xvfb_pid=$!
 wait_for 30 grep -q '[0-9]' "$work/display" || { echo "soak: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(tr -d '\n' <"$work/display")"
 
-"$exe" >"$work/program.log" 2>&1 &
+if [[ -n "$wine" ]]; then
+  "$root/tests/e2e/wine/boot_prefix.sh" "$work/wine-template"
+  MINIVIEW_WINE_TEMPLATE=$work/wine-template "$root/tests/e2e/wine/launch_wine.sh" "$exe" >"$work/program.log" 2>&1 &
+else
+  "$exe" >"$work/program.log" 2>&1 &
+fi
 prog_pid=$!
+# The process whose memory is watched: the program itself, or under Wine the
+# Windows process in this run's prefix.
+mem_pid=$prog_pid
+find_wine_process() {
+  local p
+  for p in /proc/[0-9]*; do
+    [[ "$(cat "$p/comm" 2>/dev/null)" == miniview.exe ]] || continue
+    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qx "WINEPREFIX=$work/wine-run.*" || continue
+    mem_pid=${p#/proc/}
+    return 0
+  done
+  return 1
+}
 window=""
-find_window() { window=$(xdotool search --onlyvisible --pid "$prog_pid" --name '^Form1$' 2>/dev/null | head -1); [[ -n "$window" ]]; }
-wait_for 30 find_window || { echo "soak: the window did not show" >&2; exit 1; }
+find_window() {
+  if [[ -n "$wine" ]]; then
+    window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1)
+  else
+    window=$(xdotool search --onlyvisible --pid "$prog_pid" --name '^Form1$' 2>/dev/null | head -1)
+  fi
+  [[ -n "$window" ]]
+}
+wait_for $([[ -n "$wine" ]] && echo 120 || echo 30) find_window || { echo "soak: the window did not show" >&2; exit 1; }
+if [[ -n "$wine" ]]; then
+  wait_for 30 find_wine_process || { echo "soak: no miniview.exe process" >&2; exit 1; }
+fi
 read -r home_x home_y < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')
 
-rss_kib() { awk '/^VmRSS:/{print $2}' "/proc/$prog_pid/status"; }
+rss_kib() { awk '/^VmRSS:/{print $2}' "/proc/$mem_pid/status"; }
+first_rss=$(rss_kib)
 shot_hash() { xwd -root -silent 2>/dev/null | md5sum | cut -d' ' -f1; }
 
 keys=(Left Right Up Down F1 F4)
@@ -92,6 +127,7 @@ while ((SECONDS - start < seconds)); do
   fi
 done
 
+last_rss=$(rss_kib)
 # Still answering: the animation runs and the window closes on request.
 h1=$(shot_hash)
 wait_for 10 bash -c '[[ "$(xwd -root -silent 2>/dev/null | md5sum | cut -d" " -f1)" != "'"$h1"'" ]]' \
@@ -104,6 +140,6 @@ wait "$prog_pid" || status=$?
 prog_pid=""
 
 growth=$((peak > baseline ? peak - baseline : 0))
-echo "soak: ${seconds}s, $actions actions, RSS after warm-up ${baseline} KiB, peak ${peak} KiB, growth ${growth} KiB, $stills of $checks checks without change, exit status $status"
+echo "soak: ${seconds}s, $actions actions, RSS at start ${first_rss} KiB, after warm-up ${baseline} KiB, peak ${peak} KiB, at the end ${last_rss} KiB, growth ${growth} KiB, $stills of $checks checks without change, exit status $status"
 ((status == 0)) || { echo "soak: exit status $status" >&2; cat "$work/program.log" >&2; exit 1; }
 ((growth < limit_kib)) || { echo "soak: memory grew by ${growth} KiB" >&2; exit 1; }
