@@ -20,6 +20,8 @@ test_packages=(
   "${build_packages[@]}"
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps x11-xserver-utils openbox imagemagick
+  # a CJK font: the message box is tested with a path in Japanese
+  fonts-wqy-zenhei
   g++-mingw-w64-x86-64 wine wine64 zip
   libstb-dev
 )

@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +19,8 @@
 
 #include "gfx/bitmap.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_message_box.h"
+#include "platform/x11/x11_text_fonts.h"
 #include "platform/x11/x11_platform.h"
 #include "x_server.h"
 
@@ -93,6 +98,70 @@ TEST_F(XBackendTest, AnExtensionsRequestIsNamedByTheExtension) {
   EXPECT_EQ(platform::DescribeError(display.get(), failed),
             "X error: BadWindow (invalid Window parameter), request X_ShapeRectangles (" + std::to_string(shape) +
                 ".1), resource 0x2a");
+}
+
+// --- the message box's text ---------------------------------------------------
+
+// A path as a new user might have it: Latin letters with accents and Japanese
+// (a CJK font is among the test packages, as on any desktop that shows them).
+const std::string kWorldPath = "Cannot open file /home/ana/skïn ñ 日本/teste0.bmp.";
+
+TEST_F(XBackendTest, EveryCharacterOfAMessageHasAFontThatDrawsIt) {
+  const platform::DisplayPtr display = Connect();
+  ASSERT_TRUE(display);
+  platform::TextFonts fonts(display.get(), DefaultScreen(display.get()), "sans-serif:pixelsize=13");
+  ASSERT_TRUE(fonts.UsesXft());
+  EXPECT_TRUE(fonts.Covers(kWorldPath));
+  EXPECT_TRUE(fonts.Covers("日本"));
+  EXPECT_GT(fonts.Advance("日本"), fonts.Advance("日"));
+}
+
+// Fontconfig with no fonts at all, for the life of one test.
+class NoFonts {
+ public:
+  explicit NoFonts(const std::string& dir) : config_(dir + "/no-fonts.conf") {
+    std::ofstream(config_) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+    const char* old = std::getenv("FONTCONFIG_FILE");
+    if (old) saved_ = old;
+    setenv("FONTCONFIG_FILE", config_.c_str(), 1);
+    FcInitReinitialize();
+  }
+  NoFonts(const NoFonts&) = delete;
+  NoFonts& operator=(const NoFonts&) = delete;
+  ~NoFonts() {
+    if (saved_.empty()) {
+      unsetenv("FONTCONFIG_FILE");
+    } else {
+      setenv("FONTCONFIG_FILE", saved_.c_str(), 1);
+    }
+    FcInitReinitialize();
+  }
+
+ private:
+  std::string config_;
+  std::string saved_;
+};
+
+TEST_F(XBackendTest, WithNoFontTheBoxStillShowsAndTheMessageGoesToStandardError) {
+  const platform::DisplayPtr display = Connect();
+  ASSERT_TRUE(display);
+  NoFonts none(work_);
+  const platform::Atoms atoms(display.get());
+  ::testing::internal::CaptureStderr();
+  platform::MessageBoxWindow box(display.get(), atoms, 0, true, "miniview", kWorldPath);
+  const std::string reported = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(reported, "miniview: " + kWorldPath + "\n");
+  ASSERT_NE(box.Handle(), 0u);
+  EXPECT_FALSE(box.Answered());
+
+  box.Show({});
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  XWindowAttributes attrs{};
+  while (XGetWindowAttributes(display.get(), box.Handle(), &attrs) && attrs.map_state != IsViewable &&
+         std::chrono::steady_clock::now() < deadline) {
+    usleep(2000);
+  }
+  EXPECT_EQ(attrs.map_state, IsViewable);
 }
 
 // --- moves under a window manager -------------------------------------------

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
+#include "platform/x11/x11_text_fonts.h"
 #include "platform/x11/utf8_text.h"
 
 namespace platform {
@@ -30,28 +32,21 @@ struct MessageBoxWindow::Resources {
   Display* display = nullptr;
   Visual* visual = nullptr;
   Colormap colormap = 0;
-  XftFont* font = nullptr;
+  std::unique_ptr<TextFonts> fonts;
   XftDraw* draw = nullptr;
   GC gc = nullptr;
   XftColor text{}, face{}, shadow{}, light{}, red{}, white{};
-  bool coloursAllocated = false;
+  // Only the colours the server gave us are handed back.
+  std::vector<XftColor*> allocated;
 
   ~Resources() {
     if (draw) XftDrawDestroy(draw);
-    if (coloursAllocated) {
-      for (XftColor* c : {&text, &face, &shadow, &light, &red, &white})
-        XftColorFree(display, visual, colormap, c);
-    }
-    if (font) XftFontClose(display, font);
+    for (XftColor* c : allocated) XftColorFree(display, visual, colormap, c);
+    fonts.reset();
     if (gc) XFreeGC(display, gc);
   }
 
-  int Advance(const std::string& s) const {
-    XGlyphInfo info{};
-    XftTextExtentsUtf8(display, font, reinterpret_cast<const FcChar8*>(s.data()),
-                       static_cast<int>(s.size()), &info);
-    return info.xOff;
-  }
+  int Advance(const std::string& s) const { return fonts->Advance(s); }
 };
 
 MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window owner, bool takeFocus,
@@ -61,17 +56,21 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
   res_->display = display;
   res_->visual = DefaultVisual(display, screen);
   res_->colormap = DefaultColormap(display, screen);
-  res_->font = XftFontOpenName(display, screen, "sans-serif:pixelsize=13");
-  if (!res_->font) {
-    // Without any font the box cannot say anything; the message still reaches
-    // whoever started the program.
+  res_->fonts = std::make_unique<TextFonts>(display, screen, "sans-serif:pixelsize=13");
+  if (!res_->fonts->UsesXft()) {
+    // The server's plain font shows ASCII only (or nothing at all): the whole
+    // message still reaches whoever started the program.
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    answered_ = true;
-    return;
   }
   const auto alloc = [&](XftColor* c, unsigned short r, unsigned short g, unsigned short b) {
     XRenderColor rc{r, g, b, 0xFFFF};
-    XftColorAllocValue(display, res_->visual, res_->colormap, &rc, c);
+    if (XftColorAllocValue(display, res_->visual, res_->colormap, &rc, c)) {
+      res_->allocated.push_back(c);
+      return;
+    }
+    // A full colour map: the nearer of black and white.
+    c->color = rc;
+    c->pixel = r / 3 + g / 3 + b / 3 >= 0x8000 ? WhitePixel(display, screen) : BlackPixel(display, screen);
   };
   alloc(&res_->text, 0, 0, 0);
   alloc(&res_->face, 0xF0F0, 0xF0F0, 0xF0F0);
@@ -79,7 +78,6 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
   alloc(&res_->light, 0xFFFF, 0xFFFF, 0xFFFF);
   alloc(&res_->red, 0xD0D0, 0x1010, 0x1010);
   alloc(&res_->white, 0xFFFF, 0xFFFF, 0xFFFF);
-  res_->coloursAllocated = true;
 
   Layout(SanitizeUtf8(text));
 
@@ -207,7 +205,7 @@ void MessageBoxWindow::Layout(const std::string& text) {
 
   int textWidth = 0;
   for (const auto& l : lines_) textWidth = std::max(textWidth, measure(l));
-  lineHeight_ = res_->font->ascent + res_->font->descent + 2;
+  lineHeight_ = res_->fonts->Ascent() + res_->fonts->Descent() + 2;
   const int textHeight = static_cast<int>(lines_.size()) * lineHeight_;
   const int contentHeight = std::max(kIconSize, textHeight);
   textLeft_ = kMargin + kIconSize + kIconGap;
@@ -224,7 +222,7 @@ bool MessageBoxWindow::InButton(int x, int y) const {
 }
 
 void MessageBoxWindow::Draw() {
-  if (!res_ || !res_->draw) return;
+  if (!res_) return;
   Resources& r = *res_;
   XClearWindow(display_, window_);
 
@@ -239,10 +237,10 @@ void MessageBoxWindow::Draw() {
   XDrawLine(display_, window_, r.gc, ix + 22, iy + 10, ix + 10, iy + 22);
   XSetLineAttributes(display_, r.gc, 1, LineSolid, CapButt, JoinMiter);
 
-  int baseline = textTop_ + r.font->ascent;
+  int baseline = textTop_ + r.fonts->Ascent();
+  XSetForeground(display_, r.gc, r.text.pixel);
   for (const auto& line : lines_) {
-    XftDrawStringUtf8(r.draw, &r.text, r.font, textLeft_, baseline,
-                      reinterpret_cast<const FcChar8*>(line.data()), static_cast<int>(line.size()));
+    r.fonts->Draw(r.draw, &r.text, window_, r.gc, textLeft_, baseline, line);
     baseline += lineHeight_;
   }
 
@@ -261,9 +259,8 @@ void MessageBoxWindow::Draw() {
   const std::string ok = "OK";
   const int okWidth = r.Advance(ok);
   const int shift = pressed_ ? 1 : 0;
-  XftDrawStringUtf8(r.draw, &r.text, r.font, bx + (kButtonWidth - okWidth) / 2 + shift,
-                    by + (kButtonHeight + r.font->ascent - r.font->descent) / 2 + shift,
-                    reinterpret_cast<const FcChar8*>(ok.data()), static_cast<int>(ok.size()));
+  r.fonts->Draw(r.draw, &r.text, window_, r.gc, bx + (kButtonWidth - okWidth) / 2 + shift,
+                by + (kButtonHeight + r.fonts->Ascent() - r.fonts->Descent()) / 2 + shift, ok);
 }
 
 void MessageBoxWindow::HandleEvent(XEvent& event) {

@@ -161,7 +161,8 @@ std::optional<FrameExtents> X11Platform::ReadFrameExtents(Window window) {
 }
 
 std::optional<FrameExtents> X11Platform::RequestFrameExtents(Window window) {
-  if (!wmPresent_ || !WindowManagerSupports(atoms_.netRequestFrameExtents)) return std::nullopt;
+  // No window, no answer: asking would only wait out the deadline.
+  if (window == 0 || !wmPresent_ || !WindowManagerSupports(atoms_.netRequestFrameExtents)) return std::nullopt;
   XEvent request{};
   request.xclient.type = ClientMessage;
   request.xclient.window = window;
