@@ -699,5 +699,26 @@ TEST_F(NoTrueColour, ADisplayWithoutTrueColourIsReportedInABoxAndEndsTheProgram)
   EXPECT_EQ(output.find("LeakSanitizer"), std::string::npos) << output;
 }
 
+using LostServer = E2eTest;
+
+TEST_F(LostServer, LosingTheDisplayEndsTheProgramWithStatusOneAndOneLine) {
+  if (UnderLauncher()) GTEST_SKIP() << "a test of the X11 build";
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  Start(dir);
+  ASSERT_NE(WaitForShapedMain(skin), 0u);
+  const std::string display = server_->Name();
+  main_ = 0;
+  d_ = nullptr;
+  server_.reset();  // the X server goes away under the running program
+  const auto status = program_.WaitExit(Scaled(20s));
+  ASSERT_TRUE(status) << "the program did not end";
+  EXPECT_EQ(*status, 1);
+  std::ifstream log(work_ + "/program.log");
+  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+  EXPECT_NE(output.find(display), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace e2e
