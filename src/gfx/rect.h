@@ -5,9 +5,19 @@
 // sum of int positions and sizes can overflow, and a rectangle of zero or
 // negative width or height is empty.
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace gfx {
+
+// a + b, held to the range of int: an edge computed from a place and a size
+// that came from a file never wraps around.
+constexpr int SaturatedSum(int a, int b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(sum);
+}
 
 struct Point {
   int x = 0;
@@ -26,8 +36,8 @@ struct Rect {
   int width = 0;
   int height = 0;
 
-  int Right() const { return left + width; }
-  int Bottom() const { return top + height; }
+  int Right() const { return SaturatedSum(left, width); }
+  int Bottom() const { return SaturatedSum(top, height); }
   bool Empty() const { return width <= 0 || height <= 0; }
   friend bool operator==(const Rect&, const Rect&) = default;
 };

@@ -50,6 +50,13 @@ class HandlerScope {
   int& depth_;
 };
 
+// A root coordinate in the client area whose corner is at origin, held to the
+// range of int: the position the program set may be anywhere an int reaches.
+int ClientCoordinate(int root, int origin) {
+  const long long v = static_cast<long long>(root) - origin;
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 X11Platform::FontconfigRelease::~FontconfigRelease() { FcFini(); }
@@ -189,9 +196,8 @@ std::optional<FrameExtents> X11Platform::RequestFrameExtents(Window window) {
 }
 
 gfx::Point X11Platform::ClientOrigin() const {
-  return {position_.x + frame_.left, position_.y + frame_.top};
+  return {gfx::SaturatedSum(position_.x, frame_.left), gfx::SaturatedSum(position_.y, frame_.top)};
 }
-
 void X11Platform::ApplyClientSize() {
   if (!window_) return;
   const int w = ClampSize(outerWidth_ - frame_.left - frame_.right);
@@ -550,8 +556,8 @@ void X11Platform::DispatchMain(XEvent& event) {
         const MouseButton button =
             b == Button1 ? MouseButton::Left : (b == Button2 ? MouseButton::Middle : MouseButton::Right);
         const gfx::Point origin = ClientOrigin();
-        const int x = event.xbutton.x_root - origin.x;
-        const int y = event.xbutton.y_root - origin.y;
+        const int x = ClientCoordinate(event.xbutton.x_root, origin.x);
+        const int y = ClientCoordinate(event.xbutton.y_root, origin.y);
         if (sink_) {
           HandlerScope scope(handlerDepth_);
           if (event.type == ButtonPress) {
@@ -581,7 +587,8 @@ void X11Platform::DispatchMain(XEvent& event) {
       const gfx::Point origin = ClientOrigin();
       if (sink_) {
         HandlerScope scope(handlerDepth_);
-        sink_->OnMouseMove(event.xmotion.x_root - origin.x, event.xmotion.y_root - origin.y);
+        sink_->OnMouseMove(ClientCoordinate(event.xmotion.x_root, origin.x),
+                           ClientCoordinate(event.xmotion.y_root, origin.y));
       }
       break;
     }

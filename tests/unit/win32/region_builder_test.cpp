@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -46,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0, 0, 6, 1}, {0, 1, 2, 1}, {4, 1, 2, 1}, {0, 2, 6, 1}},
                    "######\n##..##\n######\n......\n"},
         RegionCase{"RowsSkipped", {{1, 0, 1, 1}, {3, 3, 2, 1}}, ".#....\n......\n......\n...##.\n"},
-        RegionCase{"TallerRects", {{0, 0, 2, 4}, {3, 0, 1, 2}}, "##.#..\n##.#..\n##....\n##....\n"}),
+        RegionCase{"TallerRects", {{0, 0, 2, 4}, {3, 0, 1, 2}}, "##.#..\n##.#..\n##....\n##....\n"},
+        // Its right edge lies past the largest int: the run still starts at 3.
+        RegionCase{"RunPastTheLargestEdge", {{3, 2, INT_MAX, 1}}, "......\n......\n...###\n......\n"}),
     [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
 
 TEST(RegionBuilder, EmptyListGivesAnEmptyRegionNotANullHandle) {
