@@ -9,9 +9,19 @@
 
 namespace ui {
 
-Application::Application(platform::Platform& platform)
-    : platform_(platform), exeName_(platform.ExecutablePath()), title_(ProgramTitle(exeName_)) {
+Application::Application(platform::Platform& platform) : platform_(platform) {
+  try {
+    exeName_ = platform_.ExecutablePath();
+  } catch (const base::Failure& failure) {
+    exeNameFailure_ = failure.what();
+  }
+  title_ = ProgramTitle(exeName_);
   platform_.SetApplicationTitle(title_);
+}
+
+const std::string& Application::ExeName() const {
+  if (!exeNameFailure_.empty()) throw base::Failure(exeNameFailure_);
+  return exeName_;
 }
 
 Application::~Application() = default;

@@ -25,7 +25,10 @@ class Application {
 
   platform::Platform& Platform() const { return platform_; }
   // Full path of the running executable, as the platform reported it at start.
-  const std::string& ExeName() const { return exeName_; }
+  // When the platform could not tell, asking for it fails with the platform's
+  // message (and the title is empty): start-up stops at its first step rather
+  // than look for the program's files anywhere else.
+  const std::string& ExeName() const;
   const std::string& Title() const { return title_; }
 
   // Builds the main form, creates its (hidden) window and runs its OnCreate
@@ -55,6 +58,7 @@ class Application {
 
   platform::Platform& platform_;
   std::string exeName_;
+  std::string exeNameFailure_;
   std::string title_;
   std::unique_ptr<Form> mainForm_;
   bool showingFailure_ = false;

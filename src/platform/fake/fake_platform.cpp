@@ -59,7 +59,10 @@ std::vector<std::string> FakePlatform::CallLog() const {
   return result;
 }
 
-std::string FakePlatform::ExecutablePath() { return executablePath_; }
+std::string FakePlatform::ExecutablePath() {
+  if (!executablePathFailure_.empty()) throw base::Failure(executablePathFailure_);
+  return executablePath_;
+}
 
 void FakePlatform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                                     const std::string& caption, EventSink& sink) {

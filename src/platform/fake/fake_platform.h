@@ -94,6 +94,9 @@ class FakePlatform : public Platform {
 
   // --- scripting ------------------------------------------------------------
   void SetExecutablePath(std::string path) { executablePath_ = std::move(path); }
+  // Makes ExecutablePath fail with this message (as a system that cannot tell
+  // the program's path does); empty: it succeeds.
+  void SetExecutablePathFailure(std::string message) { executablePathFailure_ = std::move(message); }
   // Makes CreateMainWindow fail with this message (as a display without a
   // usable visual does); empty: it succeeds.
   void SetCreateMainWindowFailure(std::string message) { createFailure_ = std::move(message); }
@@ -182,6 +185,7 @@ class FakePlatform : public Platform {
   std::string executablePath_ = "/opt/miniview/miniview";
   std::string watchedFolder_;
   int folderChanges_ = 0;
+  std::string executablePathFailure_;
   std::string applicationTitle_;
   std::string createFailure_;
   std::string keyQueryFailure_;

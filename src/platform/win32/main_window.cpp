@@ -127,11 +127,10 @@ void MainWindow::StartTimer(int intervalMs) {
 }
 
 void MainWindow::RethrowPendingFailure() {
-  if (pendingFailure_) {
-    std::exception_ptr failure = pendingFailure_;
-    pendingFailure_ = nullptr;
-    std::rethrow_exception(failure);
-  }
+  if (pendingFailures_.empty()) return;
+  const std::exception_ptr failure = pendingFailures_.front();
+  pendingFailures_.pop_front();
+  std::rethrow_exception(failure);
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -146,7 +145,7 @@ LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam
   try {
     return self->HandleMessage(window, message, wParam, lParam);
   } catch (...) {
-    if (!self->pendingFailure_) self->pendingFailure_ = std::current_exception();
+    self->pendingFailures_.push_back(std::current_exception());
     return 0;
   }
 }

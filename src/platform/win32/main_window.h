@@ -1,6 +1,7 @@
 #pragma once
 // The program's one top-level window: its creation, its style changes and the
 // translation of its messages into EventSink calls.
+#include <deque>
 #include <exception>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ class MainWindow {
   void StartTimer(int intervalMs);
 
   // A failure must not unwind through Windows' own frames, so the window
-  // procedure keeps it here; the message loop throws it on after the dispatch.
+  // procedure keeps it here, every one of them in order (messages sent while
+  // one is handled can fail too); the message loop throws the oldest on after
+  // the dispatch, the next one after the next dispatch.
   void RethrowPendingFailure();
 
  private:
@@ -49,7 +52,7 @@ class MainWindow {
   WindowClass class_;
   HWND window_ = nullptr;
   EventSink* sink_;
-  std::exception_ptr pendingFailure_;
+  std::deque<std::exception_ptr> pendingFailures_;
 };
 
 }  // namespace platform::win32

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/failure.h"
 #include "platform/win32/folder_watch.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/text_conversion.h"
@@ -9,6 +10,8 @@
 
 namespace platform::win32 {
 namespace {
+
+constexpr const char* kNoExecutablePath = "Cannot find the path of the running program";
 
 void Dispatch(const MSG& message, MainWindow* window) {
   ::TranslateMessage(&message);
@@ -27,12 +30,13 @@ std::string Win32Platform::ExecutablePath() {
   for (;;) {
     const DWORD size = static_cast<DWORD>(buffer.size());
     const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), size);
-    if (length == 0) return {};
+    // Without it the five files would be looked for in the current folder.
+    if (length == 0) throw base::Failure(kNoExecutablePath);
     if (length < size) {
       buffer.resize(length);
       return WideToUtf8(buffer);
     }
-    if (buffer.size() >= 65536) return {};
+    if (buffer.size() >= 65536) throw base::Failure(kNoExecutablePath);
     buffer.resize(buffer.size() * 2);
   }
 }

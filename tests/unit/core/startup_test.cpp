@@ -3,6 +3,7 @@
 // where it happens and keeps what was applied before it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -79,6 +80,27 @@ TEST(StartUp, AppDirIsTheFolderPartOfTheExecutablePath) {
   EXPECT_EQ(app::DirectoryOf("C:\\Apps\\MINIVIEW.EXE"), "C:\\Apps\\");
   EXPECT_EQ(app::DirectoryOf("C:\\Apps/sub\\x.exe"), "C:\\Apps/sub\\");
   EXPECT_EQ(app::DirectoryOf("miniview"), "");
+}
+
+TEST(StartUp, AnExecutablePathThatCannotBeReadStopsStartUpInsteadOfUsingTheCurrentFolder) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());  // a complete set lies in the current folder
+  Program program;
+  program.os.SetExecutablePathFailure("Cannot find the path of the running program");
+  program.application = std::make_unique<ui::Application>(program.os);
+  program.form = &program.application->CreateForm<app::TForm1>();
+  program.application->ShowMainForm();
+  program.os.DeliverPendingEvents();
+  std::filesystem::current_path(before);
+
+  ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
+  EXPECT_EQ(program.os.ErrorBoxes()[0].text, "Cannot find the path of the running program.");
+  EXPECT_TRUE(program.os.Visible());
+  EXPECT_TRUE(program.os.Bordered());
+  EXPECT_EQ(program.form->skin.Width(), 211);  // no picture was loaded
+  EXPECT_EQ(program.os.TimerInterval(), 0);
 }
 
 // What each failing start-up leaves behind.

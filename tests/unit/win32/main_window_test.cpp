@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,17 @@ class RecordingSink : public platform::EventSink {
   void OnMouseDown(MouseButton button, int x, int y) override {
     mouse.push_back({'d', button, x, y});
   }
-  void OnMouseMove(int x, int y) override { mouse.push_back({'m', MouseButton::Left, x, y}); }
+  void OnMouseMove(int x, int y) override {
+    mouse.push_back({'m', MouseButton::Left, x, y});
+    if (failMoves) throw std::runtime_error("move to " + std::to_string(x) + ", " + std::to_string(y));
+  }
   void OnMouseUp(MouseButton button, int x, int y) override {
     mouse.push_back({'u', button, x, y});
   }
   void OnTimer() override { ++ticks; }
   void OnDestroy() override { ++destroys; }
 
+  bool failMoves = false;
   mutable int surfaceReads = 0;
   int ticks = 0;
   int destroys = 0;
@@ -203,6 +208,24 @@ TEST_F(Win32WindowTest, MouseMessagesBecomeSinkCallsWithSignedCoordinates) {
       {'u', MouseButton::Middle, 3, 4},   {'d', MouseButton::Left, 5, 6},
       {'d', MouseButton::Right, 7, 8}};
   EXPECT_EQ(sink_.mouse, expected);
+}
+
+TEST_F(Win32WindowTest, EveryFailureRaisedInTheWindowProcedureIsPassedOnInTurn) {
+  sink_.failMoves = true;
+  // Sent, not posted: both fail inside the window procedure before the loop
+  // has dispatched anything.
+  ::SendMessageW(window_, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+  ::SendMessageW(window_, WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+  std::vector<std::string> passedOn;
+  for (int i = 0; i < 3; ++i) {
+    ::PostMessageW(window_, WM_NULL, 0, 0);
+    try {
+      platform_.HandlePendingEvents();
+    } catch (const std::exception& failure) {
+      passedOn.push_back(failure.what());
+    }
+  }
+  EXPECT_EQ(passedOn, (std::vector<std::string>{"move to 1, 1", "move to 2, 2"}));
 }
 
 TEST_F(Win32WindowTest, CaptureIsTakenAndGiven) {
