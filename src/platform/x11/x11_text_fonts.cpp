@@ -5,7 +5,7 @@
 namespace platform {
 
 TextFonts::TextFonts(Display* display, int screen, const std::string& pattern)
-    : display_(display), screen_(screen) {
+    : display_(display) {
   primary_ = XftFontOpenName(display, screen, pattern.c_str());
   if (primary_ == nullptr) {
     core_ = XLoadQueryFont(display, "fixed");

@@ -45,7 +45,6 @@ class TextFonts {
   std::string CoreText(const std::string& utf8) const;
 
   Display* display_;
-  int screen_;
   XftFont* primary_ = nullptr;
   XFontStruct* core_ = nullptr;
   FcPattern* pattern_ = nullptr;
