@@ -60,7 +60,8 @@ class X11Platform final : public Platform {
   gfx::Point ClientOrigin() const;
 
   // Handles one thing that is ready without waiting: an event, else the
-  // repaint, else a due tick. False when nothing was ready.
+  // repaint, else a due tick, else a change in the watched folder. False when
+  // nothing was ready.
   // HandlePendingEvents runs it until nothing is.
   bool HandleOneReady();
   // One pass of the event loop: one ready thing, or else a wait for the next
