@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "base/file_bytes.h"
@@ -25,13 +26,14 @@ int ClampToInt(long long value) {
 
 void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin,
                   const gfx::Bitmap& picture) {
-  if (picture.Empty()) return;
-  gfx::Rect dst = Intersect(clip, {origin.x, origin.y, picture.Width(), picture.Height()});
-  dst = Intersect(dst, {0, 0, surface.Width(), surface.Height()});
-  if (dst.Empty()) return;
-  const gfx::Rect src{ClampToInt(static_cast<long long>(dst.left) - origin.x),
-                      ClampToInt(static_cast<long long>(dst.top) - origin.y), dst.width, dst.height};
-  surface.CopyRect(dst, picture, src, gfx::CopyMode::SrcCopy);
+  // The clip rectangle of the surface, read from the picture lying at origin.
+  const std::optional<gfx::CopyArea> area =
+      gfx::ClipCopy(clip.left, clip.top, std::int64_t{clip.left} - origin.x, std::int64_t{clip.top} - origin.y,
+                    clip.width, clip.height, {surface.Width(), surface.Height()},
+                    gfx::Size{picture.Width(), picture.Height()});
+  if (!area) return;
+  surface.CopyRect({area->dx, area->dy, area->w, area->h}, picture, {area->sx, area->sy, area->w, area->h},
+                   gfx::CopyMode::SrcCopy);
 }
 
 // --- Control -------------------------------------------------------------------

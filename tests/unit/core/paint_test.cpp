@@ -3,7 +3,13 @@
 // as large as the window's outer size the program last set.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
+#include <ostream>
+
+#include "case_names.h"
 #include "core_support.h"
+#include "ui/control.h"
 
 namespace {
 
@@ -70,5 +76,52 @@ TEST(Paint, EmptyScreenPictureLeavesAWhiteViewportThenShowsFrames) {
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),
                                    coretest::ExpectedSurface(140, 130, set.skin, {0, 0}, {8, 6, 100, 100}, frame)));
 }
+
+// A picture painted at any origin, inside any clip, writes exactly the surface
+// pixels that lie in the clip, in the surface and over the picture, whatever
+// the int range's ends make of the sums.
+struct PlaceCase {
+  const char* name;
+  gfx::Point origin;
+  gfx::Rect clip;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class PaintPictureAt : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PaintPictureAt, WritesOnlyTheClippedPixelsOverThePicture) {
+  const PlaceCase& c = GetParam();
+  const gfx::Bitmap picture = coretest::Gradient(5, 4, 3);
+  const gfx::Colour before = 0x123456;
+  gfx::Bitmap surface = coretest::Solid(8, 6, before);
+  ui::PaintPicture(surface, c.clip, c.origin, picture);
+
+  gfx::Bitmap expected = coretest::Solid(8, 6, before);
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const std::int64_t px = std::int64_t{x} - c.origin.x, py = std::int64_t{y} - c.origin.y;
+      const bool inClip = x >= c.clip.left && y >= c.clip.top && x < std::int64_t{c.clip.left} + c.clip.width &&
+                          y < std::int64_t{c.clip.top} + c.clip.height;
+      if (inClip && px >= 0 && py >= 0 && px < 5 && py < 4)
+        expected.SetPixel(x, y, picture.PixelAt(static_cast<int>(px), static_cast<int>(py)));
+    }
+  }
+  EXPECT_TRUE(coretest::SamePixels(surface, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PaintPictureAt,
+    ::testing::Values(PlaceCase{"Inside", {1, 1}, {0, 0, 8, 6}},
+                      PlaceCase{"ClipCutsThePicture", {1, 1}, {2, 2, 2, 5}},
+                      PlaceCase{"PastTheSurfacesFarCorner", {6, 4}, {0, 0, 8, 6}},
+                      PlaceCase{"AboveAndLeftOfTheSurface", {-3, -2}, {0, 0, 8, 6}},
+                      PlaceCase{"ClipReachesPastTheSurface", {0, 0}, {-5, -5, 100, 100}},
+                      PlaceCase{"OriginAtTheIntRangesEnd", {INT_MAX, INT_MAX}, {0, 0, 8, 6}},
+                      PlaceCase{"OriginAtTheIntRangesStart", {INT_MIN, INT_MIN}, {0, 0, 8, 6}},
+                      PlaceCase{"HugeClipEndingBeforeTheSurface", {-2, -1}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+                      PlaceCase{"HugeClipOverEverything", {-2, -1}, {-1, -1, INT_MAX, INT_MAX}},
+                      PlaceCase{"EmptyClip", {0, 0}, {2, 2, 0, 3}}),
+    casenames::ByName());
 
 }  // namespace
