@@ -11,6 +11,8 @@
 #include <cstring>
 #include <vector>
 
+#include "bmp_file.h"
+
 namespace bench {
 
 struct Rgb {
@@ -33,53 +35,14 @@ inline Rgb PhotoColour(int x, int y) {
   return {level(r), level(g), level(b)};
 }
 
-inline void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-// File header and 40-byte information header; rows bottom-up.
-inline std::vector<std::uint8_t> BmpHeaders(int w, int h, int bits, std::uint32_t compression,
-                                            std::uint32_t tableEntries) {
-  std::vector<std::uint8_t> out{'B', 'M'};
-  Put32(out, 0);  // file size: not used by readers
-  Put32(out, 0);
-  Put32(out, 54 + 4 * tableEntries);
-  Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(w));
-  Put32(out, static_cast<std::uint32_t>(h));
-  Put16(out, 1);
-  Put16(out, static_cast<unsigned>(bits));
-  Put32(out, compression);
-  Put32(out, 0);
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, tableEntries);
-  Put32(out, 0);
-  return out;
+inline bmpfile::Colour ColourOf(Rgb c) {
+  return (static_cast<bmpfile::Colour>(c.r) << 16) | (static_cast<bmpfile::Colour>(c.g) << 8) | c.b;
 }
 
 // A picture as a function of (x, y) -> Rgb, written as a 24- or 32-bit BMP.
 template <typename ColourAt>
 std::vector<std::uint8_t> EncodeTrueColour(int w, int h, int bits, ColourAt at) {
-  std::vector<std::uint8_t> out = BmpHeaders(w, h, bits, 0, 0);
-  const std::size_t bytesPerPixel = static_cast<std::size_t>(bits) / 8;
-  const std::size_t stride = (static_cast<std::size_t>(w) * bytesPerPixel + 3) & ~std::size_t{3};
-  out.reserve(out.size() + stride * static_cast<std::size_t>(h));
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      const Rgb c = at(x, y);
-      out.push_back(c.b);
-      out.push_back(c.g);
-      out.push_back(c.r);
-      if (bits == 32) out.push_back(0);
-    }
-    for (std::size_t p = static_cast<std::size_t>(w) * bytesPerPixel; p < stride; ++p) out.push_back(0);
-  }
-  return out;
+  return bmpfile::TrueColour(w, h, bits, [&at](int x, int y) { return ColourOf(at(x, y)); });
 }
 
 // 256 colours: 8 levels of red and green, 4 of blue.
@@ -93,61 +56,16 @@ inline std::vector<Rgb> Palette332() {
   return table;
 }
 
-inline void PutTable(std::vector<std::uint8_t>& out, const std::vector<Rgb>& table) {
-  for (const Rgb& c : table) {
-    out.push_back(c.b);
-    out.push_back(c.g);
-    out.push_back(c.r);
-    out.push_back(0);
-  }
-}
-
 // A picture of indices as a function of (x, y) -> index, as an 8-bit BMP with
 // the given table, uncompressed or RLE8 (runs where neighbours repeat,
 // absolute runs elsewhere).
 template <typename IndexAt>
 std::vector<std::uint8_t> EncodeIndexed8(int w, int h, const std::vector<Rgb>& table, bool rle,
                                          IndexAt at) {
-  std::vector<std::uint8_t> out =
-      BmpHeaders(w, h, 8, rle ? 1u : 0u, static_cast<std::uint32_t>(table.size()));
-  PutTable(out, table);
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(w));
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) row[static_cast<std::size_t>(x)] = at(x, y);
-    if (!rle) {
-      out.insert(out.end(), row.begin(), row.end());
-      for (int p = w; p % 4 != 0; ++p) out.push_back(0);
-      continue;
-    }
-    std::size_t x = 0;
-    while (x < row.size()) {
-      std::size_t run = 1;
-      while (x + run < row.size() && run < 255 && row[x + run] == row[x]) ++run;
-      if (run >= 3 || row.size() - x < 3) {
-        out.push_back(static_cast<std::uint8_t>(run));
-        out.push_back(row[x]);
-        x += run;
-        continue;
-      }
-      // An absolute run up to the next repeat of three.
-      std::size_t n = 0;
-      while (x + n < row.size() && n < 255 &&
-             !(x + n + 2 < row.size() && row[x + n] == row[x + n + 1] && row[x + n] == row[x + n + 2]))
-        ++n;
-      if (n < 3) n = std::min<std::size_t>(3, row.size() - x);
-      out.push_back(0);
-      out.push_back(static_cast<std::uint8_t>(n));
-      out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(x),
-                 row.begin() + static_cast<std::ptrdiff_t>(x + n));
-      if (n % 2) out.push_back(0);
-      x += n;
-    }
-    out.push_back(0);
-    out.push_back(0);  // end of line
-  }
-  out.push_back(0);
-  out.push_back(1);  // end of picture
-  return out;
+  std::vector<bmpfile::Colour> colours;
+  colours.reserve(table.size());
+  for (const Rgb& c : table) colours.push_back(ColourOf(c));
+  return bmpfile::Indexed8(w, h, colours, [&at](int x, int y) { return static_cast<std::uint8_t>(at(x, y)); }, rle);
 }
 
 // The 3-3-2 index of a photo-like colour, so an 8-bit picture has photo-like
