@@ -157,6 +157,18 @@ TEST(Watch, ASetThatFailsFromTheStartShowsWhatTheProgramShowsWithoutTheBox) {
   EXPECT_EQ(os.Shown().PixelAt(9, 7), kOldScene);
 }
 
+TEST(Watch, AnotherFileOfTheFolderReloadsNothing) {
+  Watch watch(FixedSet(kOldScene));
+  watch.dir.WriteText("notes.txt", "an editor's backup");
+  watch.Changed();
+  EXPECT_EQ(watch.session.Reloads(), 0);
+  EXPECT_TRUE(watch.printed.empty() || !watch.Printed("reloaded"));
+  // The set's own files still count.
+  watch.dir.Write("teste2.bmp", coretest::Bmp24(coretest::Solid(60, 16, kNewScene)));
+  watch.Changed();
+  EXPECT_EQ(watch.session.Reloads(), 1);
+}
+
 TEST(Watch, RunEndsWhenTheWindowIsClosed) {
   TempDir dir;
   coretest::WriteAssets(dir, FixedSet(kOldScene));

@@ -8,6 +8,7 @@
 #include "app/headless_runner.h"
 #include "app/startup_files.h"
 #include "app/tform1.h"
+#include "set_stamp.h"
 #include "skin_check.h"
 #include "ui/application.h"
 
@@ -15,32 +16,6 @@ namespace skin_tool {
 namespace fs = std::filesystem;
 
 namespace {
-
-// What a file looks like from outside: there or not, its size, its last write.
-struct FileStamp {
-  bool exists = false;
-  std::uintmax_t size = 0;
-  fs::file_time_type written{};
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
-};
-
-using SetStamp = std::vector<FileStamp>;
-
-SetStamp StampSet(const std::string& dir) {
-  SetStamp stamp;
-  for (int i = 0; i < app::kAssetFileCount; ++i) {
-    const fs::path path = fs::path(dir) / app::AssetFileName(static_cast<app::AssetFile>(i));
-    std::error_code error;
-    FileStamp file;
-    file.exists = fs::is_regular_file(path, error);
-    if (file.exists) {
-      file.size = fs::file_size(path, error);
-      file.written = fs::last_write_time(path, error);
-    }
-    stamp.push_back(file);
-  }
-  return stamp;
-}
 
 std::string MakeSnapshotDir() {
   std::random_device random;
@@ -91,6 +66,7 @@ void WatchSession::ShowErrorBox(const std::string& /*title*/, const std::string&
 void WatchSession::Open() {
   native_.WatchFolder(skinDir_);
   const SkinCheck check = CheckSkin(skinDir_);
+  readStamp_ = StampSet(skinDir_);
   PrintFindings(FormatFindings(check.findings));
   if (!check.startsClean) {
     print_("miniview-skin: " + skinDir_ +
@@ -209,6 +185,10 @@ void WatchSession::ReloadWhenSettled() {
 }
 
 void WatchSession::Reload() {
+  // Another file of the folder (an editor's backup, say) changes nothing shown.
+  SetStamp stamp = StampSet(skinDir_);
+  if (readStamp_ && *readStamp_ == stamp) return;
+  readStamp_ = std::move(stamp);
   const SkinCheck check = CheckSkin(skinDir_);
   if (!check.startsClean) {
     PrintFindings(FormatFindings(check.findings));

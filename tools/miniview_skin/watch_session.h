@@ -11,11 +11,13 @@
 // on it, so a file changing under it is never shown half-written. A set that
 // fails leaves the last good state showing and prints its findings.
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "gfx/bitmap.h"
 #include "platform/platform.h"
+#include "set_stamp.h"
 
 namespace ui {
 class Application;
@@ -101,6 +103,8 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   bool changed_ = false;
   bool expectBoxes_ = false;
   int formDepth_ = 0;
+  // What the five files looked like when last read.
+  std::optional<SetStamp> readStamp_;
   int reloads_ = 0;
 };
 
