@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -66,7 +68,6 @@ void WatchSession::ShowErrorBox(const std::string& /*title*/, const std::string&
 void WatchSession::Open() {
   native_.WatchFolder(skinDir_);
   const SkinCheck check = CheckSkin(skinDir_);
-  readStamp_ = StampSet(skinDir_);
   PrintFindings(FormatFindings(check.findings));
   if (!check.startsClean) {
     print_("miniview-skin: " + skinDir_ +
@@ -90,6 +91,22 @@ void WatchSession::StartForm() {
   // The form before goes only now: nothing of it is running (changes wait
   // until no form code is).
   application_ = std::move(application);
+}
+
+bool WatchSession::SameFilesAsShown() const {
+  for (int i = 0; i < app::kAssetFileCount; ++i) {
+    const std::string name = app::AssetFileName(static_cast<app::AssetFile>(i));
+    std::ifstream now(fs::path(skinDir_) / name, std::ios::binary);
+    std::ifstream shown(fs::path(snapshotDir_) / name, std::ios::binary);
+    if (!now || !shown) {
+      if (static_cast<bool>(now) != static_cast<bool>(shown)) return false;
+      continue;
+    }
+    const std::string a((std::istreambuf_iterator<char>(now)), std::istreambuf_iterator<char>());
+    const std::string b((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
+    if (a != b) return false;
+  }
+  return true;
 }
 
 bool WatchSession::CopyToSnapshot() {
@@ -186,9 +203,9 @@ void WatchSession::ReloadWhenSettled() {
 
 void WatchSession::Reload() {
   // Another file of the folder (an editor's backup, say) changes nothing shown.
-  SetStamp stamp = StampSet(skinDir_);
-  if (readStamp_ && *readStamp_ == stamp) return;
-  readStamp_ = std::move(stamp);
+  // Compared by their bytes: a picture saved again at its size may keep its
+  // time stamp where file times are coarse.
+  if (SameFilesAsShown()) return;
   const SkinCheck check = CheckSkin(skinDir_);
   if (!check.startsClean) {
     PrintFindings(FormatFindings(check.findings));

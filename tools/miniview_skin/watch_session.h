@@ -11,13 +11,11 @@
 // on it, so a file changing under it is never shown half-written. A set that
 // fails leaves the last good state showing and prints its findings.
 #include <functional>
-#include <optional>
 #include <memory>
 #include <string>
 
 #include "gfx/bitmap.h"
 #include "platform/platform.h"
-#include "set_stamp.h"
 
 namespace ui {
 class Application;
@@ -85,6 +83,8 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   void ReloadWhenSettled();
   void Reload();
   bool CopyToSnapshot();
+  // True when the folder's five files hold what the window shows.
+  bool SameFilesAsShown() const;
   void StartForm();
   void PrintFindings(const std::string& text);
 
@@ -103,8 +103,6 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   bool changed_ = false;
   bool expectBoxes_ = false;
   int formDepth_ = 0;
-  // What the five files looked like when last read.
-  std::optional<SetStamp> readStamp_;
   int reloads_ = 0;
 };
 
