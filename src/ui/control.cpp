@@ -14,16 +14,6 @@ namespace ui {
 using gfx::Encloses;
 using gfx::Intersect;
 
-namespace {
-
-// Places come from a layout file and may be anywhere in the int range: edges
-// are worked out in 64 bits and clamped back.
-int ClampToInt(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin,
                   const gfx::Bitmap& picture) {
   // The clip rectangle of the surface, read from the picture lying at origin.
@@ -52,8 +42,9 @@ Control::Control(Form& owner, Panel* parent, std::string name, gfx::Rect bounds,
 gfx::Rect Control::FormRect() const {
   if (parent_ == nullptr) return bounds_;
   const gfx::Rect outer = parent_->FormRect();
-  return {ClampToInt(static_cast<long long>(outer.left) + bounds_.left),
-          ClampToInt(static_cast<long long>(outer.top) + bounds_.top), bounds_.width, bounds_.height};
+  // Places come from a layout file and may be anywhere in the int range.
+  return {gfx::SaturatedSum(outer.left, bounds_.left), gfx::SaturatedSum(outer.top, bounds_.top),
+          bounds_.width, bounds_.height};
 }
 
 void Control::SetLeft(int left) { SetBounds(left, bounds_.top, bounds_.width, bounds_.height); }

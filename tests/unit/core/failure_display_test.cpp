@@ -51,17 +51,17 @@ class ProbeForm : public ui::Form {
  public:
   explicit ProbeForm(ui::Application& application)
       : ui::Form(application, "Probe", {10, 20, 100, 80}, 0x808080),
-        Picture(*this, nullptr, "Picture", {0, 0, 100, 80}),
+        picture(*this, nullptr, "picture", {0, 0, 100, 80}),
         frameTimer(*this, 33, true) {
     frameTimer.onTimer = [this] {
       ++ticks;
       if (failTicks) throw base::Failure("Tick failed");
     };
-    Picture.onMouseDown = [this](platform::MouseButton, int, int) { ++presses; };
-    Picture.onMouseMove = [this](int, int) { ++moves; };
-    Picture.onMouseUp = [this](platform::MouseButton, int, int) { ++releases; };
+    picture.onMouseDown = [this](platform::MouseButton, int, int) { ++presses; };
+    picture.onMouseMove = [this](int, int) { ++moves; };
+    picture.onMouseUp = [this](platform::MouseButton, int, int) { ++releases; };
   }
-  ui::PictureControl Picture;
+  ui::PictureControl picture;
   ui::Timer frameTimer;
   int ticks = 0;
   int presses = 0;

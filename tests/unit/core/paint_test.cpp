@@ -9,7 +9,9 @@
 
 #include "case_names.h"
 #include "core_support.h"
+#include "ui/application.h"
 #include "ui/control.h"
+#include "ui/form.h"
 
 namespace {
 
@@ -123,5 +125,28 @@ INSTANTIATE_TEST_SUITE_P(
                       PlaceCase{"HugeClipOverEverything", {-2, -1}, {-1, -1, INT_MAX, INT_MAX}},
                       PlaceCase{"EmptyClip", {0, 0}, {2, 2, 0, 3}}),
     casenames::ByName());
+
+// A control's place in the form is its parent's place plus its own, held at
+// the int range's ends instead of wrapping round.
+class NestedForm : public ui::Form {
+ public:
+  explicit NestedForm(ui::Application& application)
+      : ui::Form(application, "Nested", {0, 0, 50, 40}, gfx::kBlack),
+        panel(*this, nullptr, "panel", {INT_MAX - 3, INT_MIN + 2, 10, 10}, gfx::kWhite),
+        inner(*this, &panel, "inner", {5, -7, 2, 2}) {}
+  ui::Panel panel;
+  ui::PictureControl inner;
+};
+
+TEST(Paint, AControlsPlaceInTheFormIsHeldAtTheIntRangesEnds) {
+  platform::fake::FakePlatform os;
+  ui::Application application(os);
+  NestedForm& form = application.CreateForm<NestedForm>();
+  EXPECT_EQ(form.inner.FormRect(), (gfx::Rect{INT_MAX, INT_MIN, 2, 2}));
+  form.inner.SetBounds(-4, 3, 2, 2);
+  EXPECT_EQ(form.inner.FormRect(), (gfx::Rect{INT_MAX - 7, INT_MIN + 5, 2, 2}));
+  application.ShowMainForm();  // painting such places touches nothing outside the surface
+  EXPECT_TRUE(coretest::SamePixels(form.Surface(), coretest::Solid(50, 40, gfx::kBlack)));
+}
 
 }  // namespace
