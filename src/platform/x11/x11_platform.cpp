@@ -25,9 +25,6 @@ namespace {
 constexpr int kMaxCoordinate = 32767;
 
 int ClampSize(int v) { return std::clamp(v, 1, kMaxCoordinate); }
-short ClampCoordinate(int v) {
-  return static_cast<short>(std::clamp(v, -kMaxCoordinate - 1, kMaxCoordinate));
-}
 
 struct XFreer {
   void operator()(void* p) const {
@@ -335,14 +332,14 @@ void X11Platform::SetRegion(const std::vector<gfx::Rect>& rects) {
     throw base::Failure("Cannot shape the window: the display has no X Shape extension");
   std::vector<XRectangle> xr;
   xr.reserve(rects.size());
+  // The part of each rectangle that X's 16-bit coordinates can name.
+  const gfx::Rect xRange{-kMaxCoordinate - 1, -kMaxCoordinate - 1, 2 * kMaxCoordinate + 1,
+                         2 * kMaxCoordinate + 1};
   for (const auto& r : rects) {
-    const int left = std::clamp(r.left, -kMaxCoordinate - 1, kMaxCoordinate);
-    const int top = std::clamp(r.top, -kMaxCoordinate - 1, kMaxCoordinate);
-    const int right = std::clamp(r.Right(), -kMaxCoordinate - 1, kMaxCoordinate);
-    const int bottom = std::clamp(r.Bottom(), -kMaxCoordinate - 1, kMaxCoordinate);
-    if (right <= left || bottom <= top) continue;
-    xr.push_back({ClampCoordinate(left), ClampCoordinate(top), static_cast<unsigned short>(right - left),
-                  static_cast<unsigned short>(bottom - top)});
+    const gfx::Rect part = gfx::Intersect(r, xRange);
+    if (part.Empty()) continue;
+    xr.push_back({static_cast<short>(part.left), static_cast<short>(part.top),
+                  static_cast<unsigned short>(part.width), static_cast<unsigned short>(part.height)});
   }
   // Rows of runs, top to bottom and left to right, are y-x banded; anything
   // else is handed over unsorted and the server sorts it.
