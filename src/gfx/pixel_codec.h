@@ -85,6 +85,11 @@ void WritePixel(Bitmap& bitmap, int x, int y, Colour colour);
 void Rgb24ToDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst);
 void DisplayToRgb24Row(const std::uint8_t* src, int count, std::uint8_t* dst);
 void CopyDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst);
+// Test hook: makes every later copy use the kernels of one level, the best
+// the processor offers being chosen otherwise. False (and nothing changes)
+// when the processor lacks that level.
+enum class RowKernels { Plain, Ssse3 };
+bool UseRowKernelsForTesting(RowKernels level);
 
 // Display pixels one row segment at a time: kernels that convert `count`
 // pixels between a row of some format and a row of display pixels (the bytes

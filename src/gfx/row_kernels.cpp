@@ -3,7 +3,9 @@
 // for any processor and, on x86-64, one with SSSE3 byte shuffles, chosen once
 // by what the processor offers. The shuffles are intrinsics every x86-64
 // compiler has (GCC, Clang, MSVC); GCC and Clang are told per function that
-// the code may use them.
+// the code may use them. (AVX2 versions were tried: mixed with the 128-bit
+// code around them they ran several times slower, and the large frames, which
+// are bound by memory, gained nothing.)
 #include <bit>
 #include <cstring>
 
@@ -156,19 +158,44 @@ struct Kernels {
   void (*copyDisplay)(const std::uint8_t*, int, std::uint8_t*);
 };
 
-Kernels ChooseKernels() {
+// The kernels of one level, when the processor offers it.
+bool KernelsFor(RowKernels level, Kernels& out) {
+  switch (level) {
+    case RowKernels::Ssse3:
 #if MINIVIEW_X86_64
-  if (HasSsse3()) return {&Rgb24ToDisplaySsse3, &DisplayToRgb24Ssse3, &CopyDisplaySsse3};
+      if (!HasSsse3()) return false;
+      out = {&Rgb24ToDisplaySsse3, &DisplayToRgb24Ssse3, &CopyDisplaySsse3};
+      return true;
+#else
+      return false;
 #endif
-  return {&Rgb24ToDisplayPlain, &DisplayToRgb24Plain, &CopyDisplayPlain};
+    case RowKernels::Plain:
+      out = {&Rgb24ToDisplayPlain, &DisplayToRgb24Plain, &CopyDisplayPlain};
+      return true;
+  }
+  return false;
 }
 
-const Kernels& TheKernels() {
-  static const Kernels kernels = ChooseKernels();
+Kernels ChooseKernels() {
+  Kernels kernels{};
+  for (RowKernels level : {RowKernels::Ssse3, RowKernels::Plain})
+    if (KernelsFor(level, kernels)) break;
+  return kernels;
+}
+
+Kernels& TheKernels() {
+  static Kernels kernels = ChooseKernels();
   return kernels;
 }
 
 }  // namespace
+
+bool UseRowKernelsForTesting(RowKernels level) {
+  Kernels kernels{};
+  if (!KernelsFor(level, kernels)) return false;
+  TheKernels() = kernels;
+  return true;
+}
 
 void Rgb24ToDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst) {
   TheKernels().rgb24ToDisplay(src, count, dst);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "gfx/pixel_codec.h"
 #include "gfx_test_util.h"
 #include "case_names.h"
 
@@ -370,8 +371,28 @@ TEST(CanvasPlainCopy, SameFormatRowsAreCopiedExactly) {
   EXPECT_EQ(PixelsOf(copy), (std::vector<Colour>{0, 0, 0x020406, 0x030609, 0x04080C, 0x050A0F, 0x060C12, 0, 0}));
 }
 
-// Runs of every length and start through the 24-bit and display kernels.
-TEST(CanvasPlainCopy, TrueColourRowsOfEveryLengthAndStart) {
+// Runs of every length and start through the 24-bit and display kernels, at
+// every level of them the processor offers.
+class CanvasRowKernels : public ::testing::TestWithParam<detail::RowKernels> {
+ protected:
+  void TearDown() override {
+    for (auto level : {detail::RowKernels::Ssse3, detail::RowKernels::Plain})
+      if (detail::UseRowKernelsForTesting(level)) break;
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, CanvasRowKernels,
+                         ::testing::Values(detail::RowKernels::Plain, detail::RowKernels::Ssse3),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case detail::RowKernels::Plain: return "Plain";
+                             case detail::RowKernels::Ssse3: return "Ssse3";
+                           }
+                           return "Unknown";
+                         });
+
+TEST_P(CanvasRowKernels, TrueColourRowsOfEveryLengthAndStart) {
+  if (!detail::UseRowKernelsForTesting(GetParam())) GTEST_SKIP() << "not offered by this processor";
   const int w = 70;
   Bitmap display(w, 1);
   for (int x = 0; x < w; ++x) display.SetPixel(x, 0, MakeColour(x * 3, 255 - x, x ^ 0x5A));
