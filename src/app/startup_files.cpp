@@ -1,6 +1,7 @@
 #include "app/startup_files.h"
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <new>
 
@@ -34,8 +35,12 @@ std::optional<std::string> FailureOf(const std::function<void()>& step) {
 std::string AssetFileName(AssetFile file) { return kFileNames[static_cast<int>(file)]; }
 
 StartupFiles ReadStartupFiles(const std::string& assetDir) {
+  // The folder and the name are joined with the system's own separator, as the
+  // program's folder comes from the system.
   std::string dir = assetDir;
-  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
+  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') {
+    dir += static_cast<char>(std::filesystem::path::preferred_separator);
+  }
 
   StartupFiles files;
   const auto fail = [&files](AssetFile file, int line, const std::optional<std::string>& message) {
