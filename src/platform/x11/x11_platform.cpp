@@ -17,6 +17,7 @@
 
 #include "base/failure.h"
 #include "platform/x11/x11_message_box.h"
+#include "platform/x11/x11_window_identity.h"
 
 namespace platform {
 namespace {
@@ -234,10 +235,11 @@ void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerH
                           visual_, CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attrs);
   if (!window_) throw base::Failure("Cannot create the main window");
 
-  XStoreName(dpy_, window_, caption.c_str());
-  XChangeProperty(dpy_, window_, atoms_.netWmName, atoms_.utf8String, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(caption.data()),
-                  static_cast<int>(caption.size()));
+  // The bordered window's title bar shows the caption; the task list names the
+  // program by its title once the border is gone (RemoveBorder).
+  SetWindowName(dpy_, window_, caption);
+  SetWindowIconName(dpy_, window_, applicationTitle_);
+  SetWindowIcon(dpy_, window_);
   // The task list groups and names the window by its class and icon name.
   std::string className = applicationTitle_;
   std::string name = applicationTitle_;
@@ -298,6 +300,9 @@ void X11Platform::RemoveBorder() {
   XChangeProperty(dpy_, window_, atoms_.motifWmHints, atoms_.motifWmHints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(motif), 5);
   bordered_ = false;
+  // Without a title bar the name is seen only in the task list and the window
+  // switcher, where it is the program's title.
+  SetWindowName(dpy_, window_, applicationTitle_);
   // The window manager reports the frame it keeps (if any) once the window
   // maps; asking now, while it is unmapped, makes openbox misplace it.
   frame_ = {};
