@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "platform/win32/program_icon.h"
 #include "platform/win32/region_builder.h"
 #include "platform/win32/surface_painter.h"
 #include "platform/win32/text_conversion.h"
@@ -22,7 +23,8 @@ WNDCLASSEXW ClassDescription() {
   description.style = CS_DBLCLKS;
   description.lpfnWndProc = ::DefWindowProcW;  // replaced by the window's own procedure
   description.hInstance = ::GetModuleHandleW(nullptr);
-  description.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+  description.hIcon = LoadProgramIcon(false);
+  description.hIconSm = LoadProgramIcon(true);
   description.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   description.lpszClassName = kClassName;
   return description;
@@ -40,14 +42,14 @@ std::string ErrorText(const char* what) {
 }  // namespace
 
 MainWindow::MainWindow(int left, int top, int outerWidth, int outerHeight,
-                       const std::string& caption, EventSink& sink)
+                       const std::string& caption, HWND owner, EventSink& sink)
     : class_(WithProcedure(ClassDescription(), &MainWindow::WindowProc)), sink_(&sink) {
   if (class_.Name() == nullptr) throw base::Failure(ErrorText("Cannot register the window class"));
   const std::wstring text = Utf8ToWide(caption);
   // The window procedure stores `this` on WM_NCCREATE, before CreateWindowExW
   // returns, so window_ is set there already.
   HWND created = ::CreateWindowExW(0, kClassName, text.c_str(), WS_OVERLAPPEDWINDOW, left, top,
-                                   outerWidth, outerHeight, nullptr, nullptr,
+                                   outerWidth, outerHeight, owner, nullptr,
                                    ::GetModuleHandleW(nullptr), this);
   if (created == nullptr) throw base::Failure(ErrorText("Cannot create the main window"));
   window_ = created;
@@ -184,6 +186,16 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_MOUSEMOVE:
       if (sink_) sink_->OnMouseMove(x, y);
       return 0;
+    case WM_SYSCOMMAND:
+      // Minimising the program minimises the window that owns its task bar
+      // button, which hides this one with it; the button restores both.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        if (HWND owner = ::GetWindow(window, GW_OWNER)) {
+          ::ShowWindow(owner, SW_MINIMIZE);
+          return 0;
+        }
+      }
+      break;
     case WM_TIMER:
       if (wParam == kFrameTimerId) {
         if (sink_) sink_->OnTimer();

@@ -15,9 +15,10 @@ namespace platform::win32 {
 class MainWindow {
  public:
   // Bordered (WS_OVERLAPPEDWINDOW) and hidden, at (left, top) with the given
-  // outer size. Throws base::Failure when Windows refuses the window.
+  // outer size, owned by owner (the application window) when given. Throws
+  // base::Failure when Windows refuses the window.
   MainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
-             EventSink& sink);
+             HWND owner, EventSink& sink);
   // Destroys the window without calling back into the sink, which may already
   // be gone by then.
   ~MainWindow();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "platform/win32/application_window.h"
 #include "platform/win32/folder_watch.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/text_conversion.h"
@@ -44,14 +45,20 @@ std::string Win32Platform::ExecutablePath() {
 void Win32Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                                      const std::string& caption, EventSink& sink) {
   window_.reset();
-  window_ = std::make_unique<MainWindow>(left, top, outerWidth, outerHeight, caption, sink);
+  if (!application_) application_ = std::make_unique<ApplicationWindow>(title_);
+  window_ = std::make_unique<MainWindow>(left, top, outerWidth, outerHeight, caption,
+                                         application_->Handle(), sink);
+  application_->SetMainWindow(window_->Handle());
   sink_ = &sink;
 }
 
 bool Win32Platform::WindowAlive() const { return window_ && window_->Handle() != nullptr; }
 
 void Win32Platform::ShowMainWindow() {
-  if (window_) window_->Show();
+  if (!window_) return;
+  // The task bar button first, so the main window never gets one of its own.
+  if (application_) application_->Show();
+  window_->Show();
 }
 
 void Win32Platform::RemoveBorder() {

@@ -8,6 +8,7 @@
 
 namespace platform::win32 {
 
+class ApplicationWindow;
 class FolderWatch;
 class MainWindow;
 
@@ -17,9 +18,8 @@ class Win32Platform final : public Platform {
   ~Win32Platform() override;
 
   std::string ExecutablePath() override;
-  // The task bar names a window by its caption, so the title has no place of
-  // its own here; the error boxes carry it.
-  void SetApplicationTitle(const std::string& /*title*/) override {}
+  // The title goes to the application window, which owns the task bar button.
+  void SetApplicationTitle(const std::string& title) override { title_ = title; }
   void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                         const std::string& caption, EventSink& sink) override;
   void ShowMainWindow() override;
@@ -44,6 +44,9 @@ class Win32Platform final : public Platform {
   // Delivers a change of the watched folder, when one has come.
   bool DeliverFolderChange();
 
+  std::string title_;
+  // Declared first, so that it goes last: the window it owns goes before it.
+  std::unique_ptr<ApplicationWindow> application_;
   std::unique_ptr<MainWindow> window_;
   EventSink* sink_ = nullptr;
   std::unique_ptr<FolderWatch> folderWatch_;

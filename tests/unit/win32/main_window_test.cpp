@@ -74,6 +74,7 @@ class Win32WindowTest : public testing::Test {
  protected:
   void SetUp() override {
     try {
+      platform_.SetApplicationTitle("Miniview");
       platform_.CreateMainWindow(192, 107, 290, 334, "Form1", sink_);
     } catch (const std::exception& failure) {
       GTEST_SKIP() << "no window without a display: " << failure.what();
@@ -117,6 +118,75 @@ TEST_F(Win32WindowTest, StartsBorderedHiddenAtItsPlace) {
   for (LONG_PTR bit : {WS_CAPTION, WS_SYSMENU, WS_MINIMIZEBOX, WS_MAXIMIZEBOX, WS_THICKFRAME})
     EXPECT_EQ(style & bit, bit) << std::hex << bit;
   EXPECT_EQ(platform_.GetPosition(), (gfx::Point{192, 107}));
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[64] = {};
+  ::GetWindowTextW(window, text, 64);
+  return text;
+}
+
+// The task bar shows a button for a visible window that has no owner; the main
+// window has one, the application window, which carries the program's title.
+TEST_F(Win32WindowTest, TheTaskBarButtonIsTheApplicationWindowsWithTheProgramsTitle) {
+  platform_.ShowMainWindow();
+  const HWND owner = ::GetWindow(window_, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(ClassOf(owner), L"TApplication");
+  EXPECT_EQ(TextOf(owner), L"Miniview");
+  EXPECT_EQ(TextOf(window_), L"Form1");
+  EXPECT_EQ(::GetWindow(owner, GW_OWNER), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(owner));
+  RECT rect{};
+  ::GetWindowRect(owner, &rect);
+  EXPECT_EQ(rect.right - rect.left, 0) << "the application window is seen";
+  EXPECT_EQ(rect.bottom - rect.top, 0) << "the application window is seen";
+  EXPECT_EQ(::GetWindowLongPtrW(window_, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+  EXPECT_EQ(::GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW, 0);
+  // Both windows carry the program's icon.
+  EXPECT_NE(::GetClassLongPtrW(owner, GCLP_HICON), 0u);
+  EXPECT_NE(::GetClassLongPtrW(window_, GCLP_HICON), 0u);
+}
+
+TEST_F(Win32WindowTest, TheTaskBarsCloseClosesTheMainWindow) {
+  platform_.ShowMainWindow();
+  const HWND owner = ::GetWindow(window_, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  ::SendMessageW(owner, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(PumpUntil([&] { return sink_.destroys == 1; }));
+  EXPECT_FALSE(::IsWindow(window_));
+  // The event loop would end on the quit message; the tests after this one
+  // run on the same thread.
+  MSG quit{};
+  EXPECT_TRUE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(Win32WindowTest, MinimisingHidesTheMainWindowWithTheTaskBarButtonsWindowAndRestoringShowsIt) {
+  platform_.ShowMainWindow();
+  const HWND owner = ::GetWindow(window_, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  ::SendMessageW(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(PumpUntil([&] { return ::IsIconic(owner) && !::IsWindowVisible(window_); }))
+      << "owner iconic " << ::IsIconic(owner) << ", main visible " << ::IsWindowVisible(window_)
+      << ", main iconic " << ::IsIconic(window_);
+  EXPECT_FALSE(::IsIconic(window_)) << "the main window went to a minimised bar of its own";
+  ::SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(owner) && ::IsWindowVisible(window_); }));
+  EXPECT_EQ(sink_.destroys, 0);
+}
+
+TEST_F(Win32WindowTest, ActivatingTheTaskBarButtonsWindowActivatesTheMainWindow) {
+  platform_.ShowMainWindow();
+  const HWND owner = ::GetWindow(window_, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  ::SetActiveWindow(owner);
+  EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == window_; }));
 }
 
 TEST_F(Win32WindowTest, RemovingTheBorderKeepsPlaceAndSize) {
