@@ -1,8 +1,8 @@
-// frame_intervals [--seconds N] [--name CAPTION] -- COMMAND...
+// frame_intervals [--seconds N] [--class PROGRAM] -- COMMAND...
 //
 // Measures a running program from outside, on the X display of DISPLAY:
-// starts COMMAND, times how long until its window (the one captioned CAPTION,
-// "Form1" by default) is mapped and has a bounding shape, then for N seconds
+// starts COMMAND, times how long until its window (the one whose class names
+// PROGRAM, "miniview" by default) is mapped and has a bounding shape, then for N seconds
 // (30 by default) records when the window's pixels change (the X DAMAGE
 // extension) and how much processor time the started process uses. Last it
 // closes the window the window manager's way and waits for the process.
@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -63,20 +64,30 @@ long long PeakResidentKib(pid_t pid) {
   return -1;
 }
 
-std::string Name(Display* d, Window w) {
-  char* name = nullptr;
+// The program part of WM_CLASS (res_name), lower case.
+std::string ClassName(Display* d, Window w) {
+  XClassHint hint{};
   std::string result;
-  if (XFetchName(d, w, &name) && name) {
-    result = name;
-    XFree(name);
+  if (XGetClassHint(d, w, &hint)) {
+    if (hint.res_name) result = hint.res_name;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
   }
+  for (char& c : result) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return result;
+}
+
+// The X11 build names its window's class after the program, Wine after the
+// executable's file name.
+bool OfProgram(Display* d, Window w, const std::string& program) {
+  const std::string name = ClassName(d, w);
+  return name == program || name == program + ".exe";
 }
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-// The viewable, shaped window with the caption, anywhere below the root.
-Window FindShaped(Display* d, Window parent, const std::string& caption) {
+// The viewable, shaped window of the program, anywhere below the root.
+Window FindShaped(Display* d, Window parent, const std::string& program) {
   Window root = 0, up = 0;
   Window* children = nullptr;
   unsigned int n = 0;
@@ -84,7 +95,7 @@ Window FindShaped(Display* d, Window parent, const std::string& caption) {
   Window found = 0;
   for (unsigned int i = 0; i < n && !found; ++i) {
     const Window w = children[i];
-    if (Name(d, w) == caption) {
+    if (OfProgram(d, w, program)) {
       XWindowAttributes a{};
       Bool shaped = False, clipShaped = False;
       int bx, by, cx, cy;
@@ -94,7 +105,7 @@ Window FindShaped(Display* d, Window parent, const std::string& caption) {
         found = w;
       }
     }
-    if (!found) found = FindShaped(d, w, caption);
+    if (!found) found = FindShaped(d, w, program);
   }
   if (children) XFree(children);
   return found;
@@ -111,14 +122,14 @@ double Percentile(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
   double seconds = 30;
-  std::string caption = "Form1";
+  std::string program = "miniview";
   int i = 1;
   for (; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
-    } else if (a == "--name" && i + 1 < argc) {
-      caption = argv[++i];
+    } else if (a == "--class" && i + 1 < argc) {
+      program = argv[++i];
     } else if (a == "--") {
       ++i;
       break;
@@ -127,7 +138,7 @@ int main(int argc, char** argv) {
     }
   }
   if (i >= argc) {
-    std::fprintf(stderr, "usage: frame_intervals [--seconds N] [--name CAPTION] -- COMMAND...\n");
+    std::fprintf(stderr, "usage: frame_intervals [--seconds N] [--class PROGRAM] -- COMMAND...\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -157,7 +168,7 @@ int main(int argc, char** argv) {
   Window w = 0;
   while (!w) {
     if (Ms(Clock::now() - started) > 60000) {
-      std::fprintf(stderr, "frame_intervals: no shaped window captioned %s within a minute\n", caption.c_str());
+      std::fprintf(stderr, "frame_intervals: no shaped window of %s within a minute\n", program.c_str());
       kill(pid, SIGTERM);
       return 1;
     }
@@ -165,7 +176,7 @@ int main(int argc, char** argv) {
       XEvent ev;
       XNextEvent(d, &ev);
     }
-    w = FindShaped(d, root, caption);
+    w = FindShaped(d, root, program);
     if (!w) {
       pollfd p{ConnectionNumber(d), POLLIN, 0};
       poll(&p, 1, 2);

@@ -113,7 +113,20 @@ class E2eTest : public ::testing::Test {
     return pid && *pid == program_.Pid();
   }
 
-  // The viewable window of the program named name.
+  // The program's viewable main window, found by its class and process: its
+  // name changes once the border is gone. Wine's application window (which
+  // owns the task bar button, and which Wine maps as one pixel) and the window
+  // `except` (a message box) are not it.
+  Window FindMain(Window except = 0) {
+    for (const FoundWindow& w : ProgramWindows(d_, ExeName())) {
+      if (!w.viewable || w.id == except || !Mine(w)) continue;
+      const auto g = RootGeometry(d_, w.id);
+      if (g && (g->width > 1 || g->height > 1)) return w.id;
+    }
+    return 0;
+  }
+
+  // The viewable window of the program named name (a message box, by its title).
   Window FindViewable(const std::string& name) {
     for (const FoundWindow& w : NamedWindows(d_)) {
       if (w.name == name && w.viewable && Mine(w)) return w.id;
@@ -132,7 +145,7 @@ class E2eTest : public ::testing::Test {
     Window w = 0;
     const bool ok = WaitFor(
         [&] {
-          w = FindViewable("Form1");
+          w = FindMain();
           if (!w) return !program_.Running();
           const auto g = RootGeometry(d_, w);
           return g && g->width == skin.width && g->height == skin.height;
@@ -274,7 +287,14 @@ TEST_P(Outline, WindowOutlineEqualsTheSkinsOpaqueRunsAtItsPlace) {
   EXPECT_EQ(outer->top, kFormTop);
   EXPECT_EQ(outer->width, skin.width);
   EXPECT_EQ(outer->height, skin.height);
-  EXPECT_EQ(WindowName(d_, w), "Form1");
+  // Borderless, the window is named in the task list by the program's title.
+  // (Under Wine the task bar button belongs to the application window, and
+  // the main window keeps its caption.)
+  EXPECT_EQ(WindowName(d_, w), UnderLauncher() ? "Form1" : ui::ProgramTitle(ExeName()));
+  // Task bars and window switchers show the program's icon.
+  const auto icons = IconSizes(d_, w);
+  EXPECT_NE(std::find(icons.begin(), icons.end(), std::pair<long, long>{32, 32}), icons.end())
+      << "no 32 x 32 picture in _NET_WM_ICON";
   EXPECT_EQ(MotifDecorations(d_, w).value_or(-1), 0) << "the border was not removed";
   const auto outline = OutlineMask(d_, w, skin.width, skin.height);
   std::size_t differing = 0;
@@ -594,7 +614,7 @@ TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
   Start(dir);
   const Window box = WaitForViewable(title);
   ASSERT_NE(box, 0u) << "no message box titled \"" << title << "\"";
-  EXPECT_EQ(FindViewable("Form1"), 0u) << "the main window showed before the box";
+  EXPECT_EQ(FindMain(box), 0u) << "the main window showed before the box";
   if (c.answer != Answer::Close && c.answer != Answer::ClickOk) {
     EXPECT_TRUE(WaitFor([&] { return Related(d_, FocusWindow(d_), box); }, Scaled(10s)))
         << "the box did not get the keyboard";
@@ -613,8 +633,11 @@ TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
     EXPECT_TRUE(FixedSize(d_, box, boxInner->width, boxInner->height));
   }
   AnswerBox(d_, box, c.answer);
-  const Window w = WaitForViewable("Form1");
+  Window w = 0;
+  WaitFor([&] { return (w = FindMain(box)) != 0 || !program_.Running(); }, Scaled(20s));
   ASSERT_NE(w, 0u) << "the main window did not open after the box";
+  // Still bordered, its title bar says "Form1".
+  EXPECT_EQ(WindowName(d_, w), "Form1");
   main_ = w;
   EXPECT_EQ(FindViewable(title), 0u) << "the box stayed";
   // Bordered: no request to drop the decorations, the designed place and size.

@@ -6,6 +6,7 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 namespace e2e {
@@ -75,6 +76,73 @@ bool Viewable(Display* d, Window w) {
   XWindowAttributes a{};
   if (!XGetWindowAttributes(d, w, &a)) return false;
   return a.map_state == IsViewable;
+}
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ClassName(Display* d, Window w) {
+  XClassHint hint{};
+  std::string name;
+  if (XGetClassHint(d, w, &hint)) {
+    if (hint.res_name) name = hint.res_name;
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+  }
+  return Lower(name);
+}
+
+}  // namespace
+
+std::vector<std::pair<long, long>> IconSizes(Display* d, Window w) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  QuietErrors quiet(d);
+  std::vector<std::pair<long, long>> sizes;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 22, False, XA_CARDINAL,
+                         &actual, &format, &count, &after, &data) != Success ||
+      data == nullptr)
+    return sizes;
+  std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+  if (format != 32) return sizes;
+  const auto* v = reinterpret_cast<const long*>(data);
+  // Width, height, then width x height pixels, for each picture.
+  for (unsigned long i = 0; i + 2 <= count;) {
+    const long width = v[i], height = v[i + 1];
+    if (width <= 0 || height <= 0 || static_cast<unsigned long>(width * height) > count - i - 2) break;
+    sizes.emplace_back(width, height);
+    i += 2 + static_cast<unsigned long>(width * height);
+  }
+  return sizes;
+}
+
+std::vector<FoundWindow> ProgramWindows(Display* d, const std::string& program) {
+  std::string wanted = Lower(program);
+  if (wanted.ends_with(".exe")) wanted.resize(wanted.size() - 4);
+  std::vector<FoundWindow> found;
+  QuietErrors quiet(d);
+  std::function<void(Window)> walk = [&](Window parent) {
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, parent, &root, &up, &children, &n)) return;
+    std::unique_ptr<Window, XFreeDeleter> owned(children);
+    for (unsigned int i = 0; i < n; ++i) {
+      const Window w = children[i];
+      const std::string name = ClassName(d, w);
+      if (name == wanted || name == wanted + ".exe") found.push_back({w, WindowName(d, w), Viewable(d, w)});
+      walk(w);
+    }
+  };
+  walk(DefaultRootWindow(d));
+  XSync(d, False);
+  return found;
 }
 
 std::vector<FoundWindow> NamedWindows(Display* d) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/bitmap.h"
@@ -23,6 +24,10 @@ struct FoundWindow {
 // Every window below the root (a window manager's frames included) that
 // carries a name, with its name and map state.
 std::vector<FoundWindow> NamedWindows(Display* d);
+// Every window below the root whose WM_CLASS names the program (res_name,
+// ignoring case): the X11 build's res_name is the program's name, Wine's the
+// executable's file name, so "miniview" also finds "miniview.exe".
+std::vector<FoundWindow> ProgramWindows(Display* d, const std::string& program);
 std::optional<long> WindowPid(Display* d, Window w);
 std::string WindowName(Display* d, Window w);
 bool Viewable(Display* d, Window w);
@@ -32,6 +37,8 @@ std::optional<gfx::Rect> RootGeometry(Display* d, Window w);
 std::optional<gfx::Rect> OuterGeometry(Display* d, Window w);
 // left, right, top, bottom from _NET_FRAME_EXTENTS, when set.
 std::optional<std::vector<long>> FrameExtents(Display* d, Window w);
+// The sizes (width x height) of the pictures in _NET_WM_ICON, in order.
+std::vector<std::pair<long, long>> IconSizes(Display* d, Window w);
 // The decorations field of _MOTIF_WM_HINTS, when the hints ask for one.
 std::optional<long> MotifDecorations(Display* d, Window w);
 

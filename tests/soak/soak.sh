@@ -69,9 +69,12 @@ find_wine_process() {
 window=""
 find_window() {
   if [[ -n "$wine" ]]; then
+    # Wine's window keeps its caption; the task bar's name is the
+    # application window's, which Wine maps as one pixel.
     window=$(xdotool search --onlyvisible --name '^Form1$' 2>/dev/null | head -1)
   else
-    window=$(xdotool search --onlyvisible --pid "$prog_pid" --name '^Form1$' 2>/dev/null | head -1)
+    # By process and class: once borderless the window bears the program's title.
+    window=$(xdotool search --onlyvisible --pid "$prog_pid" --classname '^miniview$' 2>/dev/null | head -1)
   fi
   [[ -n "$window" ]]
 }

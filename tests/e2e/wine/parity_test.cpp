@@ -60,8 +60,8 @@ class Desktop {
     Display* d = server_.Dpy();
     WaitFor(
         [&] {
-          for (const FoundWindow& w : NamedWindows(d)) {
-            if (w.name != "Form1" || !w.viewable) continue;
+          for (const FoundWindow& w : ProgramWindows(d, "miniview")) {
+            if (!w.viewable) continue;
             const auto g = RootGeometry(d, w.id);
             if (!g || g->width != skin.width || g->height != skin.height) continue;
             outline_ = OutlineMask(d, w.id, skin.width, skin.height);
