@@ -45,8 +45,13 @@ if [[ $is_known -eq 0 ]]; then
 fi
 
 scripts/deps.sh build
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)"
+# Only the program and its sample sets: no tests or benchmarks to configure or
+# build, so none of their libraries are needed. A build folder that ./test.sh
+# has configured keeps its tests.
+program_only=(-DMINIVIEW_TESTS=OFF -DMINIVIEW_BENCH=OFF)
+if grep -qs '^MINIVIEW_TESTS:BOOL=ON$' build/native/CMakeCache.txt; then program_only=(); fi
+cmake --preset native "${program_only[@]}" >/dev/null
+cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target miniview samples
 
 exe="$samples/$set_name/miniview"
 if [[ ! -x "$exe" ]]; then

@@ -6,23 +6,25 @@
 #   scripts/deps.sh test    what ./test.sh needs
 set -euo pipefail
 
-# The native build that ./run.sh makes also builds the tests and benchmarks,
-# hence GoogleTest, Google Benchmark, XTest and DAMAGE here. miniview-skin's
-# render writes PNG and animated WebP through libpng and libwebp.
+# What the program and its sample sets need to build: the compiler, CMake, and
+# the X11 libraries the program links (Xlib, Shape, Xft, fontconfig).
 build_packages=(
   g++ cmake ninja-build pkg-config
   libx11-dev libxext-dev libxft-dev libfontconfig-dev fonts-dejavu-core
-  libpng-dev libwebp-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
 )
+# Everything else: the tests and benchmarks, the Windows build and Wine, the
+# sanitizer and fuzz builds, the Debian package's tools, and miniview-skin,
+# whose render writes PNG and animated WebP through libpng and libwebp.
 # stb_image is used only by the picture benchmark, beside our own reader.
 test_packages=(
   "${build_packages[@]}"
+  googletest libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps x11-xserver-utils openbox imagemagick
   # a CJK font: the message box is tested with a path in Japanese
   fonts-wqy-zenhei
-  g++-mingw-w64-x86-64 wine wine64 zip
+  g++-mingw-w64-x86-64 wine wine64 zip unzip
+  libpng-dev libwebp-dev lintian desktop-file-utils
   libstb-dev
 )
 
