@@ -4,8 +4,10 @@
 #   asan (AddressSanitizer + UndefinedBehaviorSanitizer): unit tests, clean exit
 #   mingw (Windows, MinGW-w64): unit and end-to-end tests under Wine
 #   fuzz (clang, libFuzzer): a short run of each fuzz target
+#   package: the Debian package linted, unpacked and run; the Windows zip
+#     unpacked and run under Wine (when the mingw stage made it)
 # Set MINIVIEW_SKIP to a space-separated list of stages to leave out
-# (native asan mingw fuzz) when iterating locally.
+# (native asan mingw fuzz package) when iterating locally.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -15,6 +17,7 @@ scripts/deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 skip=" ${MINIVIEW_SKIP:-} "
 failed=()
+windows_zip=""
 
 stage() { [[ "$skip" != *" $1 "* ]]; }
 banner() { printf '\n=== %s ===\n' "$*"; }
@@ -74,7 +77,11 @@ if stage mingw; then
   export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
   wineboot -i >/dev/null 2>&1 || true
   build mingw
-  cmake --build --preset mingw --target package_zip || failed+=("Windows zip")
+  if cmake --build --preset mingw --target package_zip; then
+    windows_zip=$(ls build/mingw/miniview-*-windows.zip | head -n1)
+  else
+    failed+=("Windows zip")
+  fi
   banner "Windows tests under Wine"
   # Wine draws its windows on X: the backend's window tests get a display of
   # their own (the end-to-end runs start theirs).
@@ -98,6 +105,17 @@ if stage mingw; then
   WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true
   rm -rf "$wine_prefix"; wine_prefix=""; unset WINEPREFIX
   kill "$wine_xvfb_pid" 2>/dev/null || true; wine_xvfb_pid=""
+fi
+
+if stage package; then
+  banner "packages"
+  # The package needs the native build; its checks use the end-to-end driver.
+  cmake --preset native >/dev/null
+  if cmake --build --preset native -j "$jobs" --target package_deb e2e_tests; then
+    tests/package/package_test.sh build/native ${windows_zip:+"$windows_zip"} || failed+=("package tests")
+  else
+    failed+=("Debian package")
+  fi
 fi
 
 if stage fuzz; then

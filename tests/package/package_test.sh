@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# package_test.sh NATIVE_BUILD [WINDOWS_ZIP]
+#
+# The packages as a user gets them, installed nowhere: the Debian package from
+# NATIVE_BUILD is linted, unpacked into a temporary root (dpkg-deb -x) and run
+# from there on a private Xvfb; the Windows zip, when given, is unpacked and a
+# set's miniview.exe run under Wine in a prefix of its own. Windows are found
+# by their class and process. Prints one line per failed check; the exit
+# status is the number of failed checks (0: all passed).
+set -uo pipefail
+[[ $# -ge 1 && $# -le 2 ]] || { echo "usage: package_test.sh NATIVE_BUILD [WINDOWS_ZIP]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+native=$(cd "$1" && pwd)
+zip=${2:-}
+driver=$native/tests/e2e/e2e_tests
+launcher=$here/../e2e/wine/launch_wine.sh
+
+deb=$(ls "$native"/miniview_*.deb 2>/dev/null | head -n1)
+[[ -n "$deb" ]] || { echo "package test: no miniview_*.deb in $native" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/miniview-package.XXXXXX)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  [[ -d "$work/wine-template" ]] && WINEPREFIX=$work/wine-template wineserver -k 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() { echo "package test: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "package test: ok: $*"; }
+
+# wait_for SECONDS COMMAND...: polls until the command succeeds.
+wait_for() {
+  local deadline=$((SECONDS + $1)); shift
+  until "$@"; do
+    ((SECONDS >= deadline)) && return 1
+    sleep 0.1
+  done
+}
+
+# The width and height of a BMP picture, from its information header.
+bmp_size() {
+  local w h
+  w=$(od -An -t d4 -j 18 -N 4 "$1" | tr -d ' ')
+  h=$(od -An -t d4 -j 22 -N 4 "$1" | tr -d ' ')
+  echo "${w}x${h#-}"
+}
+
+# --- the Debian package itself ----------------------------------------------
+if lintian --fail-on error --tag-display-limit 0 "$deb"; then
+  pass "lintian reports no error on $(basename "$deb")"
+else
+  fail "lintian reports errors on $(basename "$deb")"
+fi
+
+root=$work/root
+dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x failed"; exit "$failures"; }
+for f in usr/bin/miniview usr/bin/miniview-skin usr/share/man/man1/miniview.1.gz \
+         usr/share/man/man1/miniview-skin.1.gz usr/share/applications/miniview.desktop \
+         usr/share/doc/miniview/copyright usr/share/doc/miniview/changelog.gz \
+         usr/share/icons/hicolor/16x16/apps/miniview.png usr/share/icons/hicolor/48x48/apps/miniview.png \
+         usr/share/icons/hicolor/256x256/apps/miniview.png; do
+  [[ -e "$root/$f" ]] || fail "the package has no /$f"
+done
+link=$(readlink "$root/usr/bin/miniview")
+[[ "$link" == ../lib/miniview/*/miniview ]] || fail "/usr/bin/miniview is not a relative link into /usr/lib/miniview: $link"
+desktop-file-validate "$root/usr/share/applications/miniview.desktop" || fail "the desktop entry is not valid"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ "$depends" == *libx11-6* && "$depends" == *libxext6* ]] || fail "Depends lacks the X libraries: $depends"
+# Every set the build draws is installed, each with its program and five files.
+for set_dir in "$native"/samples/*/; do
+  set=$(basename "$set_dir")
+  for f in miniview teste0.bmp teste1.bmp teste2.bmp teste3.bmp teste.def; do
+    [[ -f "$root/usr/lib/miniview/$set/$f" ]] || fail "set $set: /usr/lib/miniview/$set/$f is missing"
+  done
+done
+[[ $failures -eq 0 ]] && pass "contents"
+
+# --- the installed program, on a private X server ------------------------------
+display_file=$work/display
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for 20 grep -q '[0-9]' "$display_file" || { fail "Xvfb did not start"; exit "$failures"; }
+export DISPLAY=":$(tr -d '\n' <"$display_file")"
+
+window=""
+find_window() {
+  window=$(xdotool search --onlyvisible --pid "$program_pid" --classname '^miniview$' 2>/dev/null | head -n1)
+  [[ -n "$window" ]]
+}
+# shaped_at_size SIZE: the window has SIZE and a bounding shape of that extent.
+shaped_at_size() {
+  xwininfo -shape -id "$window" 2>/dev/null | grep -q "Window shape extents:  $1+0+0"
+}
+stop_program() {
+  [[ -n "$program_pid" ]] || return 0
+  kill "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null
+  program_pid=""
+}
+
+# /usr/bin/miniview from another folder opens the default set it links to.
+default_skin=$root/usr/lib/miniview/$(basename "$(dirname "$link")")/teste0.bmp
+skin_size=$(bmp_size "$default_skin")
+(cd / && exec "$root/usr/bin/miniview") >"$work/miniview.log" 2>&1 &
+program_pid=$!
+if wait_for 30 find_window && wait_for 20 shaped_at_size "$skin_size"; then
+  pass "usr/bin/miniview shows the default set's shaped window ($skin_size)"
+  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window carries no 32 x 32 icon"
+else
+  fail "usr/bin/miniview showed no shaped window of $skin_size"; cat "$work/miniview.log" >&2
+fi
+stop_program
+
+# miniview-skin new makes a folder whose copy of the program opens that folder.
+mine="$work/my skin"
+if "$root/usr/bin/miniview-skin" new "$mine" >"$work/new.log" 2>&1; then
+  # A skin of its own size proves the copy reads its own folder.
+  convert -size 100x80 xc:'#ff00ff' -fill '#808080' -draw 'rectangle 10,10 89,69' -type TrueColor \
+    "BMP3:$mine/teste0.bmp"
+  (cd / && exec "$mine/miniview") >"$work/mine.log" 2>&1 &
+  program_pid=$!
+  if wait_for 30 find_window && wait_for 20 shaped_at_size 100x80; then
+    pass "miniview-skin new: the copied program opens its own folder's set"
+  else
+    fail "the program that miniview-skin new copied did not show its folder's skin"; cat "$work/mine.log" >&2
+  fi
+  stop_program
+else
+  fail "miniview-skin new failed"; cat "$work/new.log" >&2
+fi
+
+# The end-to-end outline and closing checks against the installed sets.
+if [[ -x "$driver" ]]; then
+  MINIVIEW_E2E_SAMPLES=$root/usr/lib/miniview MINIVIEW_E2E_WM=none \
+    "$driver" --gtest_filter='Outline.*:Closing.*' --gtest_brief=1 >"$work/deb-e2e.log" 2>&1 &&
+    pass "the installed sets' outlines equal their skins" ||
+    { fail "end-to-end checks of the installed sets failed"; cat "$work/deb-e2e.log" >&2; }
+fi
+
+# --- the Windows zip, under Wine ----------------------------------------------
+if [[ -n "$zip" ]]; then
+  mkdir -p "$work/zip"
+  unzip -q "$zip" -d "$work/zip" || fail "cannot unzip $zip"
+  sets=$work/zip/miniview
+  for f in README.txt miniview-skin.exe; do [[ -f "$sets/$f" ]] || fail "the zip has no miniview/$f"; done
+  for set_dir in "$native"/samples/*/; do
+    set=$(basename "$set_dir")
+    [[ -f "$sets/$set/miniview.exe" && -f "$sets/$set/teste.def" ]] || fail "the zip has no set $set"
+  done
+  if "$here/../e2e/wine/boot_prefix.sh" "$work/wine-template" &&
+     MINIVIEW_E2E_SAMPLES=$sets MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER=$launcher \
+     MINIVIEW_WINE_TEMPLATE=$work/wine-template MINIVIEW_E2E_WM=none MINIVIEW_E2E_TIME_SCALE=3 \
+       "$driver" --gtest_filter='Outline.*/hloop' --gtest_brief=1 >"$work/zip-e2e.log" 2>&1; then
+    pass "the zip's hloop/miniview.exe shows its shaped window under Wine"
+  else
+    fail "the zip's miniview.exe showed no shaped window under Wine"; cat "$work/zip-e2e.log" >&2
+  fi
+fi
+
+echo "package test: $failures failed"
+exit "$failures"
