@@ -7,6 +7,7 @@
 
 namespace skin_tool {
 
+int RunNew(std::span<const std::string> args);
 int RunCheck(std::span<const std::string> args);
 int RunRender(std::span<const std::string> args);
 int RunWatch(std::span<const std::string> args);
@@ -14,6 +15,9 @@ int RunWatch(std::span<const std::string> args);
 namespace {
 
 constexpr Command kCommands[] = {
+    {"new", "new DIR [--from SET]",
+     "make DIR a new skin from an installed sample set, with the program beside it, ready to edit and run",
+     RunNew},
     {"check", "check DIR", "report everything the program would find wrong with the skin in DIR", RunCheck},
     {"render", "render DIR -o OUT [--frames N] [--keys TIMELINE]",
      "write what the window shows: OUT.png (one frame) or OUT.webp (an animation)", RunRender},

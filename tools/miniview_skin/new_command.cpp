@@ -1,0 +1,83 @@
+// miniview-skin new DIR [--from SET]: a new skin folder, made from one of the
+// installed sample sets, with a copy of the program beside its five files, so
+// that it can be edited and started at once.
+#include <cstdio>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "command.h"
+#include "command_line.h"
+#include "platform/running_program.h"
+#include "sample_set_finder.h"
+
+#ifndef MINIVIEW_DEFAULT_SET
+#error "the build defines MINIVIEW_DEFAULT_SET"
+#endif
+
+namespace skin_tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string SetNames(const std::vector<InstalledSet>& sets) {
+  std::string names;
+  for (const InstalledSet& set : sets) names += (names.empty() ? "" : ", ") + set.name;
+  return names;
+}
+
+// A folder that does not exist yet, or an empty one: nothing of the user's is
+// ever overwritten.
+void RequireNewFolder(const fs::path& folder) {
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) return;
+  if (!fs::is_directory(status)) throw std::runtime_error(folder.string() + " exists and is not a folder");
+  if (!fs::is_empty(folder, error) || error)
+    throw std::runtime_error(folder.string() + " is not empty; new makes a folder of its own");
+}
+
+void CopyInto(const fs::path& from, const fs::path& folder) {
+  std::error_code error;
+  fs::copy_file(from, folder / from.filename(), fs::copy_options::none, error);
+  if (error) throw std::runtime_error("cannot copy " + from.string() + " into " + folder.string() + ": " + error.message());
+}
+
+}  // namespace
+
+int RunNew(std::span<const std::string> args) {
+  const OptionSpec options[] = {{"--from", true}};
+  const CommandLine line("new", args, options, 1);
+  const std::string wanted = line.Value("--from").value_or(MINIVIEW_DEFAULT_SET);
+  const fs::path folder = line.Positional(0);
+
+  const std::vector<InstalledSet> sets = FindInstalledSets(platform::RunningProgramPath());
+  if (sets.empty()) throw std::runtime_error("new: no sample sets are installed beside miniview-skin");
+  const InstalledSet* from = nullptr;
+  for (const InstalledSet& set : sets) {
+    if (set.name == wanted) from = &set;
+  }
+  if (from == nullptr)
+    throw UsageError("new: there is no sample set '" + wanted + "'; the sets are: " + SetNames(sets));
+
+  RequireNewFolder(folder);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+  for (const char* file : {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"})
+    CopyInto(from->folder / file, folder);
+  CopyInto(from->program, folder);
+  // The copies are the user's to edit, whatever the installed files allow.
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+  }
+
+  const fs::path program = folder / from->program.filename();
+  std::printf("Made %s from the sample set '%s'. Edit its pictures and teste.def, then start %s\n",
+              folder.string().c_str(), from->name.c_str(), program.string().c_str());
+  return kExitOk;
+}
+
+}  // namespace skin_tool
