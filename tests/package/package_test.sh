@@ -92,9 +92,9 @@ find_window() {
   window=$(xdotool search --onlyvisible --pid "$program_pid" --classname '^miniview$' 2>/dev/null | head -n1)
   [[ -n "$window" ]]
 }
-# shaped_at_size SIZE: the window has SIZE and a bounding shape of that extent.
-shaped_at_size() {
-  xwininfo -shape -id "$window" 2>/dev/null | grep -q "Window shape extents:  $1+0+0"
+# shaped_as WxH+X+Y: the window's bounding shape has that extent.
+shaped_as() {
+  xwininfo -shape -id "$window" 2>/dev/null | grep -q "Window shape extents:  $1\$"
 }
 stop_program() {
   [[ -n "$program_pid" ]] || return 0
@@ -108,7 +108,7 @@ default_skin=$root/usr/lib/miniview/$(basename "$(dirname "$link")")/teste0.bmp
 skin_size=$(bmp_size "$default_skin")
 (cd / && exec "$root/usr/bin/miniview") >"$work/miniview.log" 2>&1 &
 program_pid=$!
-if wait_for 30 find_window && wait_for 20 shaped_at_size "$skin_size"; then
+if wait_for 30 find_window && wait_for 20 shaped_as "$skin_size+0+0"; then
   pass "usr/bin/miniview shows the default set's shaped window ($skin_size)"
   xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window carries no 32 x 32 icon"
 else
@@ -119,12 +119,13 @@ stop_program
 # miniview-skin new makes a folder whose copy of the program opens that folder.
 mine="$work/my skin"
 if "$root/usr/bin/miniview-skin" new "$mine" >"$work/new.log" 2>&1; then
-  # A skin of its own size proves the copy reads its own folder.
+  # A skin of its own, a grey body inset in magenta, proves the copy reads its
+  # own folder.
   convert -size 100x80 xc:'#ff00ff' -fill '#808080' -draw 'rectangle 10,10 89,69' -type TrueColor \
     "BMP3:$mine/teste0.bmp"
   (cd / && exec "$mine/miniview") >"$work/mine.log" 2>&1 &
   program_pid=$!
-  if wait_for 30 find_window && wait_for 20 shaped_at_size 100x80; then
+  if wait_for 30 find_window && wait_for 20 shaped_as 80x60+10+10; then
     pass "miniview-skin new: the copied program opens its own folder's set"
   else
     fail "the program that miniview-skin new copied did not show its folder's skin"; cat "$work/mine.log" >&2
