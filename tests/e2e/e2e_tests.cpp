@@ -639,7 +639,9 @@ TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
   // Still bordered, its title bar says "Form1".
   EXPECT_EQ(WindowName(d_, w), "Form1");
   main_ = w;
-  EXPECT_EQ(FindViewable(title), 0u) << "the box stayed";
+  // (By the box's own window: under Wine the application window, which owns
+  // the task bar button, bears the same title.)
+  EXPECT_FALSE(Viewable(d_, box)) << "the box stayed";
   // Bordered: no request to drop the decorations, the designed place and size.
   EXPECT_NE(MotifDecorations(d_, w).value_or(-1), 0);
   // A window manager may settle the frame just after the window shows.
