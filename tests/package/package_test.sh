@@ -82,6 +82,7 @@ done
 
 # --- the installed program, on a private X server ------------------------------
 display_file=$work/display
+: >"$display_file"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
 xvfb_pid=$!
 wait_for 20 grep -q '[0-9]' "$display_file" || { fail "Xvfb did not start"; exit "$failures"; }
@@ -94,7 +95,7 @@ find_window() {
 }
 # shaped_as WxH+X+Y: the window's bounding shape has that extent.
 shaped_as() {
-  xwininfo -shape -id "$window" 2>/dev/null | grep -q "Window shape extents:  $1\$"
+  xwininfo -shape -id "$window" 2>/dev/null | grep "Window shape extents:  $1\$" >/dev/null
 }
 stop_program() {
   [[ -n "$program_pid" ]] || return 0
@@ -110,7 +111,8 @@ skin_size=$(bmp_size "$default_skin")
 program_pid=$!
 if wait_for 30 find_window && wait_for 20 shaped_as "$skin_size+0+0"; then
   pass "usr/bin/miniview shows the default set's shaped window ($skin_size)"
-  xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' || fail "the window carries no 32 x 32 icon"
+  # grep reads it all: a reader that quits early would fail the pipe.
+  xprop -id "$window" _NET_WM_ICON | grep "Icon (32 x 32)" >/dev/null || fail "the window carries no 32 x 32 icon"
 else
   fail "usr/bin/miniview showed no shaped window of $skin_size"; cat "$work/miniview.log" >&2
 fi
