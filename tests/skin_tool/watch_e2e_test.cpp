@@ -90,9 +90,10 @@ class WatchWindow : public ::testing::Test {
     Window found = 0;
     WaitFor(
         [&] {
-          for (const FoundWindow& w : NamedWindows(d_)) {
+          // By class and process: once borderless the window bears the program's title.
+          for (const FoundWindow& w : ProgramWindows(d_, "miniview")) {
             const auto pid = WindowPid(d_, w.id);
-            if (w.name != "Form1" || !w.viewable || !pid || *pid != watch_.Pid()) continue;
+            if (!w.viewable || !pid || *pid != watch_.Pid()) continue;
             const auto g = RootGeometry(d_, w.id);
             if (g && g->width == skin.width && g->height == skin.height) found = w.id;
           }
