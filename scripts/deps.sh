@@ -25,6 +25,8 @@ test_packages=(
   fonts-wqy-zenhei
   g++-mingw-w64-x86-64 wine wine64 zip unzip
   libpng-dev libwebp-dev lintian desktop-file-utils
+  # CPack's Debian generator computes dependencies with dpkg-shlibdeps and file
+  dpkg-dev file
   libstb-dev
 )
 
