@@ -5,15 +5,21 @@
 // place throughout; closing it ends the command with status 0.
 //   MINIVIEW_E2E_WM          "none" or "openbox"
 //   MINIVIEW_E2E_TIME_SCALE  stretches every deadline (slow runners)
+//   MINIVIEW_SKIN_WATCH_TOOL the miniview-skin to run (default: this build's)
+//   MINIVIEW_E2E_LAUNCHER    words put before it ("wine"); the window is then
+//                            found by name and map state, not by pid
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "base/file_bytes.h"
@@ -30,6 +36,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+std::string Env(const char* name, const std::string& fallback = "") {
+  const char* v = std::getenv(name);
+  return v != nullptr && *v != '\0' ? std::string(v) : fallback;
+}
+
+std::vector<std::string> WatchCommand(const std::string& set) {
+  std::vector<std::string> argv;
+  std::istringstream launcher(Env("MINIVIEW_E2E_LAUNCHER"));
+  for (std::string word; launcher >> word;) argv.push_back(word);
+  argv.push_back(Env("MINIVIEW_SKIN_WATCH_TOOL", MINIVIEW_SKIN_TOOL));
+  argv.push_back("watch");
+  argv.push_back(set);
+  return argv;
+}
+
+bool UnderLauncher() { return !Env("MINIVIEW_E2E_LAUNCHER").empty(); }
 
 WindowManager WantedWm() {
   const char* wm = std::getenv("MINIVIEW_E2E_WM");
@@ -90,10 +113,13 @@ class WatchWindow : public ::testing::Test {
     Window found = 0;
     WaitFor(
         [&] {
-          // By class and process: once borderless the window bears the program's title.
-          for (const FoundWindow& w : ProgramWindows(d_, "miniview")) {
+          // By class and process: once borderless the window bears the program's
+          // title. Wine's class is the executable's name, the X11 build's the
+          // program's title.
+          for (const FoundWindow& w : ProgramWindows(d_, UnderLauncher() ? "miniview-skin" : "miniview")) {
             const auto pid = WindowPid(d_, w.id);
-            if (!w.viewable || !pid || *pid != watch_.Pid()) continue;
+            if (!w.viewable) continue;
+            if (!UnderLauncher() && (!pid || *pid != watch_.Pid())) continue;
             const auto g = RootGeometry(d_, w.id);
             if (g && g->width == skin.width && g->height == skin.height) found = w.id;
           }
@@ -135,7 +161,7 @@ TEST_F(WatchWindow, ReloadsSceneSkinAndLayoutInTheSameWindowAtTheSamePlace) {
   // A fixed view: with no key held every frame after the first tick is the same.
   const std::string set = CopySet("fixed", "set");
   const std::string log = work_ + "/watch.log";
-  watch_ = ChildProcess({MINIVIEW_SKIN_TOOL, "watch", set}, {{"DISPLAY", server_->Name()}}, log);
+  watch_ = ChildProcess(WatchCommand(set), {{"DISPLAY", server_->Name()}}, log);
   const Mask skin = SkinMask(set);
   window_ = WaitForShaped(skin);
   ASSERT_NE(window_, 0u) << ReadText(log);
