@@ -224,6 +224,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "teste.def:5: warning: scroll step -2 is negative", "never comes back"},
         WarningCase{"loop_step_the_scene_width", [](AssetSet& s) { s.layout = WithLine(s, 5, "60"); },
                     "teste.def:5: warning: scroll step 60", "stands still"},
+        WarningCase{"loop_step_twice_the_scene_width", [](AssetSet& s) { s.layout = WithLine(s, 5, "120"); },
+                    "teste.def:5: warning: scroll step 120 is twice the scene's width", "leaves the scene"},
+        WarningCase{"loop_scene_narrower_than_viewport",
+                    [](AssetSet& s) { s.scene = coretest::Solid(12, 16, gfx::MakeColour(30, 60, 150)); },
+                    "teste2.bmp: warning: the scene is narrower than the viewport (12 against 20)",
+                    "never refreshed"},
+        WarningCase{"steered_step_zero",
+                    [](AssetSet& s) {
+                      s.scene = coretest::Solid(40, 30, gfx::kBlack);
+                      s.layout = Layout({"0", "0", "8", "6", "0", "3", "xx"});
+                    },
+                    "teste.def:5: warning: scroll step 0 in the steered view", ""},
+        WarningCase{"sprite_all_magenta",
+                    [](AssetSet& s) { s.sprite = coretest::Solid(6, 4, gfx::kKeyColour); },
+                    "teste3.bmp: warning: the sprite is all magenta", "never shows"},
         WarningCase{"steered_scene_smaller",
                     [](AssetSet& s) {
                       s.scene = coretest::Solid(30, 12, gfx::kBlack);
@@ -289,6 +304,17 @@ TEST(Check, AJoinLikeTheScenesOwnEdgesIsNoSeam) {
   TempDir dir;
   coretest::WriteAssets(dir, set);
   EXPECT_EQ(CheckLines(dir), std::vector<std::string>{});
+}
+
+TEST(Check, AnEmptyPictureIsAWarningNotAnError) {
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  dir.Write("teste3.bmp", {});
+  const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
+  EXPECT_TRUE(check.startsClean);
+  const std::vector<std::string> lines = Lines(skin_tool::FormatFindings(check.findings));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "teste3.bmp: warning: the picture is empty: its control keeps its designed size and shows nothing");
 }
 
 TEST(Check, WholePagesAreNotCut) {
