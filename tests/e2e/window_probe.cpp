@@ -122,10 +122,10 @@ std::vector<std::pair<long, long>> IconSizes(Display* d, Window w) {
   return sizes;
 }
 
-std::vector<FoundWindow> ProgramWindows(Display* d, const std::string& program) {
-  std::string wanted = Lower(program);
-  if (wanted.ends_with(".exe")) wanted.resize(wanted.size() - 4);
-  std::vector<FoundWindow> found;
+namespace {
+
+// Every window below the root, each before its children.
+void WalkWindows(Display* d, const std::function<void(Window)>& visit) {
   QuietErrors quiet(d);
   std::function<void(Window)> walk = [&](Window parent) {
     Window root = 0, up = 0;
@@ -134,35 +134,33 @@ std::vector<FoundWindow> ProgramWindows(Display* d, const std::string& program) 
     if (!XQueryTree(d, parent, &root, &up, &children, &n)) return;
     std::unique_ptr<Window, XFreeDeleter> owned(children);
     for (unsigned int i = 0; i < n; ++i) {
-      const Window w = children[i];
-      const std::string name = ClassName(d, w);
-      if (name == wanted || name == wanted + ".exe") found.push_back({w, WindowName(d, w), Viewable(d, w)});
-      walk(w);
+      visit(children[i]);
+      walk(children[i]);
     }
   };
   walk(DefaultRootWindow(d));
   XSync(d, False);
+}
+
+}  // namespace
+
+std::vector<FoundWindow> ProgramWindows(Display* d, const std::string& program) {
+  std::string wanted = Lower(program);
+  if (wanted.ends_with(".exe")) wanted.resize(wanted.size() - 4);
+  std::vector<FoundWindow> found;
+  WalkWindows(d, [&](Window w) {
+    const std::string name = ClassName(d, w);
+    if (name == wanted || name == wanted + ".exe") found.push_back({w, WindowName(d, w), Viewable(d, w)});
+  });
   return found;
 }
 
 std::vector<FoundWindow> NamedWindows(Display* d) {
   std::vector<FoundWindow> found;
-  QuietErrors quiet(d);
-  std::function<void(Window)> walk = [&](Window parent) {
-    Window root = 0, up = 0;
-    Window* children = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(d, parent, &root, &up, &children, &n)) return;
-    std::unique_ptr<Window, XFreeDeleter> owned(children);
-    for (unsigned int i = 0; i < n; ++i) {
-      const Window w = children[i];
-      std::string name = WindowName(d, w);
-      if (!name.empty()) found.push_back({w, name, Viewable(d, w)});
-      walk(w);
-    }
-  };
-  walk(DefaultRootWindow(d));
-  XSync(d, False);
+  WalkWindows(d, [&](Window w) {
+    std::string name = WindowName(d, w);
+    if (!name.empty()) found.push_back({w, name, Viewable(d, w)});
+  });
   return found;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/failure.h"
+#include "platform/running_program.h"
 #include "platform/win32/application_window.h"
 #include "platform/win32/folder_watch.h"
 #include "platform/win32/main_window.h"
@@ -12,7 +13,6 @@
 namespace platform::win32 {
 namespace {
 
-constexpr const char* kNoExecutablePath = "Cannot find the path of the running program";
 
 void Dispatch(const MSG& message, MainWindow* window) {
   ::TranslateMessage(&message);
@@ -26,20 +26,9 @@ Win32Platform::Win32Platform() = default;
 Win32Platform::~Win32Platform() = default;
 
 std::string Win32Platform::ExecutablePath() {
-  // MAX_PATH is no limit for long paths: grow until the name fits.
-  std::wstring buffer(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD size = static_cast<DWORD>(buffer.size());
-    const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), size);
-    // Without it the five files would be looked for in the current folder.
-    if (length == 0) throw base::Failure(kNoExecutablePath);
-    if (length < size) {
-      buffer.resize(length);
-      return WideToUtf8(buffer);
-    }
-    if (buffer.size() >= 65536) throw base::Failure(kNoExecutablePath);
-    buffer.resize(buffer.size() * 2);
-  }
+  // Without it the five files would be looked for in the current folder, so a
+  // path that cannot be read is a failure (RunningProgramPath throws it).
+  return RunningProgramPath();
 }
 
 void Win32Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "base/failure.h"
+#include "platform/running_program.h"
 #include "platform/x11/x11_message_box.h"
 #include "platform/x11/x11_window_identity.h"
 
@@ -81,19 +82,7 @@ X11Platform::~X11Platform() {
   XFlush(dpy_);
 }
 
-std::string X11Platform::ExecutablePath() {
-  std::string buffer(256, '\0');
-  for (;;) {
-    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
-    if (n < 0) throw base::Failure("Cannot find the path of the running program");
-    if (static_cast<std::size_t>(n) < buffer.size()) {
-      buffer.resize(static_cast<std::size_t>(n));
-      return buffer;
-    }
-    if (buffer.size() > (std::size_t{1} << 20)) throw base::Failure("Cannot find the path of the running program");
-    buffer.resize(buffer.size() * 2);
-  }
-}
+std::string X11Platform::ExecutablePath() { return RunningProgramPath(); }
 
 void X11Platform::ChooseVisual() {
   Visual* def = DefaultVisual(dpy_, screen_);
