@@ -81,12 +81,24 @@ done
 [[ $failures -eq 0 ]] && pass "contents"
 
 # --- the installed program, on a private X server ------------------------------
+# The server says its display number once it listens; it counts as started
+# once a client gets through (another server starting at the same moment may
+# have raced it for the number), else it is started again.
 display_file=$work/display
-: >"$display_file"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for 20 grep -q '[0-9]' "$display_file" || { fail "Xvfb did not start"; exit "$failures"; }
-export DISPLAY=":$(tr -d '\n' <"$display_file")"
+start_xvfb() {
+  : >"$display_file"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  wait_for 20 grep -q '[0-9]' "$display_file" || return 1
+  export DISPLAY=":$(tr -d '\n' <"$display_file")"
+  wait_for 10 xdpyinfo >/dev/null 2>&1
+}
+started=0
+for _ in 1 2 3; do
+  if start_xvfb; then started=1; break; fi
+  kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; xvfb_pid=""
+done
+[[ $started -eq 1 ]] || { fail "Xvfb did not start"; exit "$failures"; }
 
 window=""
 find_window() {
