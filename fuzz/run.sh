@@ -45,7 +45,16 @@ for k in $(seq "$jobs"); do
   worker "$k" &
   pids+=($!)
 done
-stop() { kill "${pids[@]}" 2>/dev/null || true; }
+# Told to stop: no process is started again, and each running one is
+# interrupted so that it writes its final count.
+stop() {
+  local p children
+  for p in "${pids[@]}"; do
+    children=$(pgrep -P "$p" || true)
+    kill "$p" 2>/dev/null || true
+    [[ -n "$children" ]] && kill -INT $children 2>/dev/null || true
+  done
+}
 trap stop INT TERM
 wait "${pids[@]}" || true
 
