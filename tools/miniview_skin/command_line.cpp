@@ -10,9 +10,9 @@ namespace skin_tool {
 
 namespace {
 
-const OptionSpec* FindOption(std::span<const OptionSpec> options, const std::string& name) {
-  for (const OptionSpec& spec : options) {
-    if (spec.name == name) return &spec;
+const KnownOption* FindOption(std::span<const KnownOption> options, const std::string& name) {
+  for (const KnownOption& option : options) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
@@ -20,7 +20,7 @@ const OptionSpec* FindOption(std::span<const OptionSpec> options, const std::str
 }  // namespace
 
 CommandLine::CommandLine(std::string_view command, std::span<const std::string> args,
-                         std::span<const OptionSpec> options, std::size_t positionalCount)
+                         std::span<const KnownOption> options, std::size_t positionalCount)
     : command_(command) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -39,9 +39,9 @@ CommandLine::CommandLine(std::string_view command, std::span<const std::string> 
       name = word.substr(0, eq);
       inlineValue = word.substr(eq + 1);
     }
-    const OptionSpec* spec = FindOption(options, name);
-    if (spec == nullptr) throw UsageError(command_ + ": unknown option '" + name + "'");
-    if (!spec->takesValue) {
+    const KnownOption* option = FindOption(options, name);
+    if (option == nullptr) throw UsageError(command_ + ": unknown option '" + name + "'");
+    if (!option->takesValue) {
       if (inlineValue) throw UsageError(command_ + ": option '" + name + "' takes no value");
       values_[name] = "";
     } else if (inlineValue) {

@@ -10,7 +10,7 @@
 
 namespace skin_tool {
 
-struct OptionSpec {
+struct KnownOption {
   std::string name;        // "--frames" or "-o"
   bool takesValue = true;
 };
@@ -20,7 +20,7 @@ class CommandLine {
   // Throws UsageError for an option not in options, an option without its
   // value, or a positional count other than positionalCount.
   CommandLine(std::string_view command, std::span<const std::string> args,
-              std::span<const OptionSpec> options, std::size_t positionalCount);
+              std::span<const KnownOption> options, std::size_t positionalCount);
 
   const std::string& Positional(std::size_t index) const { return positional_.at(index); }
   bool Has(const std::string& option) const { return values_.count(option) != 0; }

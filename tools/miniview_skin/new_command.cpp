@@ -48,7 +48,7 @@ void CopyInto(const fs::path& from, const fs::path& folder) {
 }  // namespace
 
 int RunNew(std::span<const std::string> args) {
-  const OptionSpec options[] = {{"--from", true}};
+  const KnownOption options[] = {{"--from", true}};
   const CommandLine line("new", args, options, 1);
   const std::string wanted = line.Value("--from").value_or(MINIVIEW_DEFAULT_SET);
   const fs::path folder = line.Positional(0);

@@ -16,7 +16,7 @@ namespace skin_tool {
 
 namespace {
 
-const OptionSpec kOptions[] = {{"-o"}, {"--frames"}, {"--keys"}};
+const KnownOption kOptions[] = {{"-o"}, {"--frames"}, {"--keys"}};
 constexpr int kMaxFrames = 100000;
 
 bool EndsWith(const std::string& text, const std::string& end) {
