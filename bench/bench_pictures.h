@@ -5,13 +5,12 @@
 // output in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "bmp_file.h"
+#include "memcpy_ratio.h"
 
 namespace bench {
 
@@ -73,29 +72,6 @@ std::vector<std::uint8_t> EncodeIndexed8(int w, int h, const std::vector<Rgb>& t
 inline std::uint8_t PhotoIndex(int x, int y) {
   const Rgb c = PhotoColour(x, y);
   return static_cast<std::uint8_t>((c.r >> 5) << 5 | (c.g >> 5) << 2 | (c.b >> 6));
-}
-
-using Clock = std::chrono::steady_clock;
-
-// Times `op` and, right after it in each iteration, a memcpy of `bytes`; the
-// counter memcpy_ratio is (time of op) / (time of the memcpy).
-template <typename Op>
-void TimeAgainstMemcpy(benchmark::State& state, std::size_t bytes, Op op) {
-  std::vector<std::uint8_t> from(bytes, 0x5A), to(bytes);
-  double opSeconds = 0, copySeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    op();
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    opSeconds += std::chrono::duration<double>(t1 - t0).count();
-    copySeconds += std::chrono::duration<double>(t2 - t1).count();
-  }
-  state.counters["memcpy_ratio"] = copySeconds > 0 ? opSeconds / copySeconds : 0;
 }
 
 }  // namespace bench

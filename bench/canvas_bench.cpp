@@ -2,13 +2,13 @@
 // the counter memcpy_ratio is (time of the operation) / (time of the memcpy).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "memcpy_ratio.h"
 
 namespace {
 
@@ -16,7 +16,6 @@ using gfx::Bitmap;
 using gfx::Colour;
 using gfx::CopyMode;
 using gfx::PixelFormat;
-using Clock = std::chrono::steady_clock;
 
 // A frame-like picture: mostly colours of a small set, with some magenta.
 Bitmap Picture(int w, int h, const std::vector<Colour>& colours, unsigned seed) {
@@ -35,26 +34,10 @@ std::vector<Colour> RandomColours(std::size_t n, unsigned seed) {
   return out;
 }
 
-// Runs `op` once per iteration and a memcpy of `bytes` right after it.
+// The ratio to a memcpy, and the bytes moved for bytes_per_second.
 template <typename Op>
 void TimeAgainstMemcpy(benchmark::State& state, std::size_t bytes, Op op) {
-  std::vector<std::uint8_t> from(bytes, 0x5A), to(bytes);
-  double opSeconds = 0, copySeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    op();
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    std::memcpy(to.data(), from.data(), bytes);
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    const double opTime = std::chrono::duration<double>(t1 - t0).count();
-    opSeconds += opTime;
-    copySeconds += std::chrono::duration<double>(t2 - t1).count();
-    state.SetIterationTime(opTime);
-  }
-  state.counters["memcpy_ratio"] = copySeconds > 0 ? opSeconds / copySeconds : 0;
+  bench::TimeAgainstMemcpy(state, bytes, op);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytes));
 }
 
