@@ -1,10 +1,11 @@
-// frame_intervals [--seconds N] [--class PROGRAM] -- COMMAND...
+// frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] -- COMMAND...
 //
 // Measures a running program from outside, on the X display of DISPLAY:
 // starts COMMAND, times how long until its window (the one whose class names
 // PROGRAM, "miniview" by default) is mapped and has a bounding shape, then for N seconds
 // (30 by default) records when the window's pixels change (the X DAMAGE
-// extension) and how much processor time the started process uses. Last it
+// extension) and how much processor time the started process uses (and the X
+// server's process, given its id, since the server does part of the drawing). Last it
 // closes the window the window manager's way and waits for the process.
 // The peak resident memory is that of the started process (under Wine, the
 // program's own process).
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -35,8 +37,15 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-// utime + stime of the process, in clock ticks.
-long long CpuTicks(pid_t pid) {
+// Processor time the process has used so far, in seconds: its CPU-time clock
+// counts nanoseconds (a figure of 0.3 % of a core over 30 s is 90 ms, only
+// nine of /proc's clock ticks); /proc's utime + stime when the clock cannot be
+// had. Negative when neither can.
+double CpuSeconds(pid_t pid) {
+  clockid_t clock{};
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &t) == 0)
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const auto close = text.rfind(')');
@@ -51,7 +60,7 @@ long long CpuTicks(pid_t pid) {
       break;
     }
   }
-  return utime + stime;
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // The process's peak resident memory so far (VmHWM), in KiB; -1 when unknown.
@@ -123,11 +132,14 @@ double Percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   double seconds = 30;
   std::string program = "miniview";
+  pid_t serverPid = 0;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--seconds" && i + 1 < argc) {
       seconds = std::atof(argv[++i]);
+    } else if (a == "--server-pid" && i + 1 < argc) {
+      serverPid = static_cast<pid_t>(std::atol(argv[++i]));
     } else if (a == "--class" && i + 1 < argc) {
       program = argv[++i];
     } else if (a == "--") {
@@ -138,7 +150,7 @@ int main(int argc, char** argv) {
     }
   }
   if (i >= argc) {
-    std::fprintf(stderr, "usage: frame_intervals [--seconds N] [--class PROGRAM] -- COMMAND...\n");
+    std::fprintf(stderr, "usage: frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] -- COMMAND...\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -187,7 +199,8 @@ int main(int argc, char** argv) {
   XDamageCreate(d, w, XDamageReportRawRectangles);
   XSync(d, False);
   std::vector<Clock::time_point> frames;
-  const long long cpuBefore = CpuTicks(pid);
+  const double cpuBefore = CpuSeconds(pid);
+  const double serverBefore = serverPid > 0 ? CpuSeconds(serverPid) : -1;
   const Clock::time_point from = Clock::now();
   const Clock::time_point until = from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   while (Clock::now() < until) {
@@ -206,18 +219,21 @@ int main(int argc, char** argv) {
     poll(&p, 1, static_cast<int>(left) + 1);
   }
   const Clock::time_point to = Clock::now();
-  const long long cpuAfter = CpuTicks(pid);
+  const double cpuAfter = CpuSeconds(pid);
+  const double serverAfter = serverPid > 0 ? CpuSeconds(serverPid) : -1;
   const long long peakKib = PeakResidentKib(pid);
 
   std::vector<double> intervals;
   for (std::size_t k = 1; k < frames.size(); ++k) intervals.push_back(Ms(frames[k] - frames[k - 1]));
   const auto bursts = std::count_if(intervals.begin(), intervals.end(), [](double v) { return v < 10.0; });
-  const double cpuPercent = 100.0 * static_cast<double>(cpuAfter - cpuBefore) /
-                            static_cast<double>(sysconf(_SC_CLK_TCK)) / std::chrono::duration<double>(to - from).count();
+  const double measured = std::chrono::duration<double>(to - from).count();
+  const double cpuPercent = 100.0 * (cpuAfter - cpuBefore) / measured;
 
   std::printf("startup_to_mapped_shaped_ms: %.1f\n", startupMs);
   std::printf("measured_seconds: %.1f\n", std::chrono::duration<double>(to - from).count());
   std::printf("cpu_percent_of_one_core: %.2f\n", cpuPercent);
+  if (serverBefore >= 0 && serverAfter >= 0)
+    std::printf("server_cpu_percent_of_one_core: %.2f\n", 100.0 * (serverAfter - serverBefore) / measured);
   std::printf("frames: %zu\n", frames.size());
   std::printf("frame_interval_median_ms: %.2f\n", Percentile(intervals, 0.5));
   std::printf("frame_interval_p99_ms: %.2f\n", Percentile(intervals, 0.99));

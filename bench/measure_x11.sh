@@ -61,4 +61,4 @@ fi
 echo "program: $*"
 echo "window manager: $wm"
 echo "cores: $(nproc)"
-"$helper" --seconds "$seconds" -- "$@"
+"$helper" --seconds "$seconds" --server-pid "$xvfb_pid" -- "$@"

@@ -391,7 +391,9 @@ void X11Platform::RunEventLoop() {
 void X11Platform::HandlePendingEvents() {
   for (;;) {
     if (destroyed_) return;
-    if (!HandleOneReady()) break;
+    if (HandleOneReady()) continue;
+    // Nothing left that Xlib holds: take in what the server has sent since.
+    if (XPending(dpy_) == 0) break;
   }
   XFlush(dpy_);
 }
@@ -427,7 +429,9 @@ bool X11Platform::HandleOneReady() {
   // Input first, then the repaint, then a due tick, the order in which Windows
   // hands out its messages: a key released during a page pause is seen as
   // released by the tick that follows.
-  if (XPending(dpy_) > 0) {
+  // Only the events Xlib already holds: the connection is read when poll says
+  // the server has sent something, so a frame costs no reads that find nothing.
+  if (XEventsQueued(dpy_, QueuedAlready) > 0) {
     XEvent ev;
     XNextEvent(dpy_, &ev);
     Dispatch(ev);
@@ -448,9 +452,12 @@ bool X11Platform::HandleOneReady() {
 void X11Platform::Step() {
   if (HandleOneReady()) return;
   XFlush(dpy_);
+  // Flushing may have read events (while Xlib waited to write); they come first.
   if (XEventsQueued(dpy_, QueuedAlready) > 0) return;
   pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {folderWatch_ ? folderWatch_->Descriptor() : -1, POLLIN, 0}};
   poll(p, folderWatch_ ? 2 : 1, timer_.WaitTimeoutMs(PeriodicDeadline::Clock::now()));
+  // A broken connection reads as readable too: Xlib then reports it.
+  if (p[0].revents != 0) XEventsQueued(dpy_, QueuedAfterReading);
 }
 
 void X11Platform::WatchFolder(const std::string& utf8Path) { folderWatch_.emplace(utf8Path); }
