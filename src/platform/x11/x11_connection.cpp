@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <map>
+#include <iterator>
 #include <string>
 
 #include "base/failure.h"
@@ -40,22 +41,33 @@ DisplayPtr OpenDisplay() {
   return display;
 }
 
-Atoms::Atoms(Display* d)
-    : wmProtocols(XInternAtom(d, "WM_PROTOCOLS", False)),
-      wmDeleteWindow(XInternAtom(d, "WM_DELETE_WINDOW", False)),
-      motifWmHints(XInternAtom(d, "_MOTIF_WM_HINTS", False)),
-      netWmName(XInternAtom(d, "_NET_WM_NAME", False)),
-      utf8String(XInternAtom(d, "UTF8_STRING", False)),
-      netWmPid(XInternAtom(d, "_NET_WM_PID", False)),
-      netWmWindowType(XInternAtom(d, "_NET_WM_WINDOW_TYPE", False)),
-      netWmWindowTypeDialog(XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False)),
-      netWmWindowTypeNormal(XInternAtom(d, "_NET_WM_WINDOW_TYPE_NORMAL", False)),
-      netWmState(XInternAtom(d, "_NET_WM_STATE", False)),
-      netWmStateModal(XInternAtom(d, "_NET_WM_STATE_MODAL", False)),
-      netFrameExtents(XInternAtom(d, "_NET_FRAME_EXTENTS", False)),
-      netRequestFrameExtents(XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False)),
-      netSupported(XInternAtom(d, "_NET_SUPPORTED", False)),
-      netSupportingWmCheck(XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False)) {}
+Atoms::Atoms(Display* d) {
+  // All in one request and one answer: one by one they cost a round trip each
+  // while the program starts.
+  char* names[] = {const_cast<char*>("WM_PROTOCOLS"),
+                   const_cast<char*>("WM_DELETE_WINDOW"),
+                   const_cast<char*>("_MOTIF_WM_HINTS"),
+                   const_cast<char*>("_NET_WM_NAME"),
+                   const_cast<char*>("UTF8_STRING"),
+                   const_cast<char*>("_NET_WM_PID"),
+                   const_cast<char*>("_NET_WM_WINDOW_TYPE"),
+                   const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
+                   const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL"),
+                   const_cast<char*>("_NET_WM_STATE"),
+                   const_cast<char*>("_NET_WM_STATE_MODAL"),
+                   const_cast<char*>("_NET_FRAME_EXTENTS"),
+                   const_cast<char*>("_NET_REQUEST_FRAME_EXTENTS"),
+                   const_cast<char*>("_NET_SUPPORTED"),
+                   const_cast<char*>("_NET_SUPPORTING_WM_CHECK")};
+  Atom* const fields[] = {&wmProtocols,      &wmDeleteWindow,        &motifWmHints,         &netWmName,
+                          &utf8String,       &netWmPid,              &netWmWindowType,      &netWmWindowTypeDialog,
+                          &netWmWindowTypeNormal, &netWmState,       &netWmStateModal,      &netFrameExtents,
+                          &netRequestFrameExtents, &netSupported,    &netSupportingWmCheck};
+  static_assert(std::size(names) == std::size(fields));
+  Atom atoms[std::size(names)] = {};
+  XInternAtoms(d, names, static_cast<int>(std::size(names)), False, atoms);
+  for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = atoms[i];
+}
 
 void InstallErrorHandler(Display* display) {
   for (const char* name : {"SHAPE", "MIT-SHM", "XKEYBOARD", "RENDER"}) {

@@ -19,21 +19,21 @@ DisplayPtr OpenDisplay();
 
 struct Atoms {
   explicit Atoms(Display* display);
-  Atom wmProtocols;
-  Atom wmDeleteWindow;
-  Atom motifWmHints;
-  Atom netWmName;
-  Atom utf8String;
-  Atom netWmPid;
-  Atom netWmWindowType;
-  Atom netWmWindowTypeDialog;
-  Atom netWmWindowTypeNormal;
-  Atom netWmState;
-  Atom netWmStateModal;
-  Atom netFrameExtents;
-  Atom netRequestFrameExtents;
-  Atom netSupported;
-  Atom netSupportingWmCheck;
+  Atom wmProtocols = None;
+  Atom wmDeleteWindow = None;
+  Atom motifWmHints = None;
+  Atom netWmName = None;
+  Atom utf8String = None;
+  Atom netWmPid = None;
+  Atom netWmWindowType = None;
+  Atom netWmWindowTypeDialog = None;
+  Atom netWmWindowTypeNormal = None;
+  Atom netWmState = None;
+  Atom netWmStateModal = None;
+  Atom netFrameExtents = None;
+  Atom netRequestFrameExtents = None;
+  Atom netSupported = None;
+  Atom netSupportingWmCheck = None;
 };
 
 // X errors never end the program (an error about a window that has already

@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 #include <poll.h>
 #include <time.h>
 #include <unistd.h>
@@ -280,6 +281,9 @@ void X11Platform::ShowMainWindow() {
   if (!window_ || destroyed_) return;
   XMapWindow(dpy_, window_);
   XFlush(dpy_);
+  // Start-up is over: what the heap kept of the buffers the pictures were
+  // read through (KeepLargeBlocksInTheHeap) goes back to the system.
+  malloc_trim(0);
 }
 
 void X11Platform::RemoveBorder() {
@@ -658,7 +662,22 @@ void X11Platform::Close() {
   XFlush(dpy_);
 }
 
+namespace {
+
+// A picture is read through a buffer of about its file's size, freed as soon
+// as the picture is decoded. glibc hands blocks that large back to the system
+// at once, so the next file's buffer and picture are faulted in and cleared
+// by the kernel afresh, page by page: most of the start-up time of a large
+// set. Kept in the heap, freed blocks are reused instead.
+void KeepLargeBlocksInTheHeap() {
+  mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);  // glibc's largest
+  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+}
+
+}  // namespace
+
 std::unique_ptr<Platform> CreateNativePlatform() {
+  KeepLargeBlocksInTheHeap();
   return std::make_unique<X11Platform>(OpenDisplay());
 }
 
