@@ -34,7 +34,13 @@ Pixels AllocatePixels(std::size_t bytes, bool zeroed) {
 
 }  // namespace
 
-void detail::PixelsDeleter::operator()(std::uint8_t* pixels) const { std::free(pixels); }
+void detail::PixelsDeleter::operator()(std::uint8_t* pixels) const {
+  if (borrowed) {
+    owner.reset();
+  } else {
+    std::free(pixels);
+  }
+}
 
 int BitsPerPixel(PixelFormat format) {
   switch (format) {
@@ -80,6 +86,19 @@ Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> pa
   width_ = static_cast<int>(w);
   height_ = static_cast<int>(h);
   stride_ = static_cast<std::size_t>(stride);
+}
+
+Bitmap::Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels,
+               std::shared_ptr<void> owner) {
+  const std::int64_t w = width > 0 ? width : 0;
+  const std::int64_t h = height > 0 ? height : 0;
+  if (w * h > kMaxPixels) throw std::invalid_argument("picture too large");
+  if (w * h > 0 && (pixels == nullptr || stride < static_cast<std::size_t>(w) * 4 || stride % 4 != 0))
+    throw std::invalid_argument("rows too short for the picture");
+  data_ = Pixels(w * h > 0 ? pixels : nullptr, detail::PixelsDeleter{true, std::move(owner)});
+  width_ = static_cast<int>(w);
+  height_ = static_cast<int>(h);
+  stride_ = w * h > 0 ? stride : 0;
 }
 
 Bitmap::~Bitmap() = default;

@@ -20,7 +20,11 @@ namespace gfx {
 namespace detail {
 class NearestColour;
 struct BitmapAccess;
+// Pixels come from malloc, or belong to an owner (memory shared with a
+// display server) that is let go of with them.
 struct PixelsDeleter {
+  bool borrowed = false;
+  mutable std::shared_ptr<void> owner;
   void operator()(std::uint8_t* pixels) const;
 };
 // Deletes out of line, so this header needs no definition of the cache.
@@ -93,6 +97,15 @@ class Bitmap {
   struct Unfilled {};
   Bitmap(Unfilled, int width, int height, PixelFormat format, std::vector<Colour> palette = {},
          ChannelMasks masks = {});
+
+  // A display-format picture over pixel memory that `owner` keeps alive (a
+  // surface that the platform shows straight from memory of its own): rows of
+  // `stride` bytes from `pixels`, left as they are. Throws
+  // std::invalid_argument when the rows cannot hold the width or the picture
+  // passes kMaxPixels.
+  struct Borrowed {};
+  Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels,
+         std::shared_ptr<void> owner);
 
   // Copies allocate like the constructor (and fail the same way); a moved-from
   // bitmap is empty.

@@ -64,6 +64,11 @@ class Platform {
   // Sets the window region to the union of the rectangles (window coordinates);
   // an empty list gives an empty region. Redraws at once.
   virtual void SetRegion(const std::vector<gfx::Rect>& rects) = 0;
+  // A display-format surface of the given size for the main window's
+  // EventSink::Surface(): memory the backend shows without copying it where it
+  // has such (X11: memory shared with the server), else a plain bitmap.
+  // Throws base::Failure("Out of memory") as a bitmap does.
+  virtual gfx::Bitmap CreateSurface(int width, int height) { return gfx::Bitmap(width, height); }
   // Marks a client rectangle for repaint; the backend paints it from
   // EventSink::Surface() when it handles its events.
   virtual void Invalidate(const gfx::Rect& clientRect) = 0;

@@ -60,7 +60,7 @@ void Form::SetOuterSize(int width, int height) {
   // The new surface is ready, painted, before the window takes its size, so a
   // backend that paints at once already finds it; if it cannot be had, the
   // window keeps its size.
-  gfx::Bitmap surface(width, height);
+  gfx::Bitmap surface = created_ ? Platform().CreateSurface(width, height) : gfx::Bitmap(width, height);
   surface_ = std::move(surface);
   width_ = width;
   height_ = height;

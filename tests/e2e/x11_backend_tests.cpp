@@ -353,4 +353,82 @@ TEST_F(MovesUnderAWindowManager, MovesItTakesAsAskedEndWhereTheLastOneWentAndLat
   EXPECT_TRUE(PumpUntilAt({10, 20})) << platform_->GetPosition();
 }
 
+
+// --- a surface in memory shared with the server ----------------------------
+
+class SurfaceSink : public platform::EventSink {
+ public:
+  const gfx::Bitmap& Surface() const override { return surface; }
+  void OnMouseDown(platform::MouseButton, int, int) override {}
+  void OnMouseMove(int, int) override {}
+  void OnMouseUp(platform::MouseButton, int, int) override {}
+  void OnTimer() override {}
+  void OnDestroy() override {}
+
+  gfx::Bitmap surface;
+};
+
+// The window's pixels as the server holds them, in display colours.
+gfx::Bitmap WindowPixels(Display* display, Window window, int width, int height) {
+  gfx::Bitmap pixels(width, height);
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                            AllPlanes, ZPixmap);
+  if (!image) return pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.SetPixel(x, y, static_cast<gfx::Colour>(XGetPixel(image, x, y) & 0xFFFFFF));
+  XDestroyImage(image);
+  return pixels;
+}
+
+TEST_F(XBackendTest, ASurfaceOfTheBackendsOwnShowsEachFrameAsDrawnAndOutlivesTheBackend) {
+  constexpr int kWidth = 120, kHeight = 90;
+  SurfaceSink sink;
+  auto x11 = std::make_unique<platform::X11Platform>(Connect());
+  x11->CreateMainWindow(10, 10, kWidth, kHeight, "Form1", sink);
+  sink.surface = x11->CreateSurface(kWidth, kHeight);
+  ASSERT_EQ(sink.surface.Width(), kWidth);
+  ASSERT_EQ(sink.surface.Height(), kHeight);
+  x11->ShowMainWindow();
+
+  const platform::DisplayPtr probe = Connect();
+  Window window = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (window == 0 && std::chrono::steady_clock::now() < deadline) {
+    x11->HandlePendingEvents();
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(probe.get(), DefaultRootWindow(probe.get()), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attrs{};
+      if (XGetWindowAttributes(probe.get(), children[i], &attrs) && attrs.map_state == IsViewable &&
+          attrs.width == kWidth && attrs.height == kHeight)
+        window = children[i];
+    }
+    if (children) XFree(children);
+    usleep(2000);
+  }
+  ASSERT_NE(window, 0u);
+
+  // Frame after frame drawn into the same memory: each shows whole, none
+  // mixed with the one before.
+  for (const gfx::Colour colour : {gfx::MakeColour(200, 30, 40), gfx::MakeColour(10, 160, 220), gfx::kWhite}) {
+    gfx::Bitmap expected(kWidth, kHeight);
+    expected.FillRect({0, 0, kWidth, kHeight}, colour);
+    expected.FillRect({30, 20, 40, 30}, colour ^ 0x00FFFFFF);
+    sink.surface.CopyRect({0, 0, kWidth, kHeight}, expected, {0, 0, kWidth, kHeight});
+    x11->Invalidate({0, 0, kWidth, kHeight});
+    x11->HandlePendingEvents();
+    XSync(probe.get(), False);
+    const gfx::Bitmap shown = WindowPixels(probe.get(), window, kWidth, kHeight);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{119, 89}, std::pair{30, 20}, std::pair{69, 49}, std::pair{70, 50}})
+      EXPECT_EQ(shown.PixelAt(x, y), expected.PixelAt(x, y)) << "at " << x << ", " << y;
+  }
+
+  // The display's connection goes first; the surface's pixels stay the
+  // program's until the surface goes.
+  x11.reset();
+  sink.surface.FillRect({0, 0, kWidth, kHeight}, gfx::kBlack);
+  EXPECT_EQ(sink.surface.PixelAt(5, 5), gfx::kBlack);
+}
+
 }  // namespace

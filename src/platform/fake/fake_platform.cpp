@@ -1,5 +1,7 @@
 #include "platform/fake/fake_platform.h"
 
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "base/failure.h"
@@ -110,6 +112,17 @@ void FakePlatform::SetRegion(const std::vector<gfx::Rect>& rects) {
   Record(CallKind::SetRegion).rects = rects;
   region_ = rects;
   InvalidateAll();
+}
+
+gfx::Bitmap FakePlatform::CreateSurface(int width, int height) {
+  // The memory is a plain bitmap's, so that it fails as one does (tests make
+  // allocations fail); the surface only borrows it, as it would a backend's.
+  auto memory = std::make_shared<gfx::Bitmap>(width, height);
+  ++surfacesCreated_;
+  const int w = memory->Width(), h = memory->Height();
+  std::uint8_t* pixels = memory->Empty() ? nullptr : memory->Row(0);
+  const std::size_t stride = memory->Stride();
+  return gfx::Bitmap(gfx::Bitmap::Borrowed{}, w, h, stride, pixels, std::move(memory));
 }
 
 void FakePlatform::Invalidate(const gfx::Rect& clientRect) {

@@ -74,6 +74,9 @@ class FakePlatform : public Platform {
   gfx::Point GetPosition() override;
   void SetPosition(int left, int top) override;
   void SetRegion(const std::vector<gfx::Rect>& rects) override;
+  // Surfaces over memory of the fake's own, as a backend hands out memory it
+  // shares with its display server.
+  gfx::Bitmap CreateSurface(int width, int height) override;
   void Invalidate(const gfx::Rect& clientRect) override;
   bool KeyHeld(int virtualKey) override;
   void CapturePointer() override;
@@ -157,6 +160,8 @@ class FakePlatform : public Platform {
   // The pixels shown so far: repainted parts of the sink's surface.
   const gfx::Bitmap& Shown() const { return shown_; }
   int Paints() const { return paints_; }
+  // How many surfaces CreateSurface has handed out.
+  int SurfacesCreated() const { return surfacesCreated_; }
 
  private:
   struct MouseEvent {
@@ -211,6 +216,7 @@ class FakePlatform : public Platform {
   std::vector<gfx::Rect> invalid_;
   gfx::Bitmap shown_;
   int paints_ = 0;
+  int surfacesCreated_ = 0;
 
   std::multimap<std::int64_t, std::function<void()>> script_;
   std::function<void()> pendingHook_;

@@ -355,6 +355,13 @@ void X11Platform::SetRegion(const std::vector<gfx::Rect>& rects) {
   Invalidate({0, 0, kMaxCoordinate, kMaxCoordinate});
 }
 
+gfx::Bitmap X11Platform::CreateSurface(int width, int height) {
+  if (painter_) {
+    if (std::optional<gfx::Bitmap> shared = painter_->CreateSharedSurface(width, height)) return std::move(*shared);
+  }
+  return gfx::Bitmap(width, height);
+}
+
 void X11Platform::Invalidate(const gfx::Rect& clientRect) {
   if (clientRect.Empty()) return;
   invalidRect_ = invalid_ ? gfx::Bounding(invalidRect_, clientRect) : clientRect;

@@ -37,6 +37,7 @@ class X11Platform final : public Platform {
   gfx::Point GetPosition() override;
   void SetPosition(int left, int top) override;
   void SetRegion(const std::vector<gfx::Rect>& rects) override;
+  gfx::Bitmap CreateSurface(int width, int height) override;
   void Invalidate(const gfx::Rect& clientRect) override;
   bool KeyHeld(int virtualKey) override;
   void CapturePointer() override;

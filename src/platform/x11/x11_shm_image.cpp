@@ -1,9 +1,11 @@
 #include "platform/x11/x11_shm_image.h"
 
 #include <X11/Xutil.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <chrono>
 #include <cstring>
 #include <limits>
 
@@ -47,10 +49,7 @@ std::unique_ptr<ShmImage> ShmImage::Create(Display* display, Visual* visual, int
 }
 
 ShmImage::~ShmImage() {
-  if (attached_) {
-    XShmDetach(display_, &info_);
-    XSync(display_, False);
-  }
+  DetachFromDisplay();
   if (info_.shmaddr) shmdt(info_.shmaddr);
   if (image_) {
     image_->data = nullptr;  // the shared memory is not Xlib's to free
@@ -77,6 +76,38 @@ void ShmImage::Put(Window window, GC gc, const gfx::Bitmap& surface, int left, i
   XShmPutImage(display_, window, gc, image_, left, top, left, top, static_cast<unsigned>(width),
                static_cast<unsigned>(height), True);
   busy_ = true;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void ShmImage::DetachFromDisplay() {
+  if (!attached_) return;
+  XShmDetach(display_, &info_);
+  XSync(display_, False);
+  attached_ = false;
+}
+
+void ShmImage::PutInPlace(Window window, GC gc, int left, int top, int width, int height) {
+  if (!attached_) return;
+  XShmPutImage(display_, window, gc, image_, left, top, left, top, static_cast<unsigned>(width),
+               static_cast<unsigned>(height), True);
+  // The server sends the notice once it has read the pixels, before it answers
+  // the round trip; a server that sends it later is waited for a little while.
+  XSync(display_, False);
+  const int completion = CompletionType(display_);
+  XEvent ev;
+  if (XCheckTypedEvent(display_, completion, &ev)) return;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return;
+    pollfd p{ConnectionNumber(display_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()));
+    XEventsQueued(display_, QueuedAfterReading);
+    if (XCheckTypedEvent(display_, completion, &ev)) return;
+  }
 }
 
 }  // namespace platform

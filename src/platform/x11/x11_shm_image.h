@@ -6,6 +6,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "gfx/bitmap.h"
@@ -34,6 +36,19 @@ class ShmImage {
   // Copies the area of the surface (same size as the image) into the shared
   // memory and has the server draw it at the same place in the window.
   void Put(Window window, GC gc, const gfx::Bitmap& surface, int left, int top, int width, int height);
+
+  // The image's own pixels, for a surface drawn straight into the shared
+  // memory: rows of Stride() bytes.
+  std::uint8_t* Pixels() const { return reinterpret_cast<std::uint8_t*>(image_->data); }
+  std::size_t Stride() const { return static_cast<std::size_t>(image_->bytes_per_line); }
+  // Has the server draw an area of the image's own pixels at the same place
+  // in the window, and returns once it has read them, so that the next frame
+  // may be drawn into them at once.
+  void PutInPlace(Window window, GC gc, int left, int top, int width, int height);
+  // The display is about to close while the pixels may still be in use: the
+  // server lets go of the memory now; the program's mapping stays until the
+  // image goes.
+  void DetachFromDisplay();
 
  private:
   Display* display_;

@@ -40,6 +40,26 @@ SurfacePainter::SurfacePainter(Display* display, Visual* visual, int depth)
                  visual->blue_mask == 0xFF;
 }
 
+SurfacePainter::~SurfacePainter() {
+  // A surface handed out may outlive the display's connection.
+  if (const std::shared_ptr<ShmImage> image = shared_.lock()) image->DetachFromDisplay();
+}
+
+std::optional<gfx::Bitmap> SurfacePainter::CreateSharedSurface(int width, int height) {
+  if (!plainLayout_ || fill_ != 0 || !shmPossible_ || width <= 0 || height <= 0) return std::nullopt;
+  std::shared_ptr<ShmImage> image = ShmImage::Create(display_, visual_, depth_, width, height);
+  if (!image) {
+    shmPossible_ = false;  // a remote server, or no MIT-SHM: plain puts
+    return std::nullopt;
+  }
+  shmCompletion_ = ShmImage::CompletionType(display_);
+  shm_.reset();  // the copies of an earlier surface are over
+  shared_ = image;
+  std::uint8_t* pixels = image->Pixels();
+  const std::size_t stride = image->Stride();
+  return gfx::Bitmap(gfx::Bitmap::Borrowed{}, width, height, stride, pixels, std::move(image));
+}
+
 std::uint32_t SurfacePainter::PixelOf(unsigned r, unsigned g, unsigned b) const {
   const auto place = [](unsigned value, const Channel& c) -> std::uint32_t {
     if (c.bits == 0) return 0;
@@ -56,6 +76,13 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
   const int top = part.top;
   const int w = part.width;
   const int h = part.height;
+
+  if (const std::shared_ptr<ShmImage> image = shared_.lock();
+      image && surface.Row(0) == image->Pixels() && surface.Width() == image->Width() &&
+      surface.Height() == image->Height()) {
+    image->PutInPlace(window, gc, left, top, w, h);
+    return;
+  }
 
   if (plainLayout_ && fill_ == 0 && shmPossible_) {
     if (!shm_ || shm_->Width() != surface.Width() || shm_->Height() != surface.Height()) {
@@ -126,8 +153,8 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
 namespace platform {
 
 bool SurfacePainter::HandleEvent(const XEvent& event) {
-  if (!shm_ || event.type != shmCompletion_) return false;
-  shm_->Completed();
+  if (shmCompletion_ < 0 || event.type != shmCompletion_) return false;
+  if (shm_) shm_->Completed();
   return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gfx/bitmap.h"
@@ -16,6 +17,13 @@ namespace platform {
 class SurfacePainter {
  public:
   SurfacePainter(Display* display, Visual* visual, int depth);
+  ~SurfacePainter();
+  SurfacePainter(const SurfacePainter&) = delete;
+  SurfacePainter& operator=(const SurfacePainter&) = delete;
+  // A surface whose pixels are memory shared with the server, so that
+  // painting it copies nothing; none for a server that cannot share memory
+  // with the program or a visual whose pixels are not the surface's own.
+  std::optional<gfx::Bitmap> CreateSharedSurface(int width, int height);
   // Paints the part of area that lies on the surface at the same place in the
   // window.
   void Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area);
@@ -39,7 +47,8 @@ class SurfacePainter {
   std::vector<std::uint32_t> staging_;
   bool shmPossible_ = true;  // until it turns out otherwise
   int shmCompletion_ = -1;
-  std::unique_ptr<ShmImage> shm_;
+  std::unique_ptr<ShmImage> shm_;  // for a surface of the program's own memory
+  std::weak_ptr<ShmImage> shared_;  // the memory of the shared surface handed out last
 };
 
 }  // namespace platform

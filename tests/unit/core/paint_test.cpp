@@ -150,3 +150,30 @@ TEST(Paint, AControlsPlaceInTheFormIsHeldAtTheIntRangesEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backend may hand out a surface of memory it shows from directly (X11's
+// shared memory): once the window exists the form paints into that one.
+TEST(Paint, OnceTheWindowExistsTheFormPaintsIntoTheSurfaceThePlatformHandsOut) {
+  TempDir dir;
+  const AssetSet set = coretest::SmallSet();
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  ASSERT_TRUE(program.os.ErrorBoxes().empty());
+  // Shaping gave the window the skin's size, and with it a surface of the platform's.
+  EXPECT_EQ(program.os.SurfacesCreated(), 1);
+  EXPECT_EQ(program.form->Surface().Width(), 64);
+  EXPECT_EQ(program.form->Surface().Height(), 48);
+
+  program.Tick();
+  program.Tick();
+  EXPECT_EQ(program.os.SurfacesCreated(), 1);
+  const gfx::Bitmap expected = coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16},
+                                                         program.form->screen.Picture());
+  EXPECT_TRUE(coretest::SamePixels(program.form->Surface(), expected));
+  EXPECT_TRUE(coretest::SamePixels(program.os.Shown(), expected));
+}
+
+}  // namespace
