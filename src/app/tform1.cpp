@@ -6,6 +6,7 @@
 #include "layout/layout_file.h"
 #include "layout/str_to_int.h"
 #include "skin/window_region.h"
+#include "viewport/back_buffer.h"
 #include "viewport/compose_scene.h"
 #include "viewport/draw_keyed.h"
 #include "viewport/frame_tick.h"
@@ -46,9 +47,7 @@ void TForm1::FormCreate() {
   viewport.SetHeight(screen.Height());
 
   // A white back buffer of the screen's size.
-  gfx::Bitmap backBuffer(screen.Width(), screen.Height(), gfx::PixelFormat::Display);
-  backBuffer.FillRect({0, 0, backBuffer.Width(), backBuffer.Height()}, gfx::kWhite);
-  viewer.backBuffer = std::move(backBuffer);
+  viewer.backBuffer = viewport::MakeBackBuffer(screen.Width(), screen.Height(), screen.Picture(), scene.Picture());
 
   // The layout, each line converted and applied before the next is taken, so a
   // bad line keeps what the lines before it set.
