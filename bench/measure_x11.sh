@@ -2,10 +2,13 @@
 # Measures the program on a private Xvfb: start to the mapped, shaped window,
 # processor use over 30 s at 30 frames a second, and the frame intervals seen
 # from outside through the X DAMAGE extension.
-#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [--screen WxH] [COMMAND...]
+#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [--screen WxH] [--class NAME] [COMMAND...]
 # COMMAND defaults to the default sample set's program of build/native
 # (build/native/samples/hloop/miniview); for the Windows build give e.g.
 #   bench/measure_x11.sh wine build/mingw/samples/hloop/miniview.exe
+# and for the floor below which no program at 30 frames a second goes here,
+#   bench/measure_x11.sh --class x11_tick_floor build/native/bench/x11_tick_floor 160 120
+# --class names the window to watch by the program part of its WM_CLASS.
 # The helper (frame_intervals) is built with the native build's benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,12 +17,14 @@ helper=$root/build/native/bench/frame_intervals
 wm=none
 # Large enough for the wide set's window whole on screen.
 screen=1920x1200
+class=miniview
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --helper) helper=$2; shift 2 ;;
     --wm) wm=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
+    --class) class=$2; shift 2 ;;
     *) break ;;
   esac
 done
@@ -61,4 +66,4 @@ fi
 echo "program: $*"
 echo "window manager: $wm"
 echo "cores: $(nproc)"
-"$helper" --seconds "$seconds" --server-pid "$xvfb_pid" -- "$@"
+"$helper" --seconds "$seconds" --class "$class" --server-pid "$xvfb_pid" -- "$@"
