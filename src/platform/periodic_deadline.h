@@ -1,9 +1,9 @@
 #pragma once
 // The rhythm of the frame timer, apart from any clock or OS call so that it can
 // be tested with made-up times; the X11 backend runs its timer on it and the
-// fake backend its manual clock. Deadlines are absolute; a late tick moves the
-// next deadline to one period after it ran, so ticks never come in catch-up
-// bursts.
+// fake backend its manual clock. Deadlines are absolute; a tick held up by
+// more than half a period moves the next deadline to one period after it ran,
+// so ticks never come in catch-up bursts.
 #include <chrono>
 #include <limits>
 
@@ -27,10 +27,14 @@ class PeriodicDeadline {
   TimePoint Deadline() const { return deadline_; }
 
   // Called when a due tick is taken: the next deadline is one period after the
-  // one just passed, or one period from now when that has gone by already.
+  // one just passed, so that ticks taken a little late keep their rhythm. A
+  // tick taken more than half a period late (the program was held up) starts
+  // the rhythm afresh, one period from now: kept, the next tick would follow
+  // it within a few milliseconds, and two frames would show almost at once.
   void Advance(TimePoint now) {
+    const TimePoint missed = deadline_;
     deadline_ += period_;
-    if (deadline_ <= now) deadline_ = now + period_;
+    if (now - missed > period_ / 2) deadline_ = now + period_;
   }
 
   // How long a wait may last, in whole milliseconds rounded up (a wait that

@@ -43,15 +43,25 @@ TEST(PeriodicDeadline, OnTimeTicksKeepAnAbsoluteRhythm) {
   }
 }
 
-TEST(PeriodicDeadline, ALateTickGivesNoCatchUpBurst) {
-  PeriodicDeadline t;
-  t.Start(kStart, 33ms);
-  // A 300 ms pause: the next tick comes one period after the late one.
-  const TimePoint late = kStart + 33ms + 300ms;
-  ASSERT_TRUE(t.Due(late));
-  t.Advance(late);
-  EXPECT_FALSE(t.Due(late));
-  EXPECT_EQ(t.Deadline(), late + 33ms);
+TEST(PeriodicDeadline, ATickHeldUpPastHalfAPeriodStartsTheRhythmAfresh) {
+  // How late the first tick is taken, and when the next falls due: up to
+  // half a period the rhythm holds; later, the next tick is a whole period
+  // away, so no two ticks come within half a period of each other.
+  struct Case {
+    std::chrono::milliseconds late;
+    std::chrono::milliseconds next;  // after the start
+  };
+  for (const Case c : {Case{0ms, 66ms}, Case{2ms, 66ms}, Case{16ms, 66ms}, Case{17ms, 33ms + 17ms + 33ms},
+                       Case{32ms, 33ms + 32ms + 33ms}, Case{300ms, 33ms + 300ms + 33ms}}) {
+    SCOPED_TRACE(c.late.count());
+    PeriodicDeadline t;
+    t.Start(kStart, 33ms);
+    const TimePoint taken = kStart + 33ms + c.late;
+    ASSERT_TRUE(t.Due(taken));
+    t.Advance(taken);
+    EXPECT_FALSE(t.Due(taken));
+    EXPECT_EQ(t.Deadline(), kStart + c.next);
+  }
 }
 
 TEST(PeriodicDeadline, StoppedItNeverFalls) {
