@@ -47,7 +47,7 @@ void TForm1::FormCreate() {
   viewport.SetHeight(screen.Height());
 
   // A white back buffer of the screen's size.
-  viewer.backBuffer = viewport::MakeBackBuffer(screen.Width(), screen.Height(), screen.Picture(), scene.Picture());
+  viewer.backBuffer = viewport::MakeBackBuffer(screen.Width(), screen.Height(), screen.Picture());
 
   // The layout, each line converted and applied before the next is taken, so a
   // bad line keeps what the lines before it set.

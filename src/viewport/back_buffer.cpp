@@ -2,8 +2,8 @@
 
 namespace viewport {
 
-gfx::Bitmap MakeBackBuffer(int width, int height, const gfx::Bitmap& screen, const gfx::Bitmap& scene) {
-  const bool rgb24 = screen.Format() == gfx::PixelFormat::Rgb24 || scene.Format() == gfx::PixelFormat::Rgb24;
+gfx::Bitmap MakeBackBuffer(int width, int height, const gfx::Bitmap& screen) {
+  const bool rgb24 = screen.Format() == gfx::PixelFormat::Rgb24;
   gfx::Bitmap backBuffer(width, height, rgb24 ? gfx::PixelFormat::Rgb24 : gfx::PixelFormat::Display);
   backBuffer.FillRect({0, 0, backBuffer.Width(), backBuffer.Height()}, gfx::kWhite);
   return backBuffer;

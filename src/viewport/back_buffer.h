@@ -5,12 +5,13 @@
 
 namespace viewport {
 
-// 24-bit when the screen picture or the scene is 24-bit, else the display
-// format. Both hold every display colour as it is, so the frames are the same
-// pixels either way; a frame then moves between pictures of one format as
-// whole rows (a 24-bit scene into a 24-bit back buffer, that onto a 24-bit
-// screen picture) instead of being converted twice on every tick.
+// 24-bit when the screen picture is, else the display format. Both hold every
+// display colour as it is, so the frames are the same pixels either way; with
+// a 24-bit screen picture the frame then goes onto it as whole rows, and so
+// does a 24-bit scene into the back buffer, instead of being converted twice
+// on every tick. (A display-format back buffer suits every other screen
+// picture best: the sprite is drawn onto it without conversions.)
 // Throws base::Failure("Out of memory") as a bitmap does.
-gfx::Bitmap MakeBackBuffer(int width, int height, const gfx::Bitmap& screen, const gfx::Bitmap& scene);
+gfx::Bitmap MakeBackBuffer(int width, int height, const gfx::Bitmap& screen);
 
 }  // namespace viewport
