@@ -85,8 +85,15 @@ void RowReader::ReadAs(const RowReader& r, int y, int x, int count, std::uint8_t
   } else if constexpr (F == PixelFormat::Rgb24) {
     Rgb24ToDisplayRow(row + static_cast<std::size_t>(x) * 3, count, out);
   } else if constexpr (F == PixelFormat::Indexed8) {
+    // Four colours a store: one pixel at a time is several times slower into
+    // memory the X server last read (the surface of an 8-bit screen).
     const std::uint8_t* p = row + x;
-    for (int i = 0; i < count; ++i) Store32(out + 4 * i, r.table_[p[i]]);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+      const std::uint32_t four[4] = {r.table_[p[i]], r.table_[p[i + 1]], r.table_[p[i + 2]], r.table_[p[i + 3]]};
+      std::memcpy(out + 4 * i, four, sizeof four);
+    }
+    for (; i < count; ++i) Store32(out + 4 * i, r.table_[p[i]]);
   } else if constexpr (F == PixelFormat::Indexed4) {
     for (int i = 0; i < count; ++i) {
       const int px = x + i;
