@@ -4,6 +4,7 @@
 #include <map>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "base/failure.h"
 
@@ -42,31 +43,31 @@ DisplayPtr OpenDisplay() {
 }
 
 Atoms::Atoms(Display* d) {
+  const std::pair<const char*, Atom*> wanted[] = {
+      {"WM_PROTOCOLS", &wmProtocols},
+      {"WM_DELETE_WINDOW", &wmDeleteWindow},
+      {"_MOTIF_WM_HINTS", &motifWmHints},
+      {"_NET_WM_NAME", &netWmName},
+      {"UTF8_STRING", &utf8String},
+      {"_NET_WM_PID", &netWmPid},
+      {"_NET_WM_WINDOW_TYPE", &netWmWindowType},
+      {"_NET_WM_WINDOW_TYPE_DIALOG", &netWmWindowTypeDialog},
+      {"_NET_WM_WINDOW_TYPE_NORMAL", &netWmWindowTypeNormal},
+      {"_NET_WM_STATE", &netWmState},
+      {"_NET_WM_STATE_MODAL", &netWmStateModal},
+      {"_NET_FRAME_EXTENTS", &netFrameExtents},
+      {"_NET_REQUEST_FRAME_EXTENTS", &netRequestFrameExtents},
+      {"_NET_SUPPORTED", &netSupported},
+      {"_NET_SUPPORTING_WM_CHECK", &netSupportingWmCheck},
+  };
+  constexpr std::size_t kCount = std::size(wanted);
+  char* names[kCount];
+  for (std::size_t i = 0; i < kCount; ++i) names[i] = const_cast<char*>(wanted[i].first);
   // All in one request and one answer: one by one they cost a round trip each
   // while the program starts.
-  char* names[] = {const_cast<char*>("WM_PROTOCOLS"),
-                   const_cast<char*>("WM_DELETE_WINDOW"),
-                   const_cast<char*>("_MOTIF_WM_HINTS"),
-                   const_cast<char*>("_NET_WM_NAME"),
-                   const_cast<char*>("UTF8_STRING"),
-                   const_cast<char*>("_NET_WM_PID"),
-                   const_cast<char*>("_NET_WM_WINDOW_TYPE"),
-                   const_cast<char*>("_NET_WM_WINDOW_TYPE_DIALOG"),
-                   const_cast<char*>("_NET_WM_WINDOW_TYPE_NORMAL"),
-                   const_cast<char*>("_NET_WM_STATE"),
-                   const_cast<char*>("_NET_WM_STATE_MODAL"),
-                   const_cast<char*>("_NET_FRAME_EXTENTS"),
-                   const_cast<char*>("_NET_REQUEST_FRAME_EXTENTS"),
-                   const_cast<char*>("_NET_SUPPORTED"),
-                   const_cast<char*>("_NET_SUPPORTING_WM_CHECK")};
-  Atom* const fields[] = {&wmProtocols,      &wmDeleteWindow,        &motifWmHints,         &netWmName,
-                          &utf8String,       &netWmPid,              &netWmWindowType,      &netWmWindowTypeDialog,
-                          &netWmWindowTypeNormal, &netWmState,       &netWmStateModal,      &netFrameExtents,
-                          &netRequestFrameExtents, &netSupported,    &netSupportingWmCheck};
-  static_assert(std::size(names) == std::size(fields));
-  Atom atoms[std::size(names)] = {};
-  XInternAtoms(d, names, static_cast<int>(std::size(names)), False, atoms);
-  for (std::size_t i = 0; i < std::size(fields); ++i) *fields[i] = atoms[i];
+  Atom atoms[kCount] = {};
+  XInternAtoms(d, names, static_cast<int>(kCount), False, atoms);
+  for (std::size_t i = 0; i < kCount; ++i) *wanted[i].second = atoms[i];
 }
 
 void InstallErrorHandler(Display* display) {
