@@ -6,7 +6,6 @@
 #include <sys/shm.h>
 
 #include <chrono>
-#include <cstring>
 #include <limits>
 
 #include "platform/x11/x11_connection.h"
@@ -56,31 +55,6 @@ ShmImage::~ShmImage() {
     XDestroyImage(image_);
   }
 }
-
-void ShmImage::Put(Window window, GC gc, const gfx::Bitmap& surface, int left, int top, int width,
-                   int height) {
-  if (busy_) {
-    // The server must be done with the last frame before this one overwrites it.
-    XEvent ev;
-    if (!XCheckTypedEvent(display_, CompletionType(display_), &ev)) {
-      XSync(display_, False);
-      XCheckTypedEvent(display_, CompletionType(display_), &ev);
-    }
-    busy_ = false;
-  }
-  const auto stride = static_cast<std::size_t>(image_->bytes_per_line);
-  for (int y = top; y < top + height; ++y) {
-    std::memcpy(image_->data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(left) * 4,
-                surface.Row(y) + static_cast<std::size_t>(left) * 4, static_cast<std::size_t>(width) * 4);
-  }
-  XShmPutImage(display_, window, gc, image_, left, top, left, top, static_cast<unsigned>(width),
-               static_cast<unsigned>(height), True);
-  busy_ = true;
-}
-
-}  // namespace platform
-
-namespace platform {
 
 void ShmImage::DetachFromDisplay() {
   if (!attached_) return;

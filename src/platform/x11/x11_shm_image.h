@@ -1,16 +1,14 @@
 #pragma once
-// An image in memory shared with the X server (MIT-SHM): a frame is copied into
-// it and the server reads it from there, instead of every pixel travelling down
-// the connection. Only for a local server and 32-bit pixels in the surface's
-// own byte layout; Create gives nothing otherwise.
+// An image in memory shared with the X server (MIT-SHM): the form's surface is
+// drawn straight into it and the server reads it from there, instead of every
+// pixel travelling down the connection. Only for a local server and 32-bit
+// pixels in the surface's own byte layout; Create gives nothing otherwise.
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-
-#include "gfx/bitmap.h"
 
 namespace platform {
 
@@ -32,13 +30,8 @@ class ShmImage {
   int Height() const { return height_; }
   // The event type that says the server has finished reading a put.
   static int CompletionType(Display* display);
-  void Completed() { busy_ = false; }
-  // Copies the area of the surface (same size as the image) into the shared
-  // memory and has the server draw it at the same place in the window.
-  void Put(Window window, GC gc, const gfx::Bitmap& surface, int left, int top, int width, int height);
 
-  // The image's own pixels, for a surface drawn straight into the shared
-  // memory: rows of Stride() bytes.
+  // The image's own pixels: rows of Stride() bytes.
   std::uint8_t* Pixels() const { return reinterpret_cast<std::uint8_t*>(image_->data); }
   std::size_t Stride() const { return static_cast<std::size_t>(image_->bytes_per_line); }
   // Has the server draw an area of the image's own pixels at the same place
@@ -56,7 +49,6 @@ class ShmImage {
   XShmSegmentInfo info_{};
   XImage* image_ = nullptr;
   bool attached_ = false;
-  bool busy_ = false;  // the server may still be reading the last put
 };
 
 }  // namespace platform

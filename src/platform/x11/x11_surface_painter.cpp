@@ -53,7 +53,6 @@ std::optional<gfx::Bitmap> SurfacePainter::CreateSharedSurface(int width, int he
     return std::nullopt;
   }
   shmCompletion_ = ShmImage::CompletionType(display_);
-  shm_.reset();  // the copies of an earlier surface are over
   shared_ = image;
   std::uint8_t* pixels = image->Pixels();
   const std::size_t stride = image->Stride();
@@ -82,22 +81,6 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
       surface.Height() == image->Height()) {
     image->PutInPlace(window, gc, left, top, w, h);
     return;
-  }
-
-  if (plainLayout_ && fill_ == 0 && shmPossible_) {
-    if (!shm_ || shm_->Width() != surface.Width() || shm_->Height() != surface.Height()) {
-      shm_.reset();
-      shm_ = ShmImage::Create(display_, visual_, depth_, surface.Width(), surface.Height());
-      if (!shm_) {
-        shmPossible_ = false;  // a remote server, or no MIT-SHM: plain puts
-      } else {
-        shmCompletion_ = ShmImage::CompletionType(display_);
-      }
-    }
-    if (shm_) {
-      shm_->Put(window, gc, surface, left, top, w, h);
-      return;
-    }
   }
 
   if (plainLayout_ && fill_ == 0 && surface.Stride() <= static_cast<std::size_t>(INT_MAX)) {
@@ -153,9 +136,8 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
 namespace platform {
 
 bool SurfacePainter::HandleEvent(const XEvent& event) {
-  if (shmCompletion_ < 0 || event.type != shmCompletion_) return false;
-  if (shm_) shm_->Completed();
-  return true;
+  // Puts wait for their own notice; one that came too late for that is dropped.
+  return shmCompletion_ >= 0 && event.type == shmCompletion_;
 }
 
 }  // namespace platform

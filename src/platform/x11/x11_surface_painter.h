@@ -1,6 +1,8 @@
 #pragma once
 // Puts part of the form's display-format surface into a window of a true-colour
-// visual, whatever that visual's channel masks and the server's byte order are.
+// visual, whatever that visual's channel masks and the server's byte order are:
+// a surface it handed out itself (shared memory) in place, any other through
+// the connection.
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -27,7 +29,7 @@ class SurfacePainter {
   // Paints the part of area that lies on the surface at the same place in the
   // window.
   void Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area);
-  // Routes the server's notice that a shared-memory put has been read; false
+  // Takes the server's notice that a shared-memory put has been read; false
   // when the event is not one.
   bool HandleEvent(const XEvent& event);
 
@@ -47,7 +49,6 @@ class SurfacePainter {
   std::vector<std::uint32_t> staging_;
   bool shmPossible_ = true;  // until it turns out otherwise
   int shmCompletion_ = -1;
-  std::unique_ptr<ShmImage> shm_;  // for a surface of the program's own memory
   std::weak_ptr<ShmImage> shared_;  // the memory of the shared surface handed out last
 };
 
