@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "platform/win32/program_icon.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/window_binding.h"
 
 namespace platform::win32 {
 namespace {
@@ -62,13 +63,7 @@ void ApplicationWindow::Minimize() {
 }
 
 LRESULT CALLBACK ApplicationWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<ApplicationWindow*>(create->lpCreateParams);
-    self->window_ = window;
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<ApplicationWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = BoundObject(window, message, lParam, &ApplicationWindow::window_);
   if (self == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
   if (message == WM_NCDESTROY) {
     ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);

@@ -7,6 +7,7 @@
 #include "platform/win32/region_builder.h"
 #include "platform/win32/surface_painter.h"
 #include "platform/win32/text_conversion.h"
+#include "platform/win32/window_binding.h"
 
 namespace platform::win32 {
 namespace {
@@ -136,13 +137,7 @@ void MainWindow::RethrowPendingFailure() {
 }
 
 LRESULT CALLBACK MainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-    auto* self = static_cast<MainWindow*>(create->lpCreateParams);
-    self->window_ = window;
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* self = BoundObject(window, message, lParam, &MainWindow::window_);
   if (self == nullptr) return ::DefWindowProcW(window, message, wParam, lParam);
   try {
     return self->HandleMessage(window, message, wParam, lParam);
