@@ -22,4 +22,22 @@ inline std::vector<Colour> PixelsOf(const Bitmap& b) {
   return out;
 }
 
+// The nearest table entry by brute force, as the definition reads: squared
+// RGB distance, the lowest index on a tie.
+inline unsigned NearestByDefinition(const std::vector<Colour>& palette, Colour c) {
+  unsigned best = 0;
+  long bestDistance = -1;
+  for (unsigned i = 0; i < palette.size(); ++i) {
+    const long dr = static_cast<long>(RedOf(palette[i])) - RedOf(c);
+    const long dg = static_cast<long>(GreenOf(palette[i])) - GreenOf(c);
+    const long db = static_cast<long>(BlueOf(palette[i])) - BlueOf(c);
+    const long d = dr * dr + dg * dg + db * db;
+    if (bestDistance < 0 || d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
 }  // namespace gfx::testing

@@ -252,23 +252,6 @@ TEST(PixelStore, OutsideThePictureIsIgnoredAndReadsBlack) {
   EXPECT_EQ(b.PixelAt(0, -1), kBlack);
 }
 
-// The nearest entry by brute force, as the definition reads.
-unsigned NearestByDefinition(const std::vector<Colour>& palette, Colour c) {
-  unsigned best = 0;
-  long bestDistance = -1;
-  for (unsigned i = 0; i < palette.size(); ++i) {
-    const long dr = static_cast<long>(RedOf(palette[i])) - RedOf(c);
-    const long dg = static_cast<long>(GreenOf(palette[i])) - GreenOf(c);
-    const long db = static_cast<long>(BlueOf(palette[i])) - BlueOf(c);
-    const long d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return best;
-}
-
 // The frame tick reduces every frame to the screen's table, through a cache
 // of earlier answers: every pixel must still get exactly the nearest entry,
 // also with thousands of colours, equal entries and clustered tables.
@@ -289,7 +272,7 @@ TEST(DisplayToIndexed, EveryPixelGetsTheNearestEntry) {
       screen.Draw(0, 0, frame);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-          ASSERT_EQ(screen.Row(y)[x], NearestByDefinition(*palette, frame.PixelAt(x, y))) << x << "," << y;
+          ASSERT_EQ(screen.Row(y)[x], testing::NearestByDefinition(*palette, frame.PixelAt(x, y))) << x << "," << y;
     }
   }
 }
@@ -326,7 +309,7 @@ TEST(DisplayToIndexed, NearestEntryAtBandEdgesForManyTables) {
     for (int i = 0; i < w * h; ++i) frame.SetPixel(i % w, i / w, colours[static_cast<std::size_t>(i)]);
     screen.Draw(0, 0, frame);
     for (int i = 0; i < w * h; ++i)
-      ASSERT_EQ(screen.Row(i / w)[i % w], NearestByDefinition(table, colours[static_cast<std::size_t>(i)]))
+      ASSERT_EQ(screen.Row(i / w)[i % w], testing::NearestByDefinition(table, colours[static_cast<std::size_t>(i)]))
           << "table of " << table.size() << ", colour " << std::hex << colours[static_cast<std::size_t>(i)];
   }
 }
@@ -374,11 +357,11 @@ TEST(DisplayToIndexed, NearestEntryOnEveryBlockBoundary) {
       for (std::size_t i = 0; i < colours.size(); ++i) {
         const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
         // An empty table stores index 0, which reads black.
-        const Colour expected = usable.empty() ? kBlack : usable[NearestByDefinition(usable, colours[i])];
+        const Colour expected = usable.empty() ? kBlack : usable[testing::NearestByDefinition(usable, colours[i])];
         ASSERT_EQ(screen.PixelAt(x, y), expected)
             << "table of " << table.size() << ", depth " << BitsPerPixel(format) << ", colour " << std::hex << colours[i];
         if (format == PixelFormat::Indexed8 && !usable.empty()) {
-          ASSERT_EQ(screen.Row(y)[x], NearestByDefinition(usable, colours[i])) << std::hex << colours[i];
+          ASSERT_EQ(screen.Row(y)[x], testing::NearestByDefinition(usable, colours[i])) << std::hex << colours[i];
         }
       }
     }

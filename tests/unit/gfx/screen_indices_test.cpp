@@ -9,25 +9,10 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "gfx_test_util.h"
 
 namespace gfx {
 namespace {
-
-unsigned Nearest(const std::vector<Colour>& table, Colour c) {
-  unsigned best = 0;
-  long bestDistance = -1;
-  for (unsigned i = 0; i < table.size(); ++i) {
-    const long dr = static_cast<long>(RedOf(table[i])) - RedOf(c);
-    const long dg = static_cast<long>(GreenOf(table[i])) - GreenOf(c);
-    const long db = static_cast<long>(BlueOf(table[i])) - BlueOf(c);
-    const long d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) {
-      bestDistance = d;
-      best = i;
-    }
-  }
-  return best;
-}
 
 Bitmap RandomPicture(int w, int h, PixelFormat format, std::mt19937& random, bool keyed) {
   std::vector<Colour> table;
@@ -43,7 +28,7 @@ void ExpectScreenIsNearest(const Bitmap& screen, const Bitmap& frame, const std:
                            const std::string& after) {
   for (int y = 0; y < frame.Height(); ++y)
     for (int x = 0; x < frame.Width(); ++x)
-      ASSERT_EQ(screen.Row(y)[x], Nearest(table, frame.PixelAt(x, y))) << "after " << after << " at " << x << "," << y;
+      ASSERT_EQ(screen.Row(y)[x], testing::NearestByDefinition(table, frame.PixelAt(x, y))) << "after " << after << " at " << x << "," << y;
 }
 
 TEST(ScreenIndices, EveryWayOfDrawingOnTheFrameKeepsTheScreenExact) {
@@ -100,14 +85,14 @@ TEST(ScreenIndices, APartOfAFrameAndASecondScreenAreExactToo) {
     b.Draw(0, 0, frame);  // another table: the frame's kept indices change hands
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 30; ++x) {
-        ASSERT_EQ(a.Row(y)[x], Nearest(first, frame.PixelAt(x, y))) << x << "," << y;
-        ASSERT_EQ(b.Row(y)[x], Nearest(second, frame.PixelAt(x, y))) << x << "," << y;
+        ASSERT_EQ(a.Row(y)[x], testing::NearestByDefinition(first, frame.PixelAt(x, y))) << x << "," << y;
+        ASSERT_EQ(b.Row(y)[x], testing::NearestByDefinition(second, frame.PixelAt(x, y))) << x << "," << y;
       }
     frame.CopyRect({3, 2, 10, 10}, scene, {pass + 1, pass, 10, 10});
     // A part of the frame only.
     a.CopyRect({5, 5, 8, 8}, frame, {4, 4, 8, 8});
     for (int y = 5; y < 13; ++y)
-      for (int x = 5; x < 13; ++x) ASSERT_EQ(a.Row(y)[x], Nearest(first, frame.PixelAt(x - 1, y - 1))) << x << "," << y;
+      for (int x = 5; x < 13; ++x) ASSERT_EQ(a.Row(y)[x], testing::NearestByDefinition(first, frame.PixelAt(x - 1, y - 1))) << x << "," << y;
   }
 }
 
