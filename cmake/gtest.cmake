@@ -22,7 +22,7 @@ function(miniview_add_unit_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gtest miniview_warnings)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/unit/support)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     MINIVIEW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MINIVIEW_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")

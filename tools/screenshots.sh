@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 build=${1:-build/native}
 samples="$build/samples"
-skin_tool="$build/tools/miniview_skin/miniview-skin"
+skin_tool="$build/src/skin_tool/miniview-skin"
 out=docs
 
 [[ -x "$skin_tool" ]] || { echo "screenshots: $skin_tool is not built" >&2; exit 1; }

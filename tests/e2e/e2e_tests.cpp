@@ -579,7 +579,7 @@ struct FailureCase {
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
-class StartupFailure : public E2eTest, public ::testing::WithParamInterface<FailureCase> {};
+class StartUpFailure : public E2eTest, public ::testing::WithParamInterface<FailureCase> {};
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -604,7 +604,7 @@ void AnswerBox(Display* d, Window box, Answer answer) {
   }
 }
 
-TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillForm) {
+TEST_P(StartUpFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillForm) {
   const FailureCase& c = GetParam();
   // A broken copy of a set, with its own copy of the program.
   const std::string dir = work_ + "/set";
@@ -677,7 +677,7 @@ TEST_P(StartupFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Breaks, StartupFailure,
+    Breaks, StartUpFailure,
     ::testing::Values(
         FailureCase{"missing_picture", [](const std::string& d) { fs::remove(d + "/teste2.bmp"); },
                     Answer::Enter},

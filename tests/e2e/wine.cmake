@@ -103,7 +103,7 @@ if(EXISTS "${MINIVIEW_E2E_DRIVER}")
   miniview_driver_scenarios(${MINIVIEW_E2E_DRIVER} scenarios)
   foreach(wm none openbox)
     foreach(scenario IN LISTS scenarios)
-      if(wm STREQUAL "openbox" AND scenario MATCHES "^Breaks/StartupFailure\\.")
+      if(wm STREQUAL "openbox" AND scenario MATCHES "^Breaks/StartUpFailure\\.")
         continue()
       endif()
       miniview_add_wine_test(wine.${scenario}.${wm} ${MINIVIEW_E2E_DRIVER} ${scenario}
