@@ -6,9 +6,11 @@
 
 #include "app/tform1.h"
 #include "platform/platform.h"
+#include "platform/startup_heap.h"
 #include "ui/application.h"
 
 int main() {
+  platform::KeepLargeBlocksInTheHeap();
   std::unique_ptr<platform::Platform> os;
   try {
     os = platform::CreateNativePlatform();
@@ -20,6 +22,7 @@ int main() {
   try {
     ui::Application application(*os);
     application.CreateForm<app::TForm1>();
+    platform::ReleaseStartUpHeap();
     application.Run();
   } catch (const std::exception& failure) {
     // The main window could not be created (the application has shown its box

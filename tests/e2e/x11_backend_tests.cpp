@@ -46,7 +46,7 @@ class XBackendTest : public ::testing::Test {
     std::error_code ignored;
     fs::remove_all(work_, ignored);
   }
-  platform::DisplayPtr Connect() const { return platform::DisplayPtr(XOpenDisplay(server_->Name().c_str())); }
+  platform::x11::DisplayPtr Connect() const { return platform::x11::DisplayPtr(XOpenDisplay(server_->Name().c_str())); }
 
   std::string work_;
   std::unique_ptr<e2e::XServer> server_;
@@ -55,9 +55,9 @@ class XBackendTest : public ::testing::Test {
 // --- X errors ---------------------------------------------------------------
 
 TEST_F(XBackendTest, AnErrorOutsideATrapIsReportedWithItsTextAndRequest) {
-  const platform::DisplayPtr display = Connect();
+  const platform::x11::DisplayPtr display = Connect();
   ASSERT_TRUE(display);
-  platform::InstallErrorHandler(display.get());
+  platform::x11::InstallErrorHandler(display.get());
   const Window none = 0x3fffff0;  // no client's window
 
   ::testing::internal::CaptureStderr();
@@ -69,14 +69,14 @@ TEST_F(XBackendTest, AnErrorOutsideATrapIsReportedWithItsTextAndRequest) {
 }
 
 TEST_F(XBackendTest, AnErrorInsideATrapIsTheTrapsResultAndNotReported) {
-  const platform::DisplayPtr display = Connect();
+  const platform::x11::DisplayPtr display = Connect();
   ASSERT_TRUE(display);
-  platform::InstallErrorHandler(display.get());
+  platform::x11::InstallErrorHandler(display.get());
 
   ::testing::internal::CaptureStderr();
   int code = 0;
   {
-    platform::ErrorTrap trap(display.get());
+    platform::x11::ErrorTrap trap(display.get());
     XMapWindow(display.get(), 0x3fffff0);
     code = trap.Sync();
   }
@@ -85,9 +85,9 @@ TEST_F(XBackendTest, AnErrorInsideATrapIsTheTrapsResultAndNotReported) {
 }
 
 TEST_F(XBackendTest, AnExtensionsRequestIsNamedByTheExtension) {
-  const platform::DisplayPtr display = Connect();
+  const platform::x11::DisplayPtr display = Connect();
   ASSERT_TRUE(display);
-  platform::InstallErrorHandler(display.get());
+  platform::x11::InstallErrorHandler(display.get());
   int shape = 0, event = 0, error = 0;
   ASSERT_TRUE(XQueryExtension(display.get(), "SHAPE", &shape, &event, &error));
   XErrorEvent failed{};
@@ -95,7 +95,7 @@ TEST_F(XBackendTest, AnExtensionsRequestIsNamedByTheExtension) {
   failed.request_code = static_cast<unsigned char>(shape);
   failed.minor_code = 1;
   failed.resourceid = 0x2a;
-  EXPECT_EQ(platform::DescribeError(display.get(), failed),
+  EXPECT_EQ(platform::x11::DescribeError(display.get(), failed),
             "X error: BadWindow (invalid Window parameter), request X_ShapeRectangles (" + std::to_string(shape) +
                 ".1), resource 0x2a");
 }
@@ -107,9 +107,9 @@ TEST_F(XBackendTest, AnExtensionsRequestIsNamedByTheExtension) {
 const std::string kWorldPath = "Cannot open file /home/ana/skïn ñ 日本/teste0.bmp.";
 
 TEST_F(XBackendTest, EveryCharacterOfAMessageHasAFontThatDrawsIt) {
-  const platform::DisplayPtr display = Connect();
+  const platform::x11::DisplayPtr display = Connect();
   ASSERT_TRUE(display);
-  platform::TextFonts fonts(display.get(), DefaultScreen(display.get()), "sans-serif:pixelsize=13");
+  platform::x11::TextFonts fonts(display.get(), DefaultScreen(display.get()), "sans-serif:pixelsize=13");
   ASSERT_TRUE(fonts.UsesXft());
   EXPECT_TRUE(fonts.Covers(kWorldPath));
   EXPECT_TRUE(fonts.Covers("日本"));
@@ -143,12 +143,12 @@ class NoFonts {
 };
 
 TEST_F(XBackendTest, WithNoFontTheBoxStillShowsAndTheMessageGoesToStandardError) {
-  const platform::DisplayPtr display = Connect();
+  const platform::x11::DisplayPtr display = Connect();
   ASSERT_TRUE(display);
   NoFonts none(work_);
-  const platform::Atoms atoms(display.get());
+  const platform::x11::Atoms atoms(display.get());
   ::testing::internal::CaptureStderr();
-  platform::MessageBoxWindow box(display.get(), atoms, 0, true, "miniview", kWorldPath);
+  platform::x11::MessageBoxWindow box(display.get(), atoms, 0, true, "miniview", kWorldPath);
   const std::string reported = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(reported, "miniview: " + kWorldPath + "\n");
   ASSERT_NE(box.Handle(), 0u);
@@ -253,7 +253,7 @@ class TestWindowManager {
     XSendEvent(display_.get(), window, False, StructureNotifyMask, &notice);
   }
 
-  platform::DisplayPtr display_;
+  platform::x11::DisplayPtr display_;
   Window root_ = 0;
   Window check_ = 0;
   Policy policy_ = [](XPoint asked) { return asked; };
@@ -264,7 +264,7 @@ class MovesUnderAWindowManager : public XBackendTest {
   void SetUp() override {
     XBackendTest::SetUp();
     wm_ = std::make_unique<TestWindowManager>(server_->Name());
-    platform_ = std::make_unique<platform::X11Platform>(Connect());
+    platform_ = std::make_unique<platform::x11::X11Platform>(Connect());
     platform_->CreateMainWindow(192, 107, 290, 334, "Form1", sink_);
     platform_->ShowMainWindow();
     probe_ = Connect();
@@ -322,8 +322,8 @@ class MovesUnderAWindowManager : public XBackendTest {
 
   QuietSink sink_;
   std::unique_ptr<TestWindowManager> wm_;
-  std::unique_ptr<platform::X11Platform> platform_;
-  platform::DisplayPtr probe_;
+  std::unique_ptr<platform::x11::X11Platform> platform_;
+  platform::x11::DisplayPtr probe_;
 };
 
 TEST_F(MovesUnderAWindowManager, AMoveTheWindowManagerChangesGivesThePlaceItChose) {
@@ -383,14 +383,14 @@ gfx::Bitmap WindowPixels(Display* display, Window window, int width, int height)
 TEST_F(XBackendTest, ASurfaceOfTheBackendsOwnShowsEachFrameAsDrawnAndOutlivesTheBackend) {
   constexpr int kWidth = 120, kHeight = 90;
   SurfaceSink sink;
-  auto x11 = std::make_unique<platform::X11Platform>(Connect());
+  auto x11 = std::make_unique<platform::x11::X11Platform>(Connect());
   x11->CreateMainWindow(10, 10, kWidth, kHeight, "Form1", sink);
   sink.surface = x11->CreateSurface(kWidth, kHeight);
   ASSERT_EQ(sink.surface.Width(), kWidth);
   ASSERT_EQ(sink.surface.Height(), kHeight);
   x11->ShowMainWindow();
 
-  const platform::DisplayPtr probe = Connect();
+  const platform::x11::DisplayPtr probe = Connect();
   Window window = 0;
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while (window == 0 && std::chrono::steady_clock::now() < deadline) {

@@ -75,8 +75,8 @@ std::string IconSource(const std::vector<IconImage>& images) {
   std::string out =
       "// The program's icon, drawn by tools/make_icons from the default sample set.\n"
       "// Generated at build time: do not edit.\n"
-      "#include \"base/program_icon.h\"\n\n"
-      "namespace base {\nnamespace {\n\n";
+      "#include \"platform/x11/x11_program_icon.h\"\n\n"
+      "namespace platform::x11 {\nnamespace {\n\n";
   char number[16];
   for (const IconImage& image : images) {
     out += "const std::uint32_t kPixels" + std::to_string(image.size) + "[] = {";
@@ -94,7 +94,7 @@ std::string IconSource(const std::vector<IconImage>& images) {
   }
   out += "};\n\n}  // namespace\n\n"
          "std::span<const ProgramIconImage> ProgramIcon() { return kImages; }\n\n"
-         "}  // namespace base\n";
+         "}  // namespace platform::x11\n";
   return out;
 }
 

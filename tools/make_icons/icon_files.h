@@ -14,7 +14,7 @@ namespace icons {
 // with its 1-bit mask for the desktops that ignore alpha.
 std::vector<std::uint8_t> EncodeIco(const std::vector<IconImage>& images);
 
-// A C++ source file defining base::ProgramIcon() over the pictures.
+// A C++ source file defining platform::x11::ProgramIcon() over the pictures.
 std::string IconSource(const std::vector<IconImage>& images);
 
 }  // namespace icons

@@ -8,7 +8,7 @@
 
 #include "base/failure.h"
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 int g_firstError = 0;
@@ -70,6 +70,22 @@ Atoms::Atoms(Display* d) {
   for (std::size_t i = 0; i < kCount; ++i) *wanted[i].second = atoms[i];
 }
 
+std::optional<std::vector<unsigned long>> ReadProperty32(Display* display, Window window, Atom property,
+                                                         Atom type, long maxItems) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* raw = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actualType, &format, &count,
+                         &after, &raw) != Success)
+    return std::nullopt;
+  const std::unique_ptr<unsigned char, int (*)(void*)> data(raw, XFree);
+  if (actualType != type || format != 32) return std::nullopt;
+  if (!raw) return std::vector<unsigned long>{};
+  const auto* items = reinterpret_cast<const unsigned long*>(raw);
+  return std::vector<unsigned long>(items, items + count);
+}
+
 void InstallErrorHandler(Display* display) {
   for (const char* name : {"SHAPE", "MIT-SHM", "XKEYBOARD", "RENDER"}) {
     int major = 0, firstEvent = 0, firstError = 0;
@@ -116,4 +132,4 @@ int ErrorTrap::Sync() {
   return g_firstError;
 }
 
-}  // namespace platform
+}  // namespace platform::x11

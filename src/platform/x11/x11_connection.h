@@ -4,9 +4,11 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
-namespace platform {
+namespace platform::x11 {
 
 struct DisplayCloser {
   void operator()(Display* display) const { XCloseDisplay(display); }
@@ -36,6 +38,12 @@ struct Atoms {
   Atom netSupportingWmCheck = None;
 };
 
+// A format-32 property of the window, when it has one of that type: at most
+// maxItems items, one long each as Xlib hands them over (atoms, windows and
+// cardinals alike).
+std::optional<std::vector<unsigned long>> ReadProperty32(Display* display, Window window, Atom property,
+                                                         Atom type, long maxItems);
+
 // X errors never end the program (an error about a window that has already
 // gone is no reason to stop). Inside an ErrorTrap they are the trap's result;
 // any other is reported on standard error, one line with the error's text and
@@ -64,4 +72,4 @@ class ErrorTrap {
   int saved_;
 };
 
-}  // namespace platform
+}  // namespace platform::x11

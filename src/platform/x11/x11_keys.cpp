@@ -4,7 +4,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace platform::x11 {
 
 int VirtualKeyOfKeySym(unsigned long keySym) {
   // Letters and digits share their codes with the characters.
@@ -36,4 +36,4 @@ int VirtualKeyOfKeySym(unsigned long keySym) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::x11

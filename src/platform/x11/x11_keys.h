@@ -4,7 +4,7 @@
 // while another window has the keyboard do not count.
 #include <array>
 
-namespace platform {
+namespace platform::x11 {
 
 // The virtual-key code of an X key symbol, or 0 when the program has none for it.
 int VirtualKeyOfKeySym(unsigned long keySym);
@@ -27,4 +27,4 @@ class KeyState {
   std::array<bool, 256> held_{};
 };
 
-}  // namespace platform
+}  // namespace platform::x11

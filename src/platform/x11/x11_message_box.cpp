@@ -4,7 +4,6 @@
 #include <X11/Xft/Xft.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,9 +11,10 @@
 #include <vector>
 
 #include "platform/x11/x11_text_fonts.h"
-#include "platform/x11/utf8_text.h"
+#include "platform/x11/x11_utf8_text.h"
+#include "platform/x11/x11_window_identity.h"
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 constexpr int kMargin = 14;
@@ -94,17 +94,9 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
                           static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
                           CopyFromParent, CWBackPixel | CWEventMask, &attrs);
 
-  const std::string safeTitle = SanitizeUtf8(title);
-  XStoreName(display, window_, safeTitle.c_str());
-  XChangeProperty(display, window_, atoms.netWmName, atoms.utf8String, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(safeTitle.data()),
-                  static_cast<int>(safeTitle.size()));
-  Atom type = atoms.netWmWindowTypeDialog;
-  XChangeProperty(display, window_, atoms.netWmWindowType, XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&type), 1);
-  const long pid = static_cast<long>(getpid());
-  XChangeProperty(display, window_, atoms.netWmPid, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  SetWindowName(display, window_, SanitizeUtf8(title));
+  SetWindowType(display, window_, atoms, atoms.netWmWindowTypeDialog);
+  SetWindowOwner(display, window_, atoms);
   // Only moving and closing make sense for the box (no minimise or maximise).
   const long motif[5] = {1L << 0, (1L << 2) | (1L << 5), 0, 0, 0};
   XChangeProperty(display, window_, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
@@ -300,4 +292,4 @@ void MessageBoxWindow::HandleEvent(XEvent& event) {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -10,7 +10,7 @@
 
 #include "platform/x11/x11_connection.h"
 
-namespace platform {
+namespace platform::x11 {
 
 // What a window manager draws around a window, in pixels.
 struct FrameExtents {
@@ -53,4 +53,4 @@ class MessageBoxWindow {
   bool answered_ = false;
 };
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -11,14 +11,16 @@
 
 #include "platform/periodic_deadline.h"
 #include "platform/platform.h"
-#include "platform/x11/folder_watch.h"
+#include "platform/x11/x11_folder_watch.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_keys.h"
 #include "platform/x11/x11_message_box.h"
 #include "platform/x11/x11_surface_painter.h"
 
-namespace platform {
+namespace platform::x11 {
 
+// X coordinates are 16-bit; sizes are at least one pixel.
+inline constexpr int kMaxCoordinate = 32767;
 
 class X11Platform final : public Platform {
  public:
@@ -126,4 +128,4 @@ class X11Platform final : public Platform {
   std::optional<FolderWatch> folderWatch_;
 };
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -10,7 +10,7 @@
 
 #include "platform/x11/x11_connection.h"
 
-namespace platform {
+namespace platform::x11 {
 
 int ShmImage::CompletionType(Display* display) { return XShmGetEventBase(display) + ShmCompletion; }
 
@@ -84,4 +84,4 @@ void ShmImage::PutInPlace(Window window, GC gc, int left, int top, int width, in
   }
 }
 
-}  // namespace platform
+}  // namespace platform::x11

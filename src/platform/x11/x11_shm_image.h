@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-namespace platform {
+namespace platform::x11 {
 
 class ShmImage {
  public:
@@ -51,4 +51,4 @@ class ShmImage {
   bool attached_ = false;
 };
 
-}  // namespace platform
+}  // namespace platform::x11

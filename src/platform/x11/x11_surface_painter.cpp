@@ -7,7 +7,7 @@
 #include <bit>
 #include <memory>
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 struct ImageDestroyer {
@@ -131,13 +131,13 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
             static_cast<unsigned>(h));
 }
 
-}  // namespace platform
+}  // namespace platform::x11
 
-namespace platform {
+namespace platform::x11 {
 
 bool SurfacePainter::HandleEvent(const XEvent& event) {
   // Puts wait for their own notice; one that came too late for that is dropped.
   return shmCompletion_ >= 0 && event.type == shmCompletion_;
 }
 
-}  // namespace platform
+}  // namespace platform::x11

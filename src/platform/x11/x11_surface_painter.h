@@ -14,7 +14,7 @@
 #include "gfx/rect.h"
 #include "platform/x11/x11_shm_image.h"
 
-namespace platform {
+namespace platform::x11 {
 
 class SurfacePainter {
  public:
@@ -52,4 +52,4 @@ class SurfacePainter {
   std::weak_ptr<ShmImage> shared_;  // the memory of the shared surface handed out last
 };
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::x11 {
 
 TextFonts::TextFonts(Display* display, int screen, const std::string& pattern)
     : display_(display) {
@@ -154,4 +154,4 @@ bool TextFonts::Covers(const std::string& utf8) {
   return true;
 }
 
-}  // namespace platform
+}  // namespace platform::x11

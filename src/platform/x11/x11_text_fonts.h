@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform::x11 {
 
 class TextFonts {
  public:
@@ -54,4 +54,4 @@ class TextFonts {
   int ascent_ = 0, descent_ = 0;
 };
 
-}  // namespace platform
+}  // namespace platform::x11

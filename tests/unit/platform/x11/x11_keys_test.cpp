@@ -5,7 +5,7 @@
 
 #include "platform/platform.h"
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 TEST(VirtualKeyOfKeySym, GivesTheCodesTheProgramAsksFor) {
@@ -39,4 +39,4 @@ TEST(KeyState, FollowsPressAndReleaseAndLetsEverythingGoAtOnce) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::x11

@@ -1,4 +1,4 @@
-#include "platform/x11/folder_watch.h"
+#include "platform/x11/x11_folder_watch.h"
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 
 #include "base/failure.h"
 
-namespace platform {
+namespace platform::x11 {
 
 FolderWatch::FolderWatch(const std::string& utf8Path) {
   fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -42,4 +42,4 @@ bool FolderWatch::Drain() {
   }
 }
 
-}  // namespace platform
+}  // namespace platform::x11

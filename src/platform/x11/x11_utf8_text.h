@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace platform::x11 {
 
 // The text with every byte that does not begin a well-formed UTF-8 sequence
 // (overlong forms, surrogates and values past U+10FFFF included) replaced by
@@ -15,4 +15,4 @@ std::string SanitizeUtf8(std::string_view text);
 // (text must already be sanitised); 1 at the end or on a stray byte.
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos);
 
-}  // namespace platform
+}  // namespace platform::x11

@@ -1,8 +1,8 @@
-#include "platform/x11/utf8_text.h"
+#include "platform/x11/x11_utf8_text.h"
 
 #include <cstdint>
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 constexpr const char* kReplacement = "\xEF\xBF\xBD";
@@ -64,4 +64,4 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t pos) {
   return n == 0 ? 1 : n;
 }
 
-}  // namespace platform
+}  // namespace platform::x11

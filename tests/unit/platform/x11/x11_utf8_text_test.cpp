@@ -1,8 +1,8 @@
-#include "platform/x11/utf8_text.h"
+#include "platform/x11/x11_utf8_text.h"
 
 #include <gtest/gtest.h>
 
-namespace platform {
+namespace platform::x11 {
 namespace {
 
 struct Case {
@@ -37,4 +37,4 @@ TEST(Utf8SequenceLength, StepsOverWholeCharacters) {
 }
 
 }  // namespace
-}  // namespace platform
+}  // namespace platform::x11

@@ -3,7 +3,7 @@
 // beside the X connection.
 #include <string>
 
-namespace platform {
+namespace platform::x11 {
 
 class FolderWatch {
  public:
@@ -21,4 +21,4 @@ class FolderWatch {
   int fd_ = -1;
 };
 
-}  // namespace platform
+}  // namespace platform::x11

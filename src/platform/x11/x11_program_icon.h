@@ -1,11 +1,12 @@
 #pragma once
 // The program's icon for the window's own icon property: square pictures of a
 // few sizes, 0xAARRGGBB, row-major from the top. The pixels are generated at
-// build time (tools/make_icons) and come with the library miniview_program_icon.
+// build time by the icon generator (tools/make_icons), by the rule of the
+// X11 backend's CMakeLists.txt.
 #include <cstdint>
 #include <span>
 
-namespace base {
+namespace platform::x11 {
 
 struct ProgramIconImage {
   int size;
@@ -14,4 +15,4 @@ struct ProgramIconImage {
 
 std::span<const ProgramIconImage> ProgramIcon();
 
-}  // namespace base
+}  // namespace platform::x11
