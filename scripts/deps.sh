@@ -14,7 +14,10 @@ build_packages=(
 )
 # Everything else: the tests and benchmarks, the Windows build and Wine, the
 # sanitizer and fuzz builds, the Debian package's tools, and miniview-skin,
-# whose render writes PNG and animated WebP through libpng and libwebp.
+# whose render writes PNG and animated WebP through libpng and libwebp. The
+# Windows build makes its own libpng and libwebp from Debian's source packages
+# (scripts/windows_image_libs.sh: apt-get source needs dpkg-dev, and the
+# archive's keyring checks them) and links Debian's MinGW zlib.
 # stb_image is used only by the picture benchmark, beside our own reader.
 test_packages=(
   "${build_packages[@]}"
@@ -23,9 +26,10 @@ test_packages=(
   xvfb xdotool x11-utils x11-apps x11-xserver-utils openbox imagemagick
   # a CJK font: the message box is tested with a path in Japanese
   fonts-wqy-zenhei
-  g++-mingw-w64-x86-64 wine wine64 zip unzip
+  g++-mingw-w64-x86-64 libz-mingw-w64-dev debian-archive-keyring wine wine64 zip unzip
   libpng-dev libwebp-dev lintian desktop-file-utils
-  # CPack's Debian generator computes dependencies with dpkg-shlibdeps and file
+  # CPack's Debian generator computes dependencies with dpkg-shlibdeps and
+  # file; apt-get source unpacks with dpkg-source
   dpkg-dev file
   libstb-dev
 )

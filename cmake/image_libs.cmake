@@ -1,0 +1,59 @@
+# The picture libraries of miniview-skin (render writes PNG and animated WebP,
+# its tests read them back): libpng, and libwebp with its mux and demux parts,
+# as one target, miniview_image_libs.
+#   Linux: Debian's own, found with pkg-config (libpng-dev, libwebp-dev).
+#   Windows: built from Debian's source packages for the MinGW toolchain by
+#     scripts/windows_image_libs.sh into build/<preset>/image-libs, and linked
+#     statically with Debian's MinGW zlib (libz-mingw-w64-dev). Their licence
+#     texts land in image-libs/licenses (MINIVIEW_IMAGE_LIBS_LICENSES) for the
+#     zip.
+# Where they are missing (./run.sh installs neither) the target does not
+# exist, and miniview-skin is built without render.
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  option(MINIVIEW_WINDOWS_IMAGE_LIBS
+    "Build libpng and libwebp from Debian's source packages, so miniview-skin.exe has render" ON)
+  if(NOT MINIVIEW_WINDOWS_IMAGE_LIBS)
+    return()
+  endif()
+  set(image_libs_dir ${CMAKE_BINARY_DIR}/image-libs)
+  set(image_libs_prefix ${image_libs_dir}/prefix)
+  set(MINIVIEW_IMAGE_LIBS_LICENSES ${image_libs_dir}/licenses)
+  find_library(MINIVIEW_MINGW_ZLIB NAMES libz.a REQUIRED)
+
+  # Dependencies first is the order a static link needs.
+  set(image_lib_names webpmux webpdemux webp png16)
+  set(image_lib_files)
+  foreach(name IN LISTS image_lib_names)
+    list(APPEND image_lib_files ${image_libs_prefix}/lib/lib${name}.a)
+  endforeach()
+  set(build_script ${PROJECT_SOURCE_DIR}/scripts/windows_image_libs.sh)
+  # The script fetches once and builds again only what changed; it runs when
+  # it or the toolchain file is newer than its last run.
+  add_custom_command(
+    OUTPUT ${image_libs_dir}/built.stamp
+    BYPRODUCTS ${image_lib_files}
+    COMMAND ${build_script} ${image_libs_dir} ${CMAKE_TOOLCHAIN_FILE}
+    COMMAND ${CMAKE_COMMAND} -E touch ${image_libs_dir}/built.stamp
+    DEPENDS ${build_script} ${CMAKE_TOOLCHAIN_FILE}
+    USES_TERMINAL
+    COMMENT "libpng and libwebp for Windows, from Debian's source packages"
+    VERBATIM)
+  add_custom_target(windows_image_libs DEPENDS ${image_libs_dir}/built.stamp)
+
+  # The headers are there only once the script has run.
+  file(MAKE_DIRECTORY ${image_libs_prefix}/include)
+  add_library(miniview_image_libs INTERFACE)
+  target_include_directories(miniview_image_libs SYSTEM INTERFACE ${image_libs_prefix}/include)
+  target_link_libraries(miniview_image_libs INTERFACE ${image_lib_files} ${MINIVIEW_MINGW_ZLIB})
+  add_dependencies(miniview_image_libs windows_image_libs)
+elseif(NOT CMAKE_CROSSCOMPILING)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(MINIVIEW_IMAGE_LIBS IMPORTED_TARGET GLOBAL libpng libwebp libwebpmux libwebpdemux)
+  if(MINIVIEW_IMAGE_LIBS_FOUND)
+    add_library(miniview_image_libs INTERFACE)
+    target_link_libraries(miniview_image_libs INTERFACE PkgConfig::MINIVIEW_IMAGE_LIBS)
+  else()
+    message(STATUS "libpng or libwebp not found: miniview-skin is built without render "
+                   "(scripts/deps.sh test installs them)")
+  endif()
+endif()
