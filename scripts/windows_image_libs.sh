@@ -111,7 +111,7 @@ fetch_source() {
       fetched=$version
       break
     fi
-    say "  the mirror does not serve it ($(grep -m1 -o '[0-9]\{3\} *[A-Z][A-Za-z ]*' "$aptdir/source.log" || echo failed)); next"
+    say "  the mirror does not serve it ($(grep -m1 -o '[0-9]\{3\} *[A-Z][A-Za-z ]*[a-z]' "$aptdir/source.log" || echo failed)); next"
   done < <(source_versions "$package")
   [[ -n "$fetched" ]] || fail "no version of source package $package could be fetched"
   dsc=$out/downloads/${package}_${fetched#*:}.dsc
