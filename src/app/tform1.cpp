@@ -23,6 +23,7 @@ TForm1::TForm1(ui::Application& application)
       frameTimer(*this, 33, false) {
   onCreate = [this] { FormCreate(); };
   onDestroy = [this] { FormDestroy(); };
+  onSeenAgain = [this] { FrameSeenAgain(); };
   skin.onMouseDown = [this](platform::MouseButton button, int x, int y) { SkinMouseDown(button, x, y); };
   skin.onMouseMove = [this](int x, int y) { SkinMouseMove(x, y); };
   skin.onMouseUp = [this](platform::MouseButton button, int x, int y) { SkinMouseUp(button, x, y); };
@@ -112,9 +113,9 @@ void TForm1::DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, cons
   viewport::DrawKeyed(target, x, y, picture, srcLeft, srcTop, width, height);
 }
 
-void TForm1::ComposeScene() {
+void TForm1::ComposeScene(int sceneX, int sceneY) {
   viewport::ComposeScene(scene.Picture(), *viewer.backBuffer, screen.Width(), screen.Height(),
-                         viewer.scrollMode, viewer.sceneX, viewer.sceneY);
+                         viewer.scrollMode, sceneX, sceneY);
 }
 
 void TForm1::SkinMouseDown(platform::MouseButton /*button*/, int x, int y) {
@@ -143,20 +144,39 @@ void TForm1::FrameTimerTick() {
   viewport::ApplyPageKeys(viewer, sizes, keyHeld);
   viewport::ApplyArrowKeys(viewer, sizes, keyHeld);
 
+  // The frame is made only when it differs from the one on screen, and shown
+  // only when the window can be seen.
+  const viewport::FrameInputs next = FrameInputsAt(viewer.sceneX, viewer.sceneY, viewer.spriteX, viewer.spriteY);
+  const gfx::Size target{viewer.backBuffer->Width(), viewer.backBuffer->Height()};
+  const viewport::ScenePlan plan = viewport::PlanScene({scene.Width(), scene.Height()}, screen.Width(),
+                                                       screen.Height(), target, viewer.scrollMode,
+                                                       viewer.sceneX, viewer.sceneY);
+  const viewport::FrameAction action = frames_.Decide(next, Seen(), viewport::CoversView(plan, target));
+  const bool draw = action == viewport::FrameAction::Make || action == viewport::FrameAction::Compose;
+
   // The scene under the view window into the back buffer, then the loops move
   // the view on for the next frame.
-  ComposeScene();
+  if (draw) {
+    frames_.Forget();
+    PlaceBackBuffer();
+    ComposeScene(next.sceneX, next.sceneY);
+  }
   viewport::AdvanceLoop(viewer, sizes);
 
-  // The sprite over it, magenta left out; its place passes as its low 16 bits.
-  DrawKeyed(*viewer.backBuffer, static_cast<std::int16_t>(viewer.spriteX),
-            static_cast<std::int16_t>(viewer.spriteY), sprite.Picture(), 0, 0,
-            static_cast<std::int16_t>(sprite.Width()), static_cast<std::int16_t>(sprite.Height()));
-
-  // The frame into the screen picture, in that picture's own format; the
-  // repaint is handled with the window's other events.
-  screen.Canvas().Draw(0, 0, *viewer.backBuffer);
-  screen.Changed();
+  // The sprite over it, magenta left out; then the frame into the screen
+  // picture, in that picture's own format, the repaint handled with the
+  // window's other events.
+  if (draw) DrawSprite(next.spriteX, next.spriteY);
+  const viewport::FrameInputs after = FrameInputsAt(next.sceneX, next.sceneY, next.spriteX, next.spriteY);
+  switch (action) {
+    case viewport::FrameAction::Make:
+      ShowFrame();
+      frames_.Shown(FrameInputsAt(next.sceneX, next.sceneY, next.spriteX, next.spriteY));
+      break;
+    case viewport::FrameAction::Compose: frames_.Owed(next, true, after); break;
+    case viewport::FrameAction::Owe: frames_.Owed(next, false, after); break;
+    case viewport::FrameAction::Keep: break;
+  }
 
   // While F1 or F4 is held in page mode the pending events run (this frame's
   // repaint, input, even a further tick), then a 300 ms pause, so a held key
@@ -165,6 +185,55 @@ void TForm1::FrameTimerTick() {
     os.HandlePendingEvents();
     os.Sleep(viewport::kPagePauseMs);
   }
+}
+
+void TForm1::FrameSeenAgain() {
+  if (!viewer.backBuffer || !frames_.Owing()) return;
+  const viewport::FrameRecord::Debt debt = *frames_.Owing();
+  const viewport::FrameInputs& at = debt.inputs;
+  frames_.Forget();
+  if (!debt.composed) {
+    PlaceBackBuffer();
+    ComposeScene(at.sceneX, at.sceneY);
+    DrawSprite(at.spriteX, at.spriteY);
+  }
+  ShowFrame();
+  frames_.Shown(FrameInputsAt(at.sceneX, at.sceneY, at.spriteX, at.spriteY));
+}
+
+viewport::FrameInputs TForm1::FrameInputsAt(int sceneX, int sceneY, int spriteX, int spriteY) const {
+  return {sceneX, sceneY, spriteX, spriteY, viewer.backBuffer ? viewer.backBuffer->Stamp() : 0,
+          screen.Picture().Stamp()};
+}
+
+void TForm1::PlaceBackBuffer() {
+  // A screen picture that holds every colour lives in the surface, when it is
+  // shown whole with nothing over it: the frame is composed straight into
+  // what the window shows.
+  const bool inSurface = screen.MoveIntoSurface();
+  if (viewer.backBuffer->SharesPixelsWith(screen.Picture())) return;
+  if (!inSurface && !viewport::KeepsDrawnPixels(screen.Picture())) return;
+  // The frames so far left their pixels in the back buffer; they go into the
+  // screen picture as showing them would put them there, and from now on the
+  // screen picture's pixels are the back buffer.
+  gfx::Bitmap& picture = screen.SharedCanvas();
+  picture.Draw(0, 0, *viewer.backBuffer);
+  std::optional<gfx::Bitmap> shared = picture.SharedPart({0, 0, picture.Width(), picture.Height()});
+  if (shared && shared->Width() == viewer.backBuffer->Width() && shared->Height() == viewer.backBuffer->Height())
+    viewer.backBuffer = std::move(shared);
+}
+
+void TForm1::DrawSprite(int spriteX, int spriteY) {
+  // Its place passes as its low 16 bits.
+  DrawKeyed(*viewer.backBuffer, static_cast<std::int16_t>(spriteX), static_cast<std::int16_t>(spriteY),
+            sprite.Picture(), 0, 0, static_cast<std::int16_t>(sprite.Width()),
+            static_cast<std::int16_t>(sprite.Height()));
+}
+
+void TForm1::ShowFrame() {
+  // Nothing to copy when the back buffer is the screen picture's own pixels.
+  screen.Canvas().Draw(0, 0, *viewer.backBuffer);
+  screen.Changed();
 }
 
 }  // namespace app

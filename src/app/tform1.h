@@ -10,6 +10,7 @@
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/timer.h"
+#include "viewport/frame_record.h"
 
 namespace app {
 
@@ -37,12 +38,27 @@ class TForm1 : public ui::Form {
   void SkinMouseMove(int x, int y);
   void SkinMouseUp(platform::MouseButton button, int x, int y);
   void FrameTimerTick();
+  // The window can be seen again: the frame it owes is shown at once.
+  void FrameSeenAgain();
 
  private:
+  // The frame's inputs now, at the given view origin and sprite place.
+  viewport::FrameInputs FrameInputsAt(int sceneX, int sceneY, int spriteX, int spriteY) const;
+  // Where the frame is composed: the screen picture's own pixels where they
+  // keep what is drawn on them exactly, and those the surface's where they can be.
+  void PlaceBackBuffer();
+  void DrawSprite(int spriteX, int spriteY);
+  // The back buffer onto the screen picture, and the screen repainted.
+  void ShowFrame();
+
   void ShapeWindow();
   void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
                  std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width, std::int16_t height);
-  void ComposeScene();
+  void ComposeScene(int sceneX, int sceneY);
+
+  // What the frame on screen was made from, and the frame owed while the
+  // window cannot be seen.
+  viewport::FrameRecord frames_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "gfx/bitmap.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -89,11 +90,17 @@ Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> pa
 }
 
 Bitmap::Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels,
-               std::shared_ptr<void> owner) {
+               std::shared_ptr<void> owner, PixelFormat format, std::vector<Colour> palette,
+               ChannelMasks masks)
+    : format_(format), palette_(std::move(palette)), masks_(masks) {
   const std::int64_t w = width > 0 ? width : 0;
   const std::int64_t h = height > 0 ? height : 0;
+  const int bits = BitsPerPixel(format);
+  if (bits % 8 != 0) throw std::invalid_argument("a borrowed picture has whole bytes per pixel");
   if (w * h > kMaxPixels) throw std::invalid_argument("picture too large");
-  if (w * h > 0 && (pixels == nullptr || stride < static_cast<std::size_t>(w) * 4 || stride % 4 != 0))
+  if (w * h > 0 &&
+      (pixels == nullptr || stride < static_cast<std::size_t>(w) * static_cast<std::size_t>(bits / 8) ||
+       stride % 4 != 0))
     throw std::invalid_argument("rows too short for the picture");
   data_ = Pixels(w * h > 0 ? pixels : nullptr, detail::PixelsDeleter{true, std::move(owner)});
   width_ = static_cast<int>(w);
@@ -103,15 +110,56 @@ Bitmap::Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t
 
 Bitmap::~Bitmap() = default;
 
+std::uint64_t Bitmap::NextStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+Bitmap Bitmap::InSharedMemory() const {
+  auto memory = std::make_shared<Bitmap>(*this);
+  std::uint8_t* pixels = memory->Empty() ? nullptr : memory->data_.get();
+  const std::size_t stride = memory->stride_;
+  return Bitmap(Borrowed{}, width_, height_, stride, pixels, std::move(memory), format_, palette_, masks_);
+}
+
+std::optional<Bitmap> Bitmap::SharedPart(const Rect& rect) const {
+  const detail::PixelsDeleter& memory = data_.get_deleter();
+  const int bits = BitsPerPixel(format_);
+  if (!memory.borrowed || !memory.owner || bits % 8 != 0 || rect.Empty()) return std::nullopt;
+  if (!Encloses({0, 0, width_, height_}, rect)) return std::nullopt;
+  std::uint8_t* first = data_.get() + static_cast<std::size_t>(rect.top) * stride_ +
+                        static_cast<std::size_t>(rect.left) * static_cast<std::size_t>(bits / 8);
+  return Bitmap(Borrowed{}, rect.width, rect.height, stride_, first, memory.owner, format_, palette_, masks_);
+}
+
+bool Bitmap::SharesPixelsWith(const Bitmap& other) const {
+  return data_ != nullptr && data_.get() == other.data_.get() && stride_ == other.stride_ &&
+         width_ == other.width_ && height_ == other.height_ && format_ == other.format_ &&
+         palette_ == other.palette_ && masks_ == other.masks_;
+}
+
 Bitmap::Bitmap(const Bitmap& other)
     : width_(other.width_),
       height_(other.height_),
       format_(other.format_),
       palette_(other.palette_),
       masks_(other.masks_),
-      stride_(other.stride_),
-      data_(AllocatePixels(other.stride_ * static_cast<std::size_t>(other.height_), false)) {
-  if (data_) std::memcpy(data_.get(), other.data_.get(), stride_ * static_cast<std::size_t>(height_));
+      stride_((static_cast<std::size_t>(other.width_) * static_cast<std::size_t>(BitsPerPixel(other.format_)) + 31) /
+              32 * 4),
+      data_(AllocatePixels(stride_ * static_cast<std::size_t>(other.height_), false)) {
+  // A copy owns its pixels, in rows of its own width, even of a picture that
+  // borrows part of a larger one.
+  if (!data_) return;
+  if (stride_ == other.stride_) {
+    std::memcpy(data_.get(), other.data_.get(), stride_ * static_cast<std::size_t>(height_));
+    return;
+  }
+  // Only borrowed pictures have rows of another length, and they have whole
+  // bytes per pixel.
+  const std::size_t rowBytes =
+      static_cast<std::size_t>(width_) * static_cast<std::size_t>(BitsPerPixel(format_) / 8);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(data_.get() + static_cast<std::size_t>(y) * stride_, other.Row(y), rowBytes);
 }
 
 Bitmap& Bitmap::operator=(const Bitmap& other) {
@@ -129,6 +177,7 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
       palette_(std::move(other.palette_)),
       masks_(other.masks_),
       stride_(std::exchange(other.stride_, 0)),
+      stamp_(std::exchange(other.stamp_, NextStamp())),
       data_(std::move(other.data_)),
       nearest_(std::move(other.nearest_)),
       indices_(std::move(other.indices_)) {
@@ -143,6 +192,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     palette_ = std::move(other.palette_);
     masks_ = other.masks_;
     stride_ = std::exchange(other.stride_, 0);
+    stamp_ = std::exchange(other.stamp_, NextStamp());
     data_ = std::move(other.data_);
     nearest_ = std::move(other.nearest_);
     indices_ = std::move(other.indices_);
@@ -159,6 +209,7 @@ Colour Bitmap::PixelAt(int x, int y) const {
 void Bitmap::SetPixel(int x, int y, Colour colour) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   indices_.reset();
+  Touch();
   detail::OutOfMemoryAsFailure([&] { detail::WritePixel(*this, x, y, colour); });
 }
 

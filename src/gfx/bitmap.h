@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gfx/rect.h"
@@ -98,14 +99,33 @@ class Bitmap {
   Bitmap(Unfilled, int width, int height, PixelFormat format, std::vector<Colour> palette = {},
          ChannelMasks masks = {});
 
-  // A display-format picture over pixel memory that `owner` keeps alive (a
-  // surface that the platform shows straight from memory of its own): rows of
-  // `stride` bytes from `pixels`, left as they are. Throws
-  // std::invalid_argument when the rows cannot hold the width or the picture
-  // passes kMaxPixels.
+  // A picture over pixel memory that `owner` keeps alive (a surface that the
+  // platform shows straight from memory of its own): rows of `stride` bytes
+  // from `pixels`, left as they are; display format unless told otherwise
+  // (whole bytes per pixel only). Throws std::invalid_argument when the rows
+  // cannot hold the width or the picture passes kMaxPixels.
   struct Borrowed {};
   Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels,
-         std::shared_ptr<void> owner);
+         std::shared_ptr<void> owner, PixelFormat format = PixelFormat::Display,
+         std::vector<Colour> palette = {}, ChannelMasks masks = {});
+
+  // A copy whose pixels live in memory that pictures made by SharedPart share.
+  // Throws base::Failure("Out of memory") as the constructor does.
+  Bitmap InSharedMemory() const;
+  // The rectangle of this picture as a picture of its own over the same
+  // pixels: drawing on one shows in the other, and the memory lives as long
+  // as either does. None when the pixels are not shared memory (see
+  // InSharedMemory and Borrowed), the format has less than a byte per pixel,
+  // or the rectangle does not lie wholly inside.
+  std::optional<Bitmap> SharedPart(const Rect& rect) const;
+  // True when both are pictures of the same pixel memory, of one size and format.
+  bool SharesPixelsWith(const Bitmap& other) const;
+
+  // Changes whenever the pixels may have been written (a canvas operation,
+  // SetPixel, a row taken for writing); no two pictures ever show the same
+  // value after a write, so a value remembered tells whether anything was
+  // drawn on this picture since.
+  std::uint64_t Stamp() const { return stamp_; }
 
   // Copies allocate like the constructor (and fail the same way); a moved-from
   // bitmap is empty.
@@ -128,6 +148,7 @@ class Bitmap {
   // the pixels (see indices_).
   std::uint8_t* Row(int y) {
     if (indices_) indices_.reset();
+    Touch();
     return data_.get() + static_cast<std::size_t>(y) * stride_;
   }
   const std::uint8_t* Row(int y) const { return data_.get() + static_cast<std::size_t>(y) * stride_; }
@@ -177,6 +198,8 @@ class Bitmap {
   friend struct detail::BitmapAccess;
   Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette, ChannelMasks masks,
          bool zeroed);
+  void Touch() { stamp_ = NextStamp(); }
+  static std::uint64_t NextStamp();
 
   int width_ = 0;
   int height_ = 0;
@@ -184,6 +207,7 @@ class Bitmap {
   std::vector<Colour> palette_;
   ChannelMasks masks_;
   std::size_t stride_ = 0;
+  std::uint64_t stamp_ = NextStamp();
   // From calloc or malloc: a large picture's zero pages cost nothing until
   // they are written, and a picture about to be written whole (as a decoded
   // file) need not be zeroed first.

@@ -41,6 +41,17 @@ const std::uint8_t* DisplayAt(const Bitmap& b, int x, int y) {
   return b.Row(y) + static_cast<std::size_t>(x) * 4;
 }
 
+// True when (x, y) of a and (sx, sy) of b are one pixel of one memory, with
+// rows of one length and one meaning.
+bool SamePixelsAt(const Bitmap& a, int x, int y, const Bitmap& b, int sx, int sy) {
+  const int bits = BitsPerPixel(a.Format());
+  if (bits % 8 != 0 || a.Format() != b.Format() || a.Stride() != b.Stride() || a.Palette() != b.Palette() ||
+      a.Masks() != b.Masks())
+    return false;
+  const std::size_t bytes = static_cast<std::size_t>(bits / 8);
+  return a.Row(y) + static_cast<std::size_t>(x) * bytes == b.Row(sy) + static_cast<std::size_t>(sx) * bytes;
+}
+
 // The source region as a separate display-format bitmap, for a canvas that
 // copies from itself: reading and writing the same rows would otherwise mix
 // pixels already written into what is still to be read.
@@ -217,14 +228,13 @@ const std::uint8_t* IndexAt(const ScreenIndices& kept, const Bitmap& b, int x, i
          static_cast<std::size_t>(x);
 }
 
-// A plain copy onto an 8-bit picture from a picture whose indices in its table
-// are kept, or are worth working out because the whole picture is copied.
+// A plain copy onto an 8-bit picture as the source's indices in its table,
+// worked out once for the whole source and kept with it: a frame composed
+// straight into an 8-bit screen takes a different part of the scene on every
+// tick, and each of them is then a copy of bytes.
 bool CopiedAsIndices(Bitmap& target, const Bitmap& source, const CopyArea& a) {
   if (target.Format() != PixelFormat::Indexed8) return false;
   const std::shared_ptr<NearestColour>& table = BitmapAccess::NearestShared(target);
-  const ScreenIndices* kept = BitmapAccess::Indices(source);
-  const bool whole = a.sx == 0 && a.sy == 0 && a.w == source.Width() && a.h == source.Height();
-  if (!whole && (kept == nullptr || kept->table != table)) return false;
   const ScreenIndices& indices = IndicesFor(source, table);
   for (int y = 0; y < a.h; ++y)
     std::memcpy(BitmapAccess::RowForWriting(target, a.dy + y) + a.dx, IndexAt(indices, source, a.sx, a.sy + y),
@@ -259,12 +269,17 @@ void WithReadableSource(Bitmap& target, const Bitmap& source, CopyArea area, Op 
 void Bitmap::CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect, CopyMode mode) {
   detail::OutOfMemoryAsFailure([&] {
     if (mode == CopyMode::DstInvert) {
+      Touch();
       BitmapAccess::ForgetIndices(*this);
       if (const auto area = ClipToBoth(dst, srcRect, *this, nullptr)) InvertTarget(*this, *area);
       return;
     }
     const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;
+    // A plain copy of pixels onto themselves (two pictures of one memory)
+    // changes nothing.
+    if (mode == CopyMode::SrcCopy && SamePixelsAt(*this, area->dx, area->dy, source, area->sx, area->sy)) return;
+    Touch();
     ScreenIndices* kept = IndicesToKeepInStep(*this);
     if (mode == CopyMode::SrcCopy && &source != this) {
       if (kept == nullptr && CopiedAsIndices(*this, source, *area)) return;
@@ -304,6 +319,7 @@ void Bitmap::FillRect(const Rect& rect, Colour colour) {
   detail::OutOfMemoryAsFailure([&] {
     const auto area = ClipToBoth(rect, rect, *this, nullptr);
     if (!area) return;
+    Touch();
     const Colour brush = colour & kColourBits;
     if (StoresDisplayPixels(*this)) {
       // One row pixel by pixel, the others copied from it: a form's background
@@ -334,6 +350,7 @@ void Bitmap::BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRec
   detail::OutOfMemoryAsFailure([&] {
     const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;
+    Touch();
     BitmapAccess::ForgetIndices(*this);
     const Colour key = replaced & kColourBits;
     const Colour paint = brush & kColourBits;
@@ -352,6 +369,7 @@ void Bitmap::KeyedCopy(const Rect& dst, const Bitmap& source, const Rect& srcRec
   detail::OutOfMemoryAsFailure([&] {
     const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;
+    Touch();
     const Colour keyColour = key & kColourBits;
     ScreenIndices* kept = &source != this ? IndicesToKeepInStep(*this) : nullptr;
     if (kept == nullptr) BitmapAccess::ForgetIndices(*this);

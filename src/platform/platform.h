@@ -35,6 +35,11 @@ class EventSink {
   virtual void OnTimer() = 0;
   // The main window is being destroyed (closed by the desktop's own means).
   virtual void OnDestroy() = 0;
+  // Whether anyone can see the main window changed: false once it is
+  // minimised or unmapped, or (where the desktop tells) wholly covered by
+  // other windows; true once it can be seen again, before the backend paints
+  // what came into view. A window starts out seen.
+  virtual void OnVisibilityChanged(bool /*seen*/) {}
   // A file in the folder given to Platform::WatchFolder was created, written,
   // renamed or removed. Several changes may come as one call.
   virtual void OnFolderChanged() {}
@@ -66,9 +71,10 @@ class Platform {
   virtual void SetRegion(const std::vector<gfx::Rect>& rects) = 0;
   // A display-format surface of the given size for the main window's
   // EventSink::Surface(): memory the backend shows without copying it where it
-  // has such (X11: memory shared with the server), else a plain bitmap.
+  // has such (X11: memory shared with the server; Win32: a DIB section), else
+  // a plain bitmap; either way in memory that gfx::Bitmap::SharedPart shares.
   // Throws base::Failure("Out of memory") as a bitmap does.
-  virtual gfx::Bitmap CreateSurface(int width, int height) { return gfx::Bitmap(width, height); }
+  virtual gfx::Bitmap CreateSurface(int width, int height) { return gfx::Bitmap(width, height).InSharedMemory(); }
   // Marks a client rectangle for repaint; the backend paints it from
   // EventSink::Surface() when it handles its events.
   virtual void Invalidate(const gfx::Rect& clientRect) = 0;

@@ -79,6 +79,10 @@ PictureControl::PictureControl(Form& owner, Panel* parent, std::string name, gfx
     : Control(owner, parent, std::move(name), bounds, visible), autoSize_(autoSize) {}
 
 void PictureControl::SetPicture(gfx::Bitmap picture) {
+  if (inSurface_) {
+    inSurface_ = false;
+    Owner().SetPictureInSurface(nullptr);
+  }
   picture_ = std::move(picture);
   if (autoSize_ && !picture_.Empty()) {
     SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
@@ -100,6 +104,56 @@ gfx::Bitmap& PictureControl::Canvas() {
     picture_ = std::move(blank);
   }
   return picture_;
+}
+
+void PictureControl::Changed() const {
+  // Its own repaint leaves a picture in the surface where it is.
+  if (Visible()) Owner().Repaint(FormRect(), this);
+}
+
+gfx::Bitmap& PictureControl::SharedCanvas() {
+  gfx::Bitmap& picture = Canvas();
+  if (!picture.SharedPart({0, 0, picture.Width(), picture.Height()})) picture = picture.InSharedMemory();
+  return picture;
+}
+
+namespace {
+
+// Formats that hold every display colour as it is, so the picture in the
+// display format shows the same pixels.
+bool HoldsEveryColour(const gfx::Bitmap& picture) {
+  switch (picture.Format()) {
+    case gfx::PixelFormat::Display:
+    case gfx::PixelFormat::Rgb24:
+      return true;
+    case gfx::PixelFormat::Masked32:
+      return picture.Masks() == gfx::ChannelMasks{0xFF0000, 0x00FF00, 0x0000FF};
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool PictureControl::MoveIntoSurface() {
+  if (inSurface_) return true;
+  const gfx::Bitmap& picture = Canvas();
+  if (!HoldsEveryColour(picture) || picture.Width() != Width() || picture.Height() != Height()) return false;
+  std::optional<gfx::Bitmap> place = Owner().SurfaceUnder(*this);
+  if (!place) return false;
+  // The surface shows the picture there already; copied, it surely does.
+  place->Draw(0, 0, picture);
+  picture_ = std::move(*place);
+  inSurface_ = true;
+  Owner().SetPictureInSurface(this);
+  return true;
+}
+
+void PictureControl::MoveOutOfSurface() {
+  if (!inSurface_) return;
+  picture_ = picture_.InSharedMemory();
+  inSurface_ = false;
+  Owner().SetPictureInSurface(nullptr);
 }
 
 void PictureControl::PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const {

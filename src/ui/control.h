@@ -92,7 +92,21 @@ class PictureControl : public Control {
   // the control's size, so that drawing on it shows. Call Changed() afterwards.
   gfx::Bitmap& Canvas();
   // The picture was drawn on: repaint it.
-  void Changed() const { Invalidate(); }
+  void Changed() const;
+  // The picture to draw on, as Canvas(), in memory that
+  // gfx::Bitmap::SharedPart pictures share.
+  gfx::Bitmap& SharedCanvas();
+
+  // Makes the picture's pixels the form's surface where the control shows
+  // it, so that what is drawn on the picture is on the surface at once and
+  // showing it copies nothing. Only a picture in a format that holds every
+  // display colour exactly (display, 24-bit), of the control's size, shown
+  // whole with nothing over it (Form::SurfaceUnder); the picture then has the
+  // display format. True when the picture is in the surface, now or already.
+  bool MoveIntoSurface();
+  // Gives the picture pixels of its own again, the same as it had.
+  void MoveOutOfSurface();
+  bool InSurface() const { return inSurface_; }
 
   void PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const override;
   bool CoversWhole(const gfx::Rect& area) const override;
@@ -100,6 +114,7 @@ class PictureControl : public Control {
  private:
   gfx::Bitmap picture_;
   bool autoSize_;
+  bool inSurface_ = false;
 };
 
 // A plain rectangle of one colour that holds child controls.
@@ -114,6 +129,8 @@ class Panel : public Control {
   bool Windowed() const override { return true; }
   void PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const override;
   bool CoversWhole(const gfx::Rect& area) const override;
+  // The controls inside it, in the order they were added.
+  const std::vector<Control*>& Children() const { return children_; }
 
  private:
   friend class Control;

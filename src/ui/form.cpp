@@ -57,6 +57,7 @@ void Form::SetPosition(int left, int top) {
 void Form::SetOuterSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
+  if (inSurface_ != nullptr) inSurface_->MoveOutOfSurface();
   // The new surface is ready, painted, before the window takes its size, so a
   // backend that paints at once already finds it; if it cannot be had, the
   // window keeps its size.
@@ -79,16 +80,42 @@ void Form::SetRegion(const std::vector<gfx::Rect>& rects) {
   if (created_) Platform().SetRegion(rects);
 }
 
-void Form::Repaint(const gfx::Rect& rect) {
-  const gfx::Rect area = PaintArea(rect);
+void Form::Repaint(const gfx::Rect& rect, const Control* from) {
+  const gfx::Rect area = PaintArea(rect, from);
   if (!area.Empty() && created_ && !destroyed_) Platform().Invalidate(area);
 }
 
-gfx::Rect Form::PaintArea(const gfx::Rect& rect) {
+gfx::Rect Form::PaintArea(const gfx::Rect& rect, const Control* from) {
   const gfx::Rect area = gfx::Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
   if (area.Empty()) return area;
+  // A picture that lives in the surface keeps its pixels only while nothing
+  // else is painted there.
+  if (inSurface_ != nullptr && inSurface_ != from && !gfx::Intersect(area, inSurface_->FormRect()).Empty())
+    inSurface_->MoveOutOfSurface();
   PaintStack(surface_, area, colour_, controls_);
   return area;
+}
+
+std::optional<gfx::Bitmap> Form::SurfaceUnder(const Control& control) const {
+  const gfx::Rect place = control.FormRect();
+  if (place.Empty() || !gfx::Encloses({0, 0, surface_.Width(), surface_.Height()}, place)) return std::nullopt;
+  for (const Control* c = &control; c != nullptr; c = c->Parent()) {
+    if (!c->Visible()) return std::nullopt;
+    if (c->Parent() != nullptr && !gfx::Encloses(c->Parent()->FormRect(), place)) return std::nullopt;
+    // Above c on its level: later controls of its kind, and windowed controls
+    // over a graphic one.
+    const std::vector<Control*>& level = c->Parent() != nullptr ? c->Parent()->Children() : controls_;
+    bool after = false;
+    for (const Control* other : level) {
+      if (other == c) {
+        after = true;
+        continue;
+      }
+      const bool above = other->Windowed() == c->Windowed() ? after : other->Windowed();
+      if (above && other->Visible() && !gfx::Intersect(other->FormRect(), place).Empty()) return std::nullopt;
+    }
+  }
+  return surface_.SharedPart(place);
 }
 
 Control* Form::ControlAt(int x, int y) const {
@@ -176,6 +203,13 @@ void Form::OnTimer() {
   for (Timer* timer : timers_) {
     if (timer->Enabled() && timer->onTimer) app_.Dispatch(timer->onTimer);
   }
+}
+
+void Form::OnVisibilityChanged(bool seen) {
+  if (seen == seen_) return;
+  seen_ = seen;
+  // While a failure's box is open the frame waits for the next tick.
+  if (seen && onSeenAgain && !InputBlocked()) app_.Dispatch(onSeenAgain);
 }
 
 void Form::OnDestroy() {

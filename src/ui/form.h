@@ -6,6 +6,7 @@
 // platform shows: the form's colour with the controls painted over it, as large
 // as the window's outer size the program last set.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace ui {
 
 class Application;
 class Control;
+class PictureControl;
 class Timer;
 
 class Form : public platform::EventSink {
@@ -43,8 +45,8 @@ class Form : public platform::EventSink {
   void SetRegion(const std::vector<gfx::Rect>& rects);
 
   // Repaints a part of the surface (client coordinates) and has the platform
-  // show it.
-  void Repaint(const gfx::Rect& rect);
+  // show it. `from`: the control whose own change asks for it, if any.
+  void Repaint(const gfx::Rect& rect, const Control* from = nullptr);
   void RepaintAll() { Repaint({0, 0, width_, height_}); }
 
   // The top-level control under a client point: windowed first, then graphic,
@@ -55,9 +57,21 @@ class Form : public platform::EventSink {
   // Lets go of the pointer (a failure box is about to open).
   void CancelMouseCapture();
 
-  // The form's own events: after its window is created, and when it is destroyed.
+  // Whether anyone can see the window, as the platform last said: not while
+  // it is minimised, unmapped or wholly covered.
+  bool Seen() const { return seen_; }
+
+  // The pixels of the surface under a control, as a picture sharing them:
+  // only where the control's whole place lies on the surface, the control and
+  // every panel around it are visible and hold it whole, and no control is
+  // painted over any part of it. None otherwise.
+  std::optional<gfx::Bitmap> SurfaceUnder(const Control& control) const;
+
+  // The form's own events: after its window is created, when it is destroyed,
+  // and when it can be seen again after it could not.
   std::function<void()> onCreate;
   std::function<void()> onDestroy;
+  std::function<void()> onSeenAgain;
 
   // --- used by the application object, controls and timers -----------------
   void CreateHandle();
@@ -67,6 +81,10 @@ class Form : public platform::EventSink {
   void AddControl(Control& control);
   void AddTimer(Timer& timer);
   void StartTimer(int intervalMs);
+  // The picture control whose picture is now the surface's own pixels (at
+  // most one); it is given pixels of its own again before anything else is
+  // painted over its place or the surface is replaced.
+  void SetPictureInSurface(PictureControl* control) { inSurface_ = control; }
 
   // --- platform::EventSink ---------------------------------------------------
   const gfx::Bitmap& Surface() const override { return surface_; }
@@ -75,10 +93,11 @@ class Form : public platform::EventSink {
   void OnMouseUp(platform::MouseButton button, int x, int y) override;
   void OnTimer() override;
   void OnDestroy() override;
+  void OnVisibilityChanged(bool seen) override;
 
  private:
   // Paints a part of the surface without asking the platform to show it.
-  gfx::Rect PaintArea(const gfx::Rect& rect);
+  gfx::Rect PaintArea(const gfx::Rect& rect, const Control* from = nullptr);
   bool InputBlocked() const;
   Control* MouseTarget(int x, int y) const;
 
@@ -95,6 +114,8 @@ class Form : public platform::EventSink {
   std::vector<Control*> controls_;
   std::vector<Timer*> timers_;
   Control* capture_ = nullptr;
+  bool seen_ = true;
+  PictureControl* inSurface_ = nullptr;
 };
 
 }  // namespace ui

@@ -9,4 +9,17 @@ gfx::Bitmap MakeBackBuffer(int width, int height, const gfx::Bitmap& screen) {
   return backBuffer;
 }
 
+bool KeepsDrawnPixels(const gfx::Bitmap& screen) {
+  switch (screen.Format()) {
+    case gfx::PixelFormat::Display:
+    case gfx::PixelFormat::Rgb24:
+    case gfx::PixelFormat::Indexed8:
+      return true;
+    case gfx::PixelFormat::Masked32:
+      return screen.Masks() == gfx::ChannelMasks{0xFF0000, 0x00FF00, 0x0000FF};
+    default:
+      return false;
+  }
+}
+
 }  // namespace viewport

@@ -14,4 +14,12 @@ namespace viewport {
 // Throws base::Failure("Out of memory") as a bitmap does.
 gfx::Bitmap MakeBackBuffer(int width, int height, const gfx::Bitmap& screen);
 
+// True when the screen picture's own pixels can be the back buffer: drawing
+// the frame on it gives exactly what drawing it on the back buffer and then
+// the back buffer onto it gives. So for formats that keep every colour
+// (display, 24-bit, 32-bit of display masks), and for an 8-bit table, where
+// every pixel drawn is stored as its nearest entry either way and a pixel
+// left alone keeps its entry.
+bool KeepsDrawnPixels(const gfx::Bitmap& screen);
+
 }  // namespace viewport
