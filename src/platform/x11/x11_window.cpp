@@ -276,7 +276,7 @@ gfx::Bitmap X11Platform::CreateSurface(int width, int height) {
   if (painter_) {
     if (std::optional<gfx::Bitmap> shared = painter_->CreateSharedSurface(width, height)) return std::move(*shared);
   }
-  return gfx::Bitmap(width, height);
+  return gfx::Bitmap(width, height).InSharedMemory();
 }
 
 void X11Platform::Invalidate(const gfx::Rect& clientRect) {
