@@ -1,13 +1,17 @@
-# The Debian package, made by CPack's DEB generator:
+# The Debian package, packed by dpkg-deb from the install tree:
 #   cmake --build --preset native --target package_deb
 # writes build/native/miniview_<version>_<arch>.deb. Installed, it holds
-#   /usr/lib/miniview/<set>/{miniview, teste0.bmp, ...}  each sample set with
-#                                     its own copy of the program beside it
+#   /usr/lib/miniview/<set>/{miniview, teste0.bmp, ...}  each sample set in a
+#                                     folder of its own, the program in each
+#                                     one, all of them hard links of one file
 #   /usr/bin/miniview -> ../lib/miniview/<default set>/miniview
 #   /usr/bin/miniview-skin
-# and the man pages, the desktop entry, the icons and the copyright file. The
-# program finds its five files through its own path, which the symbolic link
-# resolves to the default set's folder.
+# and the man pages, the desktop entry, the AppStream metainfo, the icons and
+# the copyright file. The program finds its five files through the path it
+# was started by: a hard link keeps its own folder, and the symbolic link
+# resolves to the default set's. (CPack's archives would store six copies.)
+set(MINIVIEW_MAINTAINER "miniview maintainers <maintainers@users.noreply.c-seed-738816bb.example>")
+set(MINIVIEW_SUMMARY "skinned miniature display for the desktop")
 set(private_dir lib/miniview)
 set(doc_dir share/doc/miniview)
 set(package_build ${CMAKE_CURRENT_BINARY_DIR}/debian)
@@ -27,8 +31,17 @@ function(miniview_install_program target destination)
   endif()")
 endfunction()
 
+# The program once, in the default set's folder; every other set's folder
+# gets a hard link to it.
+miniview_install_program(miniview ${private_dir}/${MINIVIEW_DEFAULT_SET})
 foreach(set IN LISTS MINIVIEW_SAMPLE_SETS)
-  miniview_install_program(miniview ${private_dir}/${set})
+  if(NOT set STREQUAL MINIVIEW_DEFAULT_SET)
+    set(program_dir "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${private_dir}")
+    install(CODE "message(STATUS \"Linking: ${program_dir}/${set}/miniview\")
+      file(MAKE_DIRECTORY \"${program_dir}/${set}\")
+      file(REMOVE \"${program_dir}/${set}/miniview\")
+      file(CREATE_LINK \"${program_dir}/${MINIVIEW_DEFAULT_SET}/miniview\" \"${program_dir}/${set}/miniview\")")
+  endif()
   foreach(file IN LISTS MINIVIEW_SET_FILES)
     install(FILES ${MINIVIEW_SAMPLES_DIR}/${set}/${file} DESTINATION ${private_dir}/${set})
   endforeach()
@@ -82,6 +95,43 @@ endforeach()
 configure_file(debian/miniview.desktop.in ${package_build}/miniview.desktop @ONLY)
 install(FILES ${package_build}/miniview.desktop DESTINATION share/applications)
 
+# What software centres show: the AppStream metainfo, its releases those of
+# the Debian changelog (each entry's version and date).
+set(MINIVIEW_APPSTREAM_ID org.miniview.miniview)
+set(MINIVIEW_APPSTREAM_RELEASES "")
+set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+file(STRINGS debian/changelog changelog_lines REGEX "^(miniview \\(| -- )")
+set(release_version "")
+foreach(line IN LISTS changelog_lines)
+  if(line MATCHES "^miniview \\(([^)]+)\\)")
+    set(release_version ${CMAKE_MATCH_1})
+  elseif(release_version AND line MATCHES ">  [A-Z][a-z][a-z], +([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+    set(day ${CMAKE_MATCH_1})
+    set(year ${CMAKE_MATCH_3})
+    list(FIND month_names ${CMAKE_MATCH_2} month)
+    math(EXPR month "${month} + 1" OUTPUT_FORMAT DECIMAL)
+    if(month LESS 10)
+      string(PREPEND month 0)
+    endif()
+    if(day LESS 10)
+      string(PREPEND day 0)
+    endif()
+    string(APPEND MINIVIEW_APPSTREAM_RELEASES
+      "    <release version=\"${release_version}\" date=\"${year}-${month}-${day}\"/>\n")
+    set(release_version "")
+  endif()
+endforeach()
+string(STRIP "${MINIVIEW_APPSTREAM_RELEASES}" MINIVIEW_APPSTREAM_RELEASES)
+string(PREPEND MINIVIEW_APPSTREAM_RELEASES "    ")
+string(SUBSTRING "${MINIVIEW_SUMMARY}" 0 1 first_letter)
+string(SUBSTRING "${MINIVIEW_SUMMARY}" 1 -1 other_letters)
+string(TOUPPER "${first_letter}" first_letter)
+set(MINIVIEW_SUMMARY_CAPITALISED "${first_letter}${other_letters}")
+configure_file(debian/miniview.metainfo.xml.in ${package_build}/${MINIVIEW_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${package_build}/${MINIVIEW_APPSTREAM_ID}.metainfo.xml DESTINATION share/metainfo)
+# The hard links between the sets' folders are meant (see above).
+install(FILES debian/lintian-overrides DESTINATION share/lintian/overrides RENAME miniview)
+
 # The icon at the hicolor theme's usual sizes, drawn from the default skin.
 set(icon_dir ${package_build}/icons)
 set(icon_stamp ${icon_dir}/.drawn)
@@ -100,42 +150,24 @@ else()
   return()
 endif()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME miniview)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "miniview maintainers")
-set(CPACK_PACKAGE_CONTACT "miniview maintainers <maintainers@users.noreply.c-seed-738816bb.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "skinned miniature display for the desktop")
-set(CPACK_PACKAGE_DESCRIPTION
-"miniview shows one borderless window whose outline follows a skin picture,
-like a small device lying on the desktop. Set into the skin is a viewport in
-which a scene loops by, scrolls under the arrow keys or turns page by page,
-while a small figure moves over it. Drag the device to move it.
-.
-Everything it shows comes from five files beside the program: four BMP
-pictures and a seven-line layout file. The sample sets come installed, each
-in its own folder, and miniview-skin makes a new skin folder from one of
-them, ready to edit and to run.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_STRIP_FILES TRUE)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION x11)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Dependencies come from the binaries, through dpkg-shlibdeps.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
-set(CPACK_SOURCE_GENERATOR "")
-include(CPack)
+configure_file(debian/control.in ${package_build}/control @ONLY)
+find_program(MINIVIEW_DPKG_DEB dpkg-deb)
+find_program(MINIVIEW_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(NOT MINIVIEW_DPKG_DEB OR NOT MINIVIEW_DPKG_SHLIBDEPS)
+  message(STATUS "No dpkg-deb or dpkg-shlibdeps: the Debian package is left out (scripts/deps.sh test installs them)")
+  return()
+endif()
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE deb_arch OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(package_deb_file ${CMAKE_BINARY_DIR}/miniview_${PROJECT_VERSION}_${deb_arch}.deb)
 
 set(packed miniview samples)
 if(TARGET miniview-skin)
   list(APPEND packed miniview-skin)
 endif()
 add_custom_target(package_deb
-  COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake -G DEB
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/debian/build_deb.sh ${CMAKE_BINARY_DIR} ${PROJECT_SOURCE_DIR}
+          ${package_build}/control ${package_deb_file}
   DEPENDS ${packed} ${gzipped} ${icon_stamp}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  COMMENT "Packing miniview_${PROJECT_VERSION}.deb"
+  COMMENT "Packing miniview_${PROJECT_VERSION}_${deb_arch}.deb"
   VERBATIM)

@@ -28,9 +28,12 @@ test_packages=(
   fonts-wqy-zenhei
   g++-mingw-w64-x86-64 libz-mingw-w64-dev debian-archive-keyring wine wine64 zip unzip
   libpng-dev libwebp-dev lintian desktop-file-utils
-  # CPack's Debian generator computes dependencies with dpkg-shlibdeps and
-  # file; apt-get source unpacks with dpkg-source
-  dpkg-dev file
+  # the Debian package is packed with dpkg-deb, its dependencies found by
+  # dpkg-shlibdeps; apt-get source unpacks with dpkg-source; the package's
+  # AppStream metainfo is checked with appstreamcli
+  dpkg-dev appstream
+  # the Windows installer is built with wixl (msitools for looking into it)
+  wixl msitools
   libstb-dev
 )
 

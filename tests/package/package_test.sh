@@ -51,10 +51,10 @@ bmp_size() {
 }
 
 # --- the Debian package itself ----------------------------------------------
-if lintian --fail-on error --tag-display-limit 0 "$deb"; then
-  pass "lintian reports no error on $(basename "$deb")"
+if lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1; then
+  pass "lintian reports no error or warning on $(basename "$deb")"
 else
-  fail "lintian reports errors on $(basename "$deb")"
+  fail "lintian reports errors or warnings on $(basename "$deb")"; cat "$work/lintian.log" >&2
 fi
 
 root=$work/root
@@ -63,7 +63,7 @@ for f in usr/bin/miniview usr/bin/miniview-skin usr/share/man/man1/miniview.1.gz
          usr/share/man/man1/miniview-skin.1.gz usr/share/applications/miniview.desktop \
          usr/share/doc/miniview/copyright usr/share/doc/miniview/changelog.gz \
          usr/share/icons/hicolor/16x16/apps/miniview.png usr/share/icons/hicolor/48x48/apps/miniview.png \
-         usr/share/icons/hicolor/256x256/apps/miniview.png; do
+         usr/share/icons/hicolor/256x256/apps/miniview.png usr/share/metainfo/org.miniview.miniview.metainfo.xml; do
   [[ -e "$root/$f" ]] || fail "the package has no /$f"
 done
 link=$(readlink "$root/usr/bin/miniview")
@@ -79,6 +79,52 @@ for set_dir in "$native"/samples/*/; do
   done
 done
 [[ $failures -eq 0 ]] && pass "contents"
+
+# The sets' folders hold one program: hard links of one file, one per set.
+set_count=$(find "$native"/samples -mindepth 1 -maxdepth 1 -type d | wc -l)
+programs=$(stat -c '%i %h' "$root"/usr/lib/miniview/*/miniview | sort -u)
+if [[ $(wc -l <<<"$programs") -eq 1 && "${programs#* }" -eq $set_count ]]; then
+  pass "the $set_count sets' programs are one file with $set_count names"
+else
+  fail "the sets' programs are not one file with $set_count names (inode, links): $programs"
+fi
+
+# Software centres read the metainfo: valid to the last hint, its newest
+# release the package's version.
+metainfo=$root/usr/share/metainfo/org.miniview.miniview.metainfo.xml
+if appstreamcli validate --no-net --pedantic --strict "$metainfo" >"$work/appstream.log" 2>&1 &&
+   ! grep -q '^[EWIP]:' "$work/appstream.log"; then
+  pass "appstreamcli validate --pedantic finds nothing in the metainfo"
+else
+  fail "appstreamcli validate --pedantic finds fault with the metainfo"; cat "$work/appstream.log" >&2
+fi
+version=$(dpkg-deb -f "$deb" Version)
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+
+# The copyright file states the licence of LICENSE, word for word.
+licence_text() { tr -s ' \n' '  ' | sed 's/^ *//; s/ *$//'; }
+licence_in_copyright=$(sed -n '/^License: Expat$/,/^[^ ]/{/^ /p}' "$root/usr/share/doc/miniview/copyright" |
+  sed 's/^ \.$//; s/^ //' | licence_text)
+licence_in_tree=$(sed -n '/^Permission is hereby granted/,$p' "$here/../../LICENSE" | licence_text)
+[[ -n "$licence_in_tree" && "$licence_in_copyright" == "$licence_in_tree" ]] ||
+  fail "the copyright file's Expat licence differs from LICENSE"
+grep -q "^Copyright: 2026 the miniview authors$" "$root/usr/share/doc/miniview/copyright" ||
+  fail "the copyright file does not name the miniview authors as LICENSE does"
+
+# Packed again from the same tree, the package is the same to the byte.
+cp "$deb" "$work/first.deb"
+if cmake --build "$native" --target package_deb >"$work/repack.log" 2>&1; then
+  if cmp -s "$work/first.deb" "$deb"; then
+    pass "package_deb packed twice gives the same bytes"
+  else
+    fail "package_deb packed twice gives different packages"
+    diff <(dpkg-deb -c "$work/first.deb") <(dpkg-deb -c "$deb") >&2
+    diff <(dpkg-deb --ctrl-tarfile "$work/first.deb" | tar -xO ./md5sums) \
+         <(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./md5sums) >&2
+  fi
+else
+  fail "package_deb failed when run again"; cat "$work/repack.log" >&2
+fi
 
 # --- the installed program, on a private X server ------------------------------
 # The server says its display number once it listens; it counts as started
@@ -162,10 +208,23 @@ if [[ -n "$zip" ]]; then
   mkdir -p "$work/zip"
   unzip -q "$zip" -d "$work/zip" || fail "cannot unzip $zip"
   sets=$work/zip/miniview
-  for f in README.txt miniview-skin.exe; do [[ -f "$sets/$f" ]] || fail "the zip has no miniview/$f"; done
+  for f in README.txt LICENSE.txt THIRD-PARTY.txt miniview-skin.exe; do
+    [[ -f "$sets/$f" ]] || fail "the zip has no miniview/$f"
+  done
+  # Texts for Windows editors: every line ends in CR LF.
+  for f in README.txt LICENSE.txt THIRD-PARTY.txt; do
+    [[ -f "$sets/$f" ]] && grep -q $'[^\r]$\|^$' "$sets/$f" && fail "miniview/$f has lines without CR LF"
+  done
+  for notice in MinGW-w64 winpthreads "GCC Runtime Library Exception"; do
+    grep -q "$notice" "$sets/THIRD-PARTY.txt" 2>/dev/null || fail "THIRD-PARTY.txt has no notice of $notice"
+  done
+  first_exe=""
   for set_dir in "$native"/samples/*/; do
     set=$(basename "$set_dir")
-    [[ -f "$sets/$set/miniview.exe" && -f "$sets/$set/teste.def" ]] || fail "the zip has no set $set"
+    [[ -f "$sets/$set/miniview.exe" && -f "$sets/$set/teste.def" ]] || { fail "the zip has no set $set"; continue; }
+    # One program, the same bytes in every set.
+    first_exe=${first_exe:-$sets/$set/miniview.exe}
+    cmp -s "$first_exe" "$sets/$set/miniview.exe" || fail "the zip's $set/miniview.exe differs from $first_exe"
   done
   if "$here/../e2e/wine/boot_prefix.sh" "$work/wine-template" &&
      MINIVIEW_E2E_SAMPLES=$sets MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER=$launcher \
