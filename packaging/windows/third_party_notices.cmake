@@ -7,12 +7,23 @@
 # notice_to_<name>.
 include(${MANIFEST})
 set(rule "------------------------------------------------------------------------------")
+# The first two are the runtimes every executable links; any after them are
+# miniview-skin.exe's own.
 set(text "Third-party software in miniview for Windows
 ============================================
 
-miniview.exe and miniview-skin.exe are linked statically with the software
-below, whose licences ask that these notices go with the programs. miniview
-itself is under the MIT licence (LICENSE.txt).
+miniview.exe and miniview-skin.exe are linked statically with the MinGW-w64
+runtime and GCC's runtime libraries, whose licences ask that their notices
+below go with the programs.
+")
+list(LENGTH notice_names notice_count)
+if(notice_count GREATER 2)
+  string(APPEND text "
+miniview-skin.exe also links the libraries whose notices follow those two.
+")
+endif()
+string(APPEND text "
+miniview itself is under the MIT licence (LICENSE.txt).
 ")
 foreach(name IN LISTS notice_names)
   file(READ "${notice_file_${name}}" notice)
