@@ -10,10 +10,24 @@
 
 #include "sample_sets.h"
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: make_samples OUT_DIR\n       make_samples --indexed-screen SET OUT_DIR\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const bool indexed = argc == 4 && std::string(argv[1]) == "--indexed-screen";
-  if (argc != 2 && !indexed) {
-    std::cerr << "usage: make_samples OUT_DIR\n       make_samples --indexed-screen SET OUT_DIR\n";
+  // An option where the folder belongs is never taken for a folder name:
+  // "make_samples --help" once drew every set into a folder called "--help".
+  const bool option_as_folder = argc == 2 && argv[1][0] == '-';
+  if (option_as_folder && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
+  if ((argc != 2 && !indexed) || option_as_folder) {
+    std::cerr << kUsage;
     return 2;
   }
   try {
