@@ -34,7 +34,7 @@ std::optional<std::string> FailureOf(const std::function<void()>& step) {
 
 std::string AssetFileName(AssetFile file) { return kFileNames[static_cast<int>(file)]; }
 
-StartupFiles ReadStartupFiles(const std::string& assetDir) {
+StartupFiles ReadStartupFiles(const std::string& assetDir, const std::array<bool, 4>& leaveUnread) {
   // The folder and the name are joined with the system's own separator, as the
   // program's folder comes from the system.
   std::string dir = assetDir;
@@ -49,6 +49,7 @@ StartupFiles ReadStartupFiles(const std::string& assetDir) {
 
   for (const AssetFile picture : {AssetFile::Skin, AssetFile::Screen, AssetFile::Scene, AssetFile::Sprite}) {
     auto& slot = files.pictures[static_cast<std::size_t>(picture)];
+    if (leaveUnread[static_cast<std::size_t>(picture)]) continue;
     fail(picture, 0, FailureOf([&] { slot = ui::ReadPictureFile(dir + AssetFileName(picture)); }));
   }
 

@@ -51,7 +51,9 @@ struct StartupFiles {
 };
 
 // assetDir may end with a separator or not; the messages name each file as
-// start-up would, the folder followed by the file's name.
-StartupFiles ReadStartupFiles(const std::string& assetDir);
+// start-up would, the folder followed by the file's name. A picture marked in
+// leaveUnread is not read (it stays absent, without a failure): the skin
+// makers' check leaves a picture declared far larger than its file alone.
+StartupFiles ReadStartupFiles(const std::string& assetDir, const std::array<bool, 4>& leaveUnread = {});
 
 }  // namespace app

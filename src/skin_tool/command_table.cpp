@@ -8,6 +8,7 @@
 namespace skin_tool {
 
 int RunNew(std::span<const std::string> args);
+int RunImport(std::span<const std::string> args);
 int RunCheck(std::span<const std::string> args);
 int RunRender(std::span<const std::string> args);
 int RunWatch(std::span<const std::string> args);
@@ -18,6 +19,10 @@ constexpr Command kCommands[] = {
     {"new", "new DIR [--from SET]",
      "make DIR a new skin from an installed sample set, with the program beside it, ready to edit and run",
      RunNew},
+    {"import", "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N]",
+     "make pictures from a paint program (PNG, WebP or BMP; transparent where the skin is cut away) into the "
+     "program's files in DIR, then check it",
+     RunImport},
     {"check", "check DIR", "report everything the program would find wrong with the skin in DIR", RunCheck},
     {"render", "render DIR -o OUT [--frames N] [--keys TIMELINE]",
      "write what the window shows: OUT.png (one frame) or OUT.webp (an animation)", RunRender},

@@ -1,6 +1,7 @@
 #include "finding.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "app/startup_files.h"
 
@@ -45,6 +46,35 @@ void SortFindings(std::vector<Finding>& findings) {
     if (fileA != fileB) return fileA < fileB;
     return a.line < b.line;
   });
+}
+
+std::string PathInFolder(const std::string& folder, const std::string& fileName) {
+  if (folder.empty()) return fileName;
+  if (folder.back() == '/' || folder.back() == '\\') return folder + fileName;
+  return folder + static_cast<char>(std::filesystem::path::preferred_separator) + fileName;
+}
+
+std::string EchoedText(const std::string& text) {
+  // Cut at a character's start: a UTF-8 continuation byte is 10xxxxxx.
+  std::size_t cut = text.size();
+  if (text.size() > kEchoLimit) {
+    cut = kEchoLimit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(cut + 32);
+  for (std::size_t i = 0; i < cut; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c < 0x20 || c == 0x7F) {
+      out.append("\\x").push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    } else {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  if (cut < text.size()) out.append("\u2026 (").append(std::to_string(text.size())).append(" characters)");
+  return out;
 }
 
 bool HasErrors(const std::vector<Finding>& findings) {

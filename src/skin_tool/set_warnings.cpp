@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "picture_survey.h"
 
 namespace skin_tool {
 namespace {
@@ -46,32 +47,103 @@ void WarnEmptyPictures(const app::StartupFiles& files, std::vector<Finding>& out
   }
 }
 
-void WarnSkinFringe(const gfx::Bitmap& skin, std::vector<Finding>& out) {
-  long long count = 0;
-  std::optional<gfx::Point> first;
-  for (int y = 0; y < skin.Height(); ++y) {
-    for (int x = 0; x < skin.Width(); ++x) {
-      if (!NearMagenta(skin.PixelAt(x, y))) continue;
-      bool touchesCutAway = false;
-      for (int dy = -1; dy <= 1 && !touchesCutAway; ++dy) {
-        for (int dx = -1; dx <= 1 && !touchesCutAway; ++dx) {
-          const int nx = x + dx;
-          const int ny = y + dy;
-          if (nx < 0 || ny < 0 || nx >= skin.Width() || ny >= skin.Height()) continue;
-          touchesCutAway = skin.IsKeyColour(nx, ny);
+// A magenta hue at any brightness: red and blue alike, green well below them.
+// The inner part of a smoothed edge (magenta blended with a dark body, or an
+// outer ring made magenta by hand and the next one left) is of this kind.
+bool Purplish(gfx::Colour c) {
+  const int red = static_cast<int>(gfx::RedOf(c));
+  const int green = static_cast<int>(gfx::GreenOf(c));
+  const int blue = static_cast<int>(gfx::BlueOf(c));
+  const int high = std::max(red, blue);
+  const int low = std::min(red, blue);
+  return high >= kPurplishMinChannel && low * 10 >= high * 6 && green * 10 <= low * 4;
+}
+
+// Pixels that touch the keyed (magenta) area and are tinted by it: near
+// magenta, or purplish where the picture further inside is not (a purple body
+// is no fringe).
+PixelCount CountFringe(const gfx::Bitmap& picture) {
+  PixelCount fringe;
+  const int width = picture.Width();
+  const int height = picture.Height();
+  const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const gfx::Colour c = picture.PixelAt(x, y);
+      if (c == gfx::kKeyColour) continue;
+      const bool near = NearMagenta(c);
+      if (!near && !Purplish(c)) continue;
+      bool tinted = false;
+      for (int dy = -1; dy <= 1 && !tinted; ++dy) {
+        for (int dx = -1; dx <= 1 && !tinted; ++dx) {
+          if ((dx == 0 && dy == 0) || !inside(x + dx, y + dy) || !picture.IsKeyColour(x + dx, y + dy)) continue;
+          if (near) {
+            tinted = true;
+            continue;
+          }
+          // The pixel on the other side, further into the picture.
+          const int ix = x - dx;
+          const int iy = y - dy;
+          if (!inside(ix, iy) || picture.IsKeyColour(ix, iy)) continue;
+          tinted = ColourDifference(picture.PixelAt(ix, iy), c) >= kFringeStepDifference;
         }
       }
-      if (!touchesCutAway) continue;
-      if (!first) first = gfx::Point{x, y};
-      ++count;
+      if (tinted) fringe.Add(x, y);
     }
   }
-  if (count == 0) return;
+  return fringe;
+}
+
+std::string Count(long long n, const std::string& one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
+
+void WarnFringe(AssetFile file, const gfx::Bitmap& picture, std::vector<Finding>& out) {
+  const PixelCount fringe = CountFringe(picture);
+  if (fringe.count == 0) return;
+  const bool skin = file == AssetFile::Skin;
+  out.push_back(Warn(file, 0,
+                     Count(fringe.count, "magenta-tinted pixel") + (fringe.count == 1 ? " touches" : " touch") +
+                         (skin ? " the cut-away area: a pink fringe round the outline"
+                               : " the sprite's magenta: a pink ring round it in every frame") +
+                         " (turn off smoothing, or export on a transparent background and use miniview-skin "
+                         "import; magenta must be exactly 255,0,255)",
+                     fringe.first));
+}
+
+// Four corners of one colour and no magenta anywhere: most likely a
+// transparent background that was saved as that colour.
+std::optional<gfx::Colour> SharedCorner(const gfx::Bitmap& picture) {
+  if (picture.Width() < 2 || picture.Height() < 2) return std::nullopt;
+  const int right = picture.Width() - 1;
+  const int bottom = picture.Height() - 1;
+  const gfx::Colour c = picture.PixelAt(0, 0);
+  if (picture.PixelAt(right, 0) != c || picture.PixelAt(0, bottom) != c || picture.PixelAt(right, bottom) != c) {
+    return std::nullopt;
+  }
+  return c;
+}
+
+bool HasKeyColour(const gfx::Bitmap& picture) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (picture.IsKeyColour(x, y)) return true;
+    }
+  }
+  return false;
+}
+
+std::string LostBackground(gfx::Colour corner) {
+  return "; its four corners are all " + ColourName(corner) +
+         ", likely a transparent background saved as that colour (export with transparency and use "
+         "miniview-skin import)";
+}
+
+void WarnSkinWithoutMagenta(const gfx::Bitmap& skin, std::vector<Finding>& out) {
+  if (skin.Empty() || HasKeyColour(skin)) return;
+  const std::optional<gfx::Colour> corner = SharedCorner(skin);
+  if (!corner) return;
   out.push_back(Warn(AssetFile::Skin, 0,
-                     std::to_string(count) + " near-magenta pixel" + (count == 1 ? "" : "s") +
-                         " touch the cut-away area: a pink fringe round the outline (turn off smoothing; "
-                         "magenta must be exactly 255,0,255)",
-                     first));
+                     "the skin has no magenta pixel, so the window is a plain rectangle" + LostBackground(*corner),
+                     gfx::Point{0, 0}));
 }
 
 void WarnSkinPlace(const StartedSet& set, std::vector<Finding>& out) {
@@ -241,17 +313,20 @@ void WarnSprite(const StartedSet& set, std::vector<Finding>& out) {
     for (int x = 0; x < sprite.Width(); ++x) keyed += sprite.IsKeyColour(x, y) ? 1 : 0;
   }
   if (keyed == 0) {
-    out.push_back(Warn(AssetFile::Sprite, 0, "the sprite has no magenta pixel: it shows as a rectangle"));
+    const std::optional<gfx::Colour> corner = SharedCorner(sprite);
+    out.push_back(Warn(AssetFile::Sprite, 0,
+                       "the sprite has no magenta pixel: it shows as a rectangle" +
+                           (corner ? LostBackground(*corner) : std::string())));
   } else if (keyed == static_cast<long long>(sprite.Width()) * sprite.Height()) {
     out.push_back(Warn(AssetFile::Sprite, 0, "the sprite is all magenta: it never shows"));
   }
 }
 
 void WarnAxes(const StartedSet& set, const app::StartupFiles& files, std::vector<Finding>& out) {
-  const std::string axes = files.moveAxes.value_or("");
+  const std::string axes = EchoedText(files.moveAxes.value_or(""));
   const bool leftRight = set.axes.leftRight;
   const bool upDown = set.axes.upDown;
-  const bool upperX = axes.substr(0, 2).find('X') != std::string::npos;
+  const bool upperX = files.moveAxes.value_or("").substr(0, 2).find('X') != std::string::npos;
   if (!leftRight && !upDown) {
     out.push_back(Warn(AssetFile::Layout, 7,
                        "the arrow-key line '" + axes + "' enables no key" +
@@ -291,7 +366,8 @@ void NoteScrollMode(const StartedSet& set, const app::StartupFiles& files, std::
 std::vector<Finding> WarningsFor(const StartedSet& set, const app::StartupFiles& files) {
   std::vector<Finding> out;
   WarnEmptyPictures(files, out);
-  WarnSkinFringe(set.skin, out);
+  WarnFringe(AssetFile::Skin, set.skin, out);
+  WarnSkinWithoutMagenta(set.skin, out);
   WarnSkinPlace(set, out);
   WarnViewportPlace(set, out);
   switch (set.scrollMode) {
@@ -302,6 +378,7 @@ std::vector<Finding> WarningsFor(const StartedSet& set, const app::StartupFiles&
     default: break;
   }
   WarnSprite(set, out);
+  WarnFringe(AssetFile::Sprite, set.sprite, out);
   WarnAxes(set, files, out);
   NoteScreenColours(set, out);
   NoteScrollMode(set, files, out);

@@ -1,18 +1,70 @@
 #include "skin_check.h"
 
+#include <array>
+#include <exception>
+
 #include "app/startup_files.h"
+#include "base/file_bytes.h"
+#include "picture_survey.h"
 #include "set_warnings.h"
 #include "started_set.h"
 
 namespace skin_tool {
+namespace {
+
+constexpr app::AssetFile kPictures[] = {app::AssetFile::Skin, app::AssetFile::Screen, app::AssetFile::Scene,
+                                        app::AssetFile::Sprite};
+
+std::vector<std::uint8_t> FileBytes(const std::string& skinDir, app::AssetFile file) {
+  try {
+    return base::ReadFileBytes(PathInFolder(skinDir, app::AssetFileName(file)));
+  } catch (const std::exception&) {
+    return {};  // start-up reports it
+  }
+}
+
+// A layout failure that quotes its line quotes it safely.
+std::string SafeMessage(const app::StartupFailure& failure, const app::StartupFiles& files) {
+  if (failure.file != app::AssetFile::Layout || failure.line < 1 || !files.layoutLines ||
+      static_cast<std::size_t>(failure.line) > files.layoutLines->size()) {
+    return failure.message;
+  }
+  const std::string& line = (*files.layoutLines)[static_cast<std::size_t>(failure.line - 1)];
+  const std::string quoted = "'" + line + "'";
+  if (failure.message.compare(0, quoted.size(), quoted) != 0) return failure.message;
+  return "'" + EchoedText(line) + "'" + failure.message.substr(quoted.size());
+}
+
+}  // namespace
 
 SkinCheck CheckSkin(const std::string& skinDir) {
   SkinCheck check;
-  const app::StartupFiles files = app::ReadStartupFiles(skinDir);
-  for (const app::StartupFailure& failure : files.failures) {
-    check.findings.push_back({app::AssetFileName(failure.file), failure.line, Severity::Error, failure.message, {}});
+  // The files' own bytes first: a picture declared far larger than its file
+  // is not read, so check stays small and fast.
+  std::array<bool, 4> leaveUnread{};
+  std::array<bool, 4> mayHaveAlpha{};
+  for (const app::AssetFile file : kPictures) {
+    const std::size_t i = static_cast<std::size_t>(file);
+    const PictureSurvey survey = SurveyPictureFile(app::AssetFileName(file), FileBytes(skinDir, file));
+    for (const Finding& finding : survey.findings) check.findings.push_back(finding);
+    leaveUnread[i] = survey.tooLargeToRead;
+    mayHaveAlpha[i] = survey.mayHaveAlpha;
   }
-  if (files.failures.empty()) {
+  const bool allRead = leaveUnread == std::array<bool, 4>{};
+
+  const app::StartupFiles files = app::ReadStartupFiles(skinDir, leaveUnread);
+  for (const app::StartupFailure& failure : files.failures) {
+    check.findings.push_back({app::AssetFileName(failure.file), failure.line, Severity::Error,
+                              SafeMessage(failure, files), {}});
+  }
+  for (const app::AssetFile file : kPictures) {
+    const auto& picture = files.Picture(file);
+    if (!mayHaveAlpha[static_cast<std::size_t>(file)] || !picture) continue;
+    if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(skinDir, file), *picture)) {
+      check.findings.push_back(std::move(*warning));
+    }
+  }
+  if (files.failures.empty() && allRead) {
     const StartedSet set = StartSet(skinDir);
     // Every file read, yet start-up showed a box (no memory for a bitmap, say):
     // that is what the program would show too.
@@ -25,6 +77,7 @@ SkinCheck CheckSkin(const std::string& skinDir) {
   }
   SortFindings(check.findings);
   check.startsClean = !HasErrors(check.findings);
+  for (Finding& finding : check.findings) finding.file = PathInFolder(skinDir, finding.file);
   return check;
 }
 

@@ -35,19 +35,23 @@ AssetSet GoodSet() {
   return set;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+// The lines of the text, each without the folder it starts with (findings
+// name their files by the folder as given).
+std::vector<std::string> Lines(const std::string& text, const std::string& folder = "") {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
+    std::string line = text.substr(start, end - start);
+    if (!folder.empty() && line.starts_with(folder)) line.erase(0, folder.size());
+    lines.push_back(std::move(line));
     start = end + 1;
   }
   return lines;
 }
 
 std::vector<std::string> CheckLines(const TempDir& dir) {
-  return Lines(skin_tool::FormatFindings(skin_tool::CheckSkin(dir.Path()).findings));
+  return Lines(skin_tool::FormatFindings(skin_tool::CheckSkin(dir.Path()).findings), dir.Path());
 }
 
 TEST(Check, GoodSetHasNoFinding) {
@@ -97,7 +101,7 @@ TEST_P(CheckErrors, ReportsEveryFailureInTheProgramsWordsAndFails) {
 
   const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
   EXPECT_FALSE(check.startsClean);
-  EXPECT_EQ(Lines(skin_tool::FormatFindings(check.findings)), expected);
+  EXPECT_EQ(Lines(skin_tool::FormatFindings(check.findings), dir.Path()), expected);
 
   // The program itself shows the first of them, and only that one.
   const app::HeadlessResult program = app::RunHeadless(dir.Path(), 0, {});
@@ -131,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"empty_layout", [](const TempDir& d) { d.WriteText("teste.def", ""); },
                   {"teste.def:1: error: List index out of bounds (0)"}},
         ErrorCase{"two_bad_numbers",
-                  [](const TempDir& d) { d.WriteText("teste.def", Layout({"\t0", "0", "8", "6", "", "1", "xx"})); },
-                  {"teste.def:1: error: '\t0' is not a valid integer value.",
+                  [](const TempDir& d) { d.WriteText("teste.def", Layout({"0a", "0", "8", "6", "", "1", "xx"})); },
+                  {"teste.def:1: error: '0a' is not a valid integer value.",
                    "teste.def:5: error: '' is not a valid integer value."}},
         ErrorCase{"picture_and_layout",
                   [](const TempDir& d) {
@@ -166,7 +170,7 @@ TEST_P(CheckWarnings, ShowsOneFindingAndStillPasses) {
   coretest::WriteAssets(dir, set);
   const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
   EXPECT_TRUE(check.startsClean);
-  const std::vector<std::string> lines = Lines(skin_tool::FormatFindings(check.findings));
+  const std::vector<std::string> lines = Lines(skin_tool::FormatFindings(check.findings), dir.Path());
   ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
   EXPECT_EQ(lines[0].substr(0, c.where.size()), c.where) << lines[0];
   EXPECT_NE(lines[0].find(c.words), std::string::npos) << lines[0];
@@ -195,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.skin.SetPixel(5, 0, gfx::MakeColour(230, 40, 220));
                       s.skin.SetPixel(4, 1, gfx::MakeColour(200, 60, 210));
                     },
-                    "teste0.bmp: warning: 2 near-magenta pixels touch the cut-away area", "(at 5,0)"},
+                    "teste0.bmp: warning: 2 magenta-tinted pixels touch the cut-away area", "(at 5,0)"},
         WarningCase{"skin_not_at_the_corner", [](AssetSet& s) { s.layout = WithLine(s, 2, "4"); },
                     "teste.def:2: warning: the skin is placed at 0,4", "disagree"},
         WarningCase{"viewport_over_a_hole",
@@ -274,6 +278,61 @@ INSTANTIATE_TEST_SUITE_P(
                     "teste.def:6: note: line 6 reads 260: only its low 8 bits count, scroll mode 4", ""}),
     [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
 
+// --- Findings an editor can follow, and safe to print ------------------------
+
+TEST(Check, FindingsNameTheirFilesByTheFolderAsGiven) {
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  dir.WriteText("teste.def", Layout({"0", "0", "8 ", "6", "3", "1", "xx"}));
+  const std::string given = dir.Path().substr(0, dir.Path().size() - 1);  // without the separator
+  const std::string text = skin_tool::FormatFindings(skin_tool::CheckSkin(given).findings);
+  const std::string sep(1, static_cast<char>(std::filesystem::path::preferred_separator));
+  EXPECT_EQ(text, given + sep + "teste.def:3: error: '8 ' is not a valid integer value.\n");
+  EXPECT_EQ(skin_tool::PathInFolder("myskin", "teste.def"), "myskin" + sep + "teste.def");
+  EXPECT_EQ(skin_tool::PathInFolder("./", "teste0.bmp"), "./teste0.bmp");
+  EXPECT_EQ(skin_tool::PathInFolder("", "teste0.bmp"), "teste0.bmp");
+}
+
+struct EchoCase {
+  const char* name;
+  std::string text;
+  std::string printed;
+};
+
+void PrintTo(const EchoCase& c, std::ostream* out) { *out << c.name; }
+
+class EchoedText : public ::testing::TestWithParam<EchoCase> {};
+
+TEST_P(EchoedText, EscapesControlCharactersAndCutsLongText) {
+  EXPECT_EQ(skin_tool::EchoedText(GetParam().text), GetParam().printed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, EchoedText,
+    ::testing::Values(EchoCase{"plain", "12", "12"}, EchoCase{"escape", "1\x1b[31m2", "1\\x1b[31m2"},
+                      EchoCase{"tab_and_delete", "\t0\x7f", "\\x090\\x7f"},
+                      EchoCase{"exactly_200", std::string(200, '7'), std::string(200, '7')},
+                      EchoCase{"201", std::string(201, '7'), std::string(200, '7') + "\u2026 (201 characters)"},
+                      // Cut before a character of two bytes, not inside it.
+                      EchoCase{"utf8_at_the_cut", std::string(199, '7') + "\xc3\xa9" + "7",
+                               std::string(199, '7') + "\u2026 (202 characters)"}),
+    [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+
+TEST(Check, EchoedLayoutLinesAreEscapedAndCutButTheBoxKeepsThem) {
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  const std::string colour = "8\x1b[31m";
+  const std::string longLine = "9" + std::string(50000052, ' ');
+  dir.WriteText("teste.def", Layout({"0", "0", colour, longLine, "3", "1", "xx"}));
+  EXPECT_EQ(CheckLines(dir), (std::vector<std::string>{
+                                 "teste.def:3: error: '8\\x1b[31m' is not a valid integer value.",
+                                 "teste.def:4: error: '9" + std::string(199, ' ') +
+                                     "\u2026 (50000053 characters)' is not a valid integer value."}));
+  const app::HeadlessResult program = app::RunHeadless(dir.Path(), 0, {});
+  ASSERT_EQ(program.boxes.size(), 1u);
+  EXPECT_EQ(program.boxes.front().text, "'" + colour + "' is not a valid integer value.");
+}
+
 TEST(Check, IndexedScreenGetsANote) {
   TempDir dir;
   coretest::WriteAssets(dir, GoodSet());
@@ -287,7 +346,10 @@ TEST(Check, IndexedScreenGetsANote) {
 TEST(Check, NearMagentaAwayFromTheOutlineOrFarFromMagentaIsNoFringe) {
   AssetSet set = GoodSet();
   set.skin.SetPixel(30, 30, gfx::MakeColour(240, 10, 240));  // inside the body
-  set.skin.SetPixel(5, 0, gfx::MakeColour(160, 0, 160));     // at the edge, but a purple body colour
+  // At the edge, but of a purple body: the pixels further in are as purple.
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 5; x < 9; ++x) set.skin.SetPixel(x, y, gfx::MakeColour(160, 0, 160));
+  }
   TempDir dir;
   coretest::WriteAssets(dir, set);
   EXPECT_EQ(CheckLines(dir), std::vector<std::string>{});
@@ -312,7 +374,7 @@ TEST(Check, AnEmptyPictureIsAWarningNotAnError) {
   dir.Write("teste3.bmp", {});
   const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
   EXPECT_TRUE(check.startsClean);
-  const std::vector<std::string> lines = Lines(skin_tool::FormatFindings(check.findings));
+  const std::vector<std::string> lines = Lines(skin_tool::FormatFindings(check.findings), dir.Path());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "teste3.bmp: warning: the picture is empty: its control keeps its designed size and shows nothing");
 }

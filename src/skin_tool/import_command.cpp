@@ -1,0 +1,154 @@
+// miniview-skin import DIR [--skin FILE] [--screen FILE] [--scene FILE]
+//                          [--sprite FILE] [--alpha-threshold N]
+// A paint program's pictures made into the program's files: each is decoded,
+// given the rules of its part (import_rules.h) and written into DIR as a BMP
+// under a temporary name, then renamed into place, so that a watch running on
+// DIR never reads half a picture and a failure leaves DIR as it was. Then the
+// set is checked as check does, and the exit status is check's.
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bmp_writing.h"
+#include "command.h"
+#include "command_line.h"
+#include "import_rules.h"
+#include "input_picture.h"
+#include "skin_check.h"
+
+namespace skin_tool {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PictureOption {
+  const char* option;
+  PictureRole role;
+  const char* fileName;
+};
+
+constexpr PictureOption kPictures[] = {
+    {"--skin", PictureRole::Skin, "teste0.bmp"},
+    {"--screen", PictureRole::Screen, "teste1.bmp"},
+    {"--scene", PictureRole::Scene, "teste2.bmp"},
+    {"--sprite", PictureRole::Sprite, "teste3.bmp"},
+};
+
+const KnownOption kOptions[] = {{"--skin"}, {"--screen"}, {"--scene"}, {"--sprite"}, {"--alpha-threshold"}};
+
+struct Planned {
+  std::string input;
+  fs::path target;
+  fs::path temporary;
+  ImportedPicture picture;
+};
+
+bool WritePicture(const ImportedPicture& imported, std::FILE* file) {
+  const InputPicture& p = imported.picture;
+  const std::size_t width = static_cast<std::size_t>(p.width);
+  if (imported.eightBit) {
+    std::vector<gfx::Colour> table;
+    for (const Rgba& entry : p.table) table.push_back(gfx::MakeColour(entry[0], entry[1], entry[2]));
+    return WriteBmp8(file, p.width, p.height, table, [&](int y, std::span<std::uint8_t> row) {
+      std::copy_n(p.indices.data() + static_cast<std::size_t>(y) * width, width, row.data());
+    });
+  }
+  return WriteBmp24(file, p.width, p.height, [&](int y, std::span<std::uint8_t> row) {
+    const std::uint8_t* from = p.rgba.data() + static_cast<std::size_t>(y) * width * 4;
+    std::uint8_t* to = row.data();
+    for (std::size_t x = 0; x < width; ++x, from += 4, to += 3) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+    }
+  });
+}
+
+fs::path TemporaryBeside(const fs::path& target) {
+  std::random_device random;
+  return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
+}
+
+// Everything written so far goes again; a folder import made goes with it.
+void Undo(const std::vector<Planned>& planned, bool madeFolder, const fs::path& folder) {
+  std::error_code ignored;
+  for (const Planned& p : planned) fs::remove(p.temporary, ignored);
+  if (madeFolder) fs::remove(folder, ignored);
+}
+
+[[noreturn]] void Fail(const std::string& message, const std::vector<Planned>& planned, bool madeFolder,
+                       const fs::path& folder) {
+  Undo(planned, madeFolder, folder);
+  throw std::runtime_error("import: " + message + "; nothing in " + folder.string() + " was changed");
+}
+
+}  // namespace
+
+int RunImport(std::span<const std::string> args) {
+  const CommandLine line("import", args, kOptions, 1);
+  const std::string& dir = line.Positional(0);
+  const int threshold = line.IntValue("--alpha-threshold", kDefaultAlphaThreshold, 0, 255);
+  bool any = false;
+  for (const PictureOption& option : kPictures) any = any || line.Has(option.option);
+  if (!any) throw UsageError("import: name at least one picture (--skin, --screen, --scene or --sprite FILE)");
+  const fs::path folder(dir);
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (fs::exists(status) && !fs::is_directory(status)) throw UsageError("import: " + dir + ": not a folder");
+
+  // Every picture is read before anything is written.
+  std::vector<Planned> planned;
+  for (const PictureOption& option : kPictures) {
+    const std::optional<std::string> input = line.Value(option.option);
+    if (!input) continue;
+    Planned p;
+    p.input = *input;
+    p.target = folder / option.fileName;
+    try {
+      p.picture = ApplyImportRules(ReadInputPicture(*input), option.role, threshold);
+    } catch (const InputPictureError& failure) {
+      throw UsageError(std::string("import: ") + failure.what());
+    }
+    planned.push_back(std::move(p));
+  }
+
+  const bool madeFolder = !fs::exists(status);
+  if (madeFolder && !fs::create_directories(folder, error)) {
+    throw std::runtime_error("import: cannot make the folder " + dir + ": " + error.message());
+  }
+  for (Planned& p : planned) {
+    p.temporary = TemporaryBeside(p.target);
+    std::FILE* file = std::fopen(p.temporary.string().c_str(), "wb");
+    if (file == nullptr) Fail("cannot write " + p.temporary.string(), planned, madeFolder, folder);
+    const bool written = WritePicture(p.picture, file);
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) Fail("cannot write " + p.temporary.string() + " (disk full?)", planned, madeFolder, folder);
+    // The decoded picture is no longer needed.
+    p.picture.picture = InputPicture{};
+  }
+  for (std::size_t i = 0; i < planned.size(); ++i) {
+    fs::rename(planned[i].temporary, planned[i].target, error);
+    if (error) {
+      // Those already in place stay: each is a whole picture.
+      Undo(std::vector<Planned>(planned.begin() + static_cast<std::ptrdiff_t>(i), planned.end()), false, folder);
+      throw std::runtime_error("import: cannot rename " + planned[i].temporary.string() + " to " +
+                               planned[i].target.string() + ": " + error.message());
+    }
+  }
+
+  std::vector<Finding> findings;
+  for (const Planned& p : planned) {
+    for (Finding& f : ImportFindings(p.picture, p.input)) findings.push_back(std::move(f));
+  }
+  std::fputs(FormatFindings(findings).c_str(), stdout);
+  const SkinCheck check = CheckSkin(dir);
+  std::fputs(FormatFindings(check.findings).c_str(), stdout);
+  return check.startsClean ? kExitOk : kExitFailed;
+}
+
+}  // namespace skin_tool

@@ -1,0 +1,90 @@
+#include "import_rules.h"
+
+namespace skin_tool {
+namespace {
+
+std::uint8_t OverBlack(std::uint8_t channel, std::uint8_t alpha) {
+  return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
+}
+
+void KeyByAlpha(ImportedPicture& out, int threshold) {
+  InputPicture& p = out.picture;
+  std::uint8_t* px = p.rgba.data();
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x, px += 4) {
+      if (px[3] < threshold) {
+        px[0] = 255;
+        px[1] = 0;
+        px[2] = 255;
+      } else if (px[0] == 255 && px[1] == 0 && px[2] == 255) {
+        px[2] = 254;
+        out.movedOffMagenta.Add(x, y);
+      }
+      px[3] = 255;
+    }
+  }
+  // Written as 24-bit: the table goes.
+  p.table.clear();
+  p.indices.clear();
+}
+
+void CompositeOverBlack(ImportedPicture& out) {
+  InputPicture& p = out.picture;
+  std::uint8_t* px = p.rgba.data();
+  for (int y = 0; y < p.height; ++y) {
+    for (int x = 0; x < p.width; ++x, px += 4) {
+      if (px[3] == 255) continue;
+      for (int c = 0; c < 3; ++c) px[c] = OverBlack(px[c], px[3]);
+      px[3] = 255;
+      out.composited.Add(x, y);
+    }
+  }
+  for (Rgba& entry : p.table) {
+    for (int c = 0; c < 3; ++c) entry[static_cast<std::size_t>(c)] = OverBlack(entry[static_cast<std::size_t>(c)], entry[3]);
+    entry[3] = 255;
+  }
+}
+
+std::string Pixels(long long count) { return std::to_string(count) + (count == 1 ? " pixel" : " pixels"); }
+
+}  // namespace
+
+ImportedPicture ApplyImportRules(InputPicture picture, PictureRole role, int alphaThreshold) {
+  ImportedPicture out;
+  out.role = role;
+  out.picture = std::move(picture);
+  if (role == PictureRole::Skin || role == PictureRole::Sprite) {
+    KeyByAlpha(out, alphaThreshold);
+  } else {
+    // A palette screen keeps its table: its format decides every frame's colours.
+    out.eightBit = role == PictureRole::Screen && out.picture.Indexed() && out.picture.table.size() <= 256;
+    CompositeOverBlack(out);
+    if (!out.eightBit) {
+      out.picture.table.clear();
+      out.picture.indices.clear();
+    }
+  }
+  return out;
+}
+
+std::vector<Finding> ImportFindings(const ImportedPicture& imported, const std::string& inputPath) {
+  std::vector<Finding> findings;
+  if (imported.movedOffMagenta.count > 0) {
+    const long long n = imported.movedOffMagenta.count;
+    findings.push_back({inputPath, 0, Severity::Note,
+                        Pixels(n) + " of exact magenta 255,0,255 " + (n == 1 ? "is" : "are") +
+                            " opaque and would cut holes: written as 255,0,254",
+                        imported.movedOffMagenta.first});
+  }
+  if (imported.composited.count > 0) {
+    const long long n = imported.composited.count;
+    findings.push_back({inputPath, 0, Severity::Warning,
+                        Pixels(n) + (n == 1 ? " is" : " are") + " not opaque, but the " +
+                            (imported.role == PictureRole::Screen ? "screen" : "scene") +
+                            " has no transparency: composited over black",
+                        imported.composited.first});
+  }
+  return findings;
+}
+
+}  // namespace skin_tool

@@ -1,0 +1,90 @@
+#include "input_picture.h"
+
+#include <cstring>
+#include <exception>
+
+#include "base/file_bytes.h"
+#include "bmp_alpha.h"
+#include "gfx/bitmap.h"
+#include "gfx/bmp_header.h"
+#include "gfx/bmp_reader.h"
+
+namespace skin_tool {
+
+PictureKind KindOf(std::span<const std::uint8_t> bytes) {
+  static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() >= sizeof kPng && std::memcmp(bytes.data(), kPng, sizeof kPng) == 0) return PictureKind::Png;
+  if (bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+      std::memcmp(bytes.data() + 8, "WEBP", 4) == 0) {
+    return PictureKind::Webp;
+  }
+  if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return PictureKind::Bmp;
+  return PictureKind::Other;
+}
+
+void RequireDecodableSize(std::int64_t width, std::int64_t height) {
+  if (width <= 0 || height <= 0) throw std::runtime_error("the picture has no pixels");
+  if (width > gfx::kMaxPixels || height > gfx::kMaxPixels || width * height > gfx::kMaxPixels) {
+    throw std::runtime_error("the picture is " + std::to_string(width) + "x" + std::to_string(height) +
+                             ", more pixels than the program can hold");
+  }
+}
+
+InputPicture DecodeBmp(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) throw std::runtime_error("the file is empty");
+  gfx::BmpHeader header;
+  gfx::Bitmap picture;
+  try {
+    header = gfx::ReadBmpHeader(bytes);
+    RequireDecodableSize(header.width, header.height);
+    picture = gfx::ReadBmp(bytes);
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error("not enough memory to read it");
+  }
+  const std::optional<BmpAlpha> alpha = ReadBmpAlpha(bytes, header);
+  InputPicture out;
+  out.width = picture.Width();
+  out.height = picture.Height();
+  out.rgba.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height) * 4);
+  std::uint8_t* p = out.rgba.data();
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x, p += 4) {
+      const gfx::Colour c = picture.PixelAt(x, y);
+      p[0] = static_cast<std::uint8_t>(gfx::RedOf(c));
+      p[1] = static_cast<std::uint8_t>(gfx::GreenOf(c));
+      p[2] = static_cast<std::uint8_t>(gfx::BlueOf(c));
+      p[3] = alpha ? alpha->alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                                  static_cast<std::size_t>(x)]
+                   : 255;
+    }
+  }
+  return out;
+}
+
+InputPicture ReadInputPicture(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = base::ReadFileBytes(path);
+  } catch (const std::exception&) {
+    throw InputPictureError("cannot read " + path);
+  }
+  const PictureKind kind = KindOf(bytes);
+  if (kind == PictureKind::Other) throw InputPictureError(path + " is not a PNG, WebP or BMP picture");
+  if ((kind == PictureKind::Png || kind == PictureKind::Webp) && !HaveLibraryDecoders()) {
+    throw InputPictureError(path + ": this build reads BMP pictures only (it has no libpng or libwebp)");
+  }
+  try {
+    switch (kind) {
+      case PictureKind::Png: return DecodePng(bytes);
+      case PictureKind::Webp: return DecodeWebp(bytes);
+      default: return DecodeBmp(bytes);
+    }
+  } catch (const std::bad_alloc&) {
+    throw InputPictureError(path + ": not enough memory to read it");
+  } catch (const std::exception& failure) {
+    const char* what = kind == PictureKind::Png ? "PNG" : kind == PictureKind::Webp ? "WebP" : "BMP";
+    throw InputPictureError(path + ": cannot read it as " + std::string(what) + ": " + failure.what());
+  }
+}
+
+}  // namespace skin_tool
