@@ -81,9 +81,10 @@ int CommandLine::IntValue(const std::string& option, int fallback, int min, int 
 
 void RequireFolder(const std::string& path) {
   std::error_code error;
-  if (!std::filesystem::is_directory(std::filesystem::path(path), error)) {
-    throw UsageError("no such folder: " + path);
-  }
+  const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(path), error);
+  if (std::filesystem::is_directory(status)) return;
+  if (std::filesystem::exists(status)) throw UsageError(path + ": not a folder");
+  throw UsageError("no such folder: " + path);
 }
 
 }  // namespace skin_tool

@@ -34,7 +34,8 @@ class CommandLine {
   std::map<std::string, std::string> values_;
 };
 
-// Throws UsageError unless path is an existing folder.
+// Throws UsageError unless path is an existing folder ("not a folder" for a
+// file, "no such folder" for nothing there).
 void RequireFolder(const std::string& path);
 
 }  // namespace skin_tool

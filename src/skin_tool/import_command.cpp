@@ -71,7 +71,11 @@ bool WritePicture(const ImportedPicture& imported, std::FILE* file) {
 
 fs::path TemporaryBeside(const fs::path& target) {
   std::random_device random;
-  return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
+  // Appended piece by piece: GCC 12 at -O3 misreads chains of operator+ as
+  // overlapping copies (-Wrestrict).
+  std::string name(1, '.');
+  name.append(target.filename().string()).append(".").append(std::to_string(random() % 1000000)).append(".tmp");
+  return target.parent_path() / name;
 }
 
 // Everything written so far goes again; a folder import made goes with it.

@@ -30,9 +30,14 @@ std::string SafeMessage(const app::StartupFailure& failure, const app::StartupFi
     return failure.message;
   }
   const std::string& line = (*files.layoutLines)[static_cast<std::size_t>(failure.line - 1)];
-  const std::string quoted = "'" + line + "'";
+  // Appended piece by piece: GCC 12 at -O3 misreads chains of operator+ as
+  // overlapping copies (-Wrestrict).
+  std::string quoted(1, '\'');
+  quoted.append(line).push_back('\'');
   if (failure.message.compare(0, quoted.size(), quoted) != 0) return failure.message;
-  return "'" + EchoedText(line) + "'" + failure.message.substr(quoted.size());
+  std::string safe(1, '\'');
+  safe.append(EchoedText(line)).append(1, '\'').append(failure.message, quoted.size());
+  return safe;
 }
 
 }  // namespace

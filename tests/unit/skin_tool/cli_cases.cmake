@@ -37,6 +37,17 @@ expect_run(render_option_without_value 2 "'-o' needs a value" render ${SET_DIR} 
 expect_run(render_bad_frames 2 "--frames wants a whole number" render ${SET_DIR} -o x.png --frames 0)
 expect_run(render_frames_not_number 2 "--frames wants a whole number" render ${SET_DIR} -o x.png --frames=ten)
 expect_run(watch_missing_folder 2 "no such folder" watch ${SET_DIR}/nowhere)
+foreach(command check watch)
+  expect_run(${command}_file_for_folder 2 "cli_cases.cmake: not a folder" ${command} ${CMAKE_CURRENT_LIST_FILE})
+endforeach()
+expect_run(render_file_for_folder 2 "cli_cases.cmake: not a folder" render ${CMAKE_CURRENT_LIST_FILE} -o x.png)
+expect_run(import_file_for_folder 2 "cli_cases.cmake: not a folder" import ${CMAKE_CURRENT_LIST_FILE} --skin x.png)
+expect_run(import_no_picture 2 "import: name at least one picture" import ${SET_DIR}/imported)
+expect_run(import_not_a_picture 2 "cli_cases.cmake is not a PNG, WebP or BMP picture"
+  import ${SET_DIR}/imported --skin ${CMAKE_CURRENT_LIST_FILE})
+if(EXISTS ${SET_DIR}/imported)
+  message(SEND_ERROR "import_not_a_picture: a failed import must make no folder")
+endif()
 
 # An empty folder: all five files missing, one line each, and status 1.
 file(REMOVE_RECURSE ${WORK_DIR})

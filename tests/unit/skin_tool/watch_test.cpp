@@ -147,7 +147,7 @@ TEST(Watch, ASetThatFailsFromTheStartShowsWhatTheProgramShowsWithoutTheBox) {
   EXPECT_TRUE(os.Visible());
   EXPECT_TRUE(os.Bordered());  // start-up stopped before shaping
   ASSERT_FALSE(printed.empty());
-  EXPECT_EQ(printed.front(), "teste3.bmp: error: Cannot open file " + dir.Path() + "teste3.bmp.");
+  EXPECT_EQ(printed.front(), dir.Path() + "teste3.bmp: error: Cannot open file " + dir.Path() + "teste3.bmp.");
 
   coretest::WriteAssets(dir, set);
   os.QueueFolderChanged();

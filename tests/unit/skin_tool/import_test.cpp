@@ -1,0 +1,268 @@
+// import: each kind of input written as the rules say, every pixel compared;
+// BMP inputs here (the program's own reader, in every build), PNG and WebP in
+// import_png_webp_test.cpp. Then what import does around the pictures: the
+// folder made or kept, nothing changed on a failure, check's findings and status.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/file_bytes.h"
+#include "bmp_file.h"
+#include "command.h"
+#include "core_support.h"
+#include "gfx/bmp_reader.h"
+#include "import_support.h"
+
+namespace {
+
+using coretest::TempDir;
+using importtest::ImportCase;
+using importtest::RgbaPicture;
+namespace fs = std::filesystem;
+
+struct ImportRun {
+  int status = -1;
+  std::string out;
+};
+
+ImportRun RunImport(const std::vector<std::string>& args) {
+  for (const skin_tool::Command& command : skin_tool::Commands()) {
+    if (command.name != "import") continue;
+    ImportRun run;
+    ::testing::internal::CaptureStdout();
+    try {
+      run.status = command.run(args);
+    } catch (const skin_tool::UsageError&) {
+      run.status = skin_tool::kExitUsage;
+    } catch (const std::exception&) {
+      run.status = skin_tool::kExitFailed;
+    }
+    run.out = ::testing::internal::GetCapturedStdout();
+    return run;
+  }
+  ADD_FAILURE() << "no import command";
+  return {};
+}
+
+gfx::Bitmap ReadWritten(const std::string& path) { return gfx::ReadBmp(base::ReadFileBytes(path)); }
+
+std::string WrittenName(const std::string& option) {
+  if (option == "--skin") return "teste0.bmp";
+  if (option == "--screen") return "teste1.bmp";
+  if (option == "--scene") return "teste2.bmp";
+  return "teste3.bmp";
+}
+
+// A 32-bit BMP of the picture, its alpha in the fourth byte: named by an
+// alpha mask in a 108-byte header, or (maskless) in a plain 32-bit file.
+std::vector<std::uint8_t> Bmp32(const RgbaPicture& p, bool alphaMask) {
+  bmpfile::BmpFile f;
+  f.bits = 32;
+  f.width = p.width;
+  f.height = p.height;
+  if (alphaMask) {
+    f.headerSize = 108;
+    f.compression = 3;
+    f.masks = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+  }
+  for (int y = p.height - 1; y >= 0; --y) {
+    for (int x = 0; x < p.width; ++x) {
+      const auto c = p.At(x, y);
+      f.pixels.insert(f.pixels.end(), {c[2], c[1], c[0], c[3]});
+    }
+  }
+  return f.Build();
+}
+
+RgbaPicture Opaque(RgbaPicture p) {
+  for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
+  return p;
+}
+
+}  // namespace
+
+namespace importtest {
+
+TEST_P(ImportKinds, WritesEveryPixelAsTheRulesSay) {
+  const ImportCase& c = GetParam();
+  TempDir work;
+  const std::vector<std::uint8_t> bytes = c.file();
+  work.Write("input.picture", bytes);
+  const RgbaPicture source = c.source(bytes);
+  const std::string dir = work.Path() + "set";
+  const ImportRun run =
+      RunImport({dir, c.option, work.Path() + "input.picture", "--alpha-threshold", std::to_string(c.threshold)});
+  ASSERT_NE(run.status, skin_tool::kExitUsage) << run.out;
+  const std::string option = c.option;
+  const Role role = option == "--skin" || option == "--sprite" ? Role::Keyed : Role::Opaque;
+  const gfx::Bitmap written = ReadWritten(dir + "/" + WrittenName(option));
+  EXPECT_TRUE(WrittenAsTheRulesSay(written, source, role, c.threshold));
+  EXPECT_EQ(written.Format(), c.tableSize > 0 ? gfx::PixelFormat::Indexed8 : gfx::PixelFormat::Rgb24);
+  if (c.tableSize > 0) {
+    EXPECT_EQ(written.Palette().size(), c.tableSize);
+  }
+  if (!c.printed.empty()) {
+    EXPECT_NE(run.out.find(work.Path() + "input.picture: " + c.printed), std::string::npos) << run.out;
+  } else {
+    EXPECT_EQ(run.out.find(work.Path() + "input.picture:"), std::string::npos) << run.out;
+  }
+  // Only the one file, and no temporary left behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+const RgbaPicture kBody = SmoothedBody(24, 18, {200, 120, 40});  // 24 x 18, a ring of 320 pixels not opaque
+
+INSTANTIATE_TEST_SUITE_P(
+    Bmp, ImportKinds,
+    ::testing::Values(
+        ImportCase{"alpha_mask_bmp_skin", "--skin", [] { return Bmp32(kBody, true); },
+                   [](const std::vector<std::uint8_t>&) { return kBody; }},
+        ImportCase{"fourth_byte_alpha_bmp_sprite", "--sprite", [] { return Bmp32(kBody, false); },
+                   [](const std::vector<std::uint8_t>&) { return kBody; }},
+        ImportCase{"alpha_bmp_scene_over_black", "--scene", [] { return Bmp32(kBody, true); },
+                   [](const std::vector<std::uint8_t>&) { return kBody; }, 128, "warning: 320 pixels are not opaque"},
+        ImportCase{"constant_fourth_byte_is_opaque", "--skin",
+                   [] {
+                     RgbaPicture p = kBody;
+                     for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 0;
+                     return Bmp32(p, false);
+                   },
+                   [](const std::vector<std::uint8_t>&) { return Opaque(kBody); }},
+        ImportCase{"opaque_magenta_moved_off", "--skin",
+                   [] {
+                     gfx::Bitmap b = coretest::Gradient(8, 6, 3);
+                     b.SetPixel(2, 1, gfx::kKeyColour);
+                     b.SetPixel(5, 4, gfx::kKeyColour);
+                     return coretest::Bmp24(b);
+                   },
+                   [](const std::vector<std::uint8_t>& file) {
+                     const gfx::Bitmap b = gfx::ReadBmp(file);
+                     RgbaPicture p{b.Width(), b.Height(), {}};
+                     for (int y = 0; y < b.Height(); ++y) {
+                       for (int x = 0; x < b.Width(); ++x) {
+                         const gfx::Colour c = b.PixelAt(x, y);
+                         p.rgba.insert(p.rgba.end(), {static_cast<std::uint8_t>(gfx::RedOf(c)),
+                                                      static_cast<std::uint8_t>(gfx::GreenOf(c)),
+                                                      static_cast<std::uint8_t>(gfx::BlueOf(c)), 255});
+                       }
+                     }
+                     return p;
+                   },
+                   128, "note: 2 pixels of exact magenta 255,0,255 are opaque and would cut holes: written as 255,0,254 (at 2,1)"},
+        ImportCase{"threshold_0_keeps_every_pixel", "--skin", [] { return Bmp32(kBody, true); },
+                   [](const std::vector<std::uint8_t>&) { return kBody; }, 0},
+        ImportCase{"threshold_255_keeps_only_opaque", "--sprite", [] { return Bmp32(kBody, true); },
+                   [](const std::vector<std::uint8_t>&) { return kBody; }, 255}),
+    CaseName);
+
+}  // namespace importtest
+
+namespace {
+
+using importtest::kBody;
+
+std::vector<std::uint8_t> BodyBmp() { return Bmp32(kBody, true); }
+
+TEST(Import, MakesTheFolderAndLeavesItsOtherFilesAlone) {
+  TempDir work;
+  const std::string dir = work.Path() + "made/here";
+  work.Write("body.bmp", BodyBmp());
+  ImportRun run = RunImport({dir, "--skin", work.Path() + "body.bmp"});
+  // The other files are missing: check's errors, and its status.
+  EXPECT_EQ(run.status, skin_tool::kExitFailed) << run.out;
+  EXPECT_TRUE(fs::exists(dir + "/teste0.bmp"));
+  const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+  EXPECT_NE(run.out.find(dir + sep + "teste1.bmp: error: Cannot open file"), std::string::npos) << run.out;
+
+  std::ofstream(dir + "/teste.def") << "mine";
+  std::ofstream(dir + "/notes.txt") << "mine too";
+  run = RunImport({dir, "--skin", work.Path() + "body.bmp"});
+  EXPECT_EQ(base::ReadFileBytes(dir + "/teste.def"), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+  EXPECT_TRUE(fs::exists(dir + "/notes.txt"));
+}
+
+TEST(Import, AWholeSetPassesCheck) {
+  TempDir work;
+  const std::string dir = work.Path() + "set";
+  coretest::AssetSet set = coretest::SmallSet();
+  fs::create_directories(dir);
+  std::ofstream(dir + "/teste.def") << set.layout;
+  RgbaPicture skin = importtest::SmoothedBody(64, 48, {90, 90, 100});
+  work.Write("skin.bmp", Bmp32(skin, true));
+  work.Write("screen.bmp", coretest::Bmp24(set.screen));
+  work.Write("scene.bmp", coretest::Bmp24(coretest::Solid(60, 16, gfx::MakeColour(30, 60, 150))));
+  work.Write("sprite.bmp", Bmp32(importtest::SmoothedBody(12, 10, {250, 250, 250}), true));
+  const ImportRun run = RunImport({dir, "--skin", work.Path() + "skin.bmp", "--screen", work.Path() + "screen.bmp",
+                                   "--scene", work.Path() + "scene.bmp", "--sprite", work.Path() + "sprite.bmp"});
+  EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out;
+  EXPECT_EQ(run.out.find("error"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("warning"), std::string::npos) << run.out;
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;  // "WORK/" stands for the scratch folder, "DIR" for the set
+  std::string words;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class ImportFailures : public ::testing::TestWithParam<FailureCase> {};
+
+// Wrong use, or a picture that cannot be read: status 2, one line, and the
+// set's folder exactly as it was.
+TEST_P(ImportFailures, ChangeNothing) {
+  TempDir work;
+  work.Write("body.bmp", BodyBmp());
+  work.WriteText("notes.txt", "not a picture");
+  work.Write("cut.bmp", {'B', 'M', 0, 0});
+  const std::string dir = work.Path() + "set";
+  fs::create_directories(dir);
+  std::ofstream(dir + "/teste0.bmp") << "the old skin";
+  std::vector<std::string> args;
+  for (std::string arg : GetParam().args) {
+    if (arg == "DIR") arg = dir;
+    if (arg.starts_with("WORK/")) arg = work.Path() + arg.substr(5);
+    args.push_back(arg);
+  }
+  for (const skin_tool::Command& command : skin_tool::Commands()) {
+    if (command.name != "import") continue;
+    try {
+      command.run(args);
+      ADD_FAILURE() << "no failure";
+    } catch (const skin_tool::UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(GetParam().words), std::string::npos) << error.what();
+    }
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"teste0.bmp"});
+  const std::vector<std::uint8_t> old = base::ReadFileBytes(dir + "/teste0.bmp");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "the old skin");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ImportFailures,
+    ::testing::Values(
+        FailureCase{"missing_file", {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/nowhere.png"},
+                    "nowhere.png"},
+        FailureCase{"another_kind", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/notes.txt"},
+                    "notes.txt is not a PNG, WebP or BMP picture"},
+        FailureCase{"damaged_bmp", {"DIR", "--skin", "WORK/cut.bmp"}, "cut.bmp: cannot read it as BMP"},
+        FailureCase{"no_picture", {"DIR"}, "name at least one picture"},
+        FailureCase{"threshold_out_of_range", {"DIR", "--skin", "WORK/body.bmp", "--alpha-threshold", "256"},
+                    "--alpha-threshold wants a whole number from 0 to 255"},
+        FailureCase{"folder_is_a_file", {"WORK/body.bmp", "--skin", "WORK/body.bmp"}, "body.bmp: not a folder"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(Import, AFailedImportMakesNoFolder) {
+  TempDir work;
+  work.WriteText("notes.txt", "not a picture");
+  EXPECT_EQ(RunImport({work.Path() + "new", "--skin", work.Path() + "notes.txt"}).status, skin_tool::kExitUsage);
+  EXPECT_FALSE(fs::exists(work.Path() + "new"));
+}
+
+}  // namespace
