@@ -189,7 +189,7 @@ TEST(Import, AWholeSetPassesCheck) {
   const std::string dir = work.Path() + "set";
   coretest::AssetSet set = coretest::SmallSet();
   fs::create_directories(dir);
-  std::ofstream(dir + "/teste.def") << set.layout;
+  work.WriteText("set/teste.def", set.layout);
   RgbaPicture skin = importtest::SmoothedBody(64, 48, {90, 90, 100});
   work.Write("skin.bmp", Bmp32(skin, true));
   work.Write("screen.bmp", coretest::Bmp24(set.screen));
