@@ -31,4 +31,8 @@ struct Command {
 
 std::span<const Command> Commands();
 
+// One line for --help: the installed sample sets new --from copies, and
+// which one it copies when none is named.
+std::string SampleSetHelp();
+
 }  // namespace skin_tool

@@ -17,7 +17,8 @@ namespace {
 
 constexpr Command kCommands[] = {
     {"new", "new DIR [--from SET]",
-     "make DIR a new skin from an installed sample set, with the program beside it, ready to edit and run",
+     "make DIR a new skin from an installed sample set (or a set folder's path), with the program beside it, ready "
+     "to edit and run",
      RunNew},
     {"import", "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N]",
      "make pictures from a paint program (PNG, WebP or BMP; transparent where the skin is cut away) into the "

@@ -23,6 +23,7 @@ void PrintHelp() {
     std::printf("  %.*s\n      %.*s\n", static_cast<int>(command.synopsis.size()), command.synopsis.data(),
                 static_cast<int>(command.summary.size()), command.summary.data());
   }
+  std::printf("\n%s\n", skin_tool::SampleSetHelp().c_str());
   std::printf("\nExit status: 0 done, 1 the skin has errors, 2 wrong use.\n");
 }
 

@@ -1,7 +1,9 @@
 // miniview-skin new DIR [--from SET]: a new skin folder, made from one of the
-// installed sample sets, with a copy of the program beside its five files, so
-// that it can be edited and started at once.
+// installed sample sets (or from a set folder of one's own, given by its
+// path), with a copy of the program beside its five files, so that it can be
+// edited and started at once.
 #include <cstdio>
+#include <optional>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -45,7 +47,49 @@ void CopyInto(const fs::path& from, const fs::path& folder) {
   if (error) throw std::runtime_error("cannot copy " + from.string() + " into " + folder.string() + ": " + error.message());
 }
 
+constexpr const char* kSetFiles[] = {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"};
+
+bool IsFolder(const fs::path& path) {
+  std::error_code error;
+  return fs::is_directory(path, error);
+}
+
+bool IsFile(const fs::path& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// A set folder of the user's: its five files, and the program beside them
+// when it has one, else an installed set's.
+InstalledSet OwnSet(const fs::path& folder, const std::vector<InstalledSet>& installed) {
+  InstalledSet set;
+  set.name = folder.string();
+  set.folder = folder;
+  for (const char* file : kSetFiles) {
+    if (!IsFile(folder / file)) throw std::runtime_error("new: " + folder.string() + " is not a set: " + file + " is missing");
+  }
+  for (const char* program : {"miniview", "miniview.exe"}) {
+    if (IsFile(folder / program)) set.program = folder / program;
+  }
+  if (set.program.empty()) {
+    if (installed.empty()) throw std::runtime_error("new: no copy of the program in " + folder.string() + " nor beside miniview-skin");
+    set.program = installed.front().program;
+  }
+  return set;
+}
+
 }  // namespace
+
+std::string SampleSetHelp() {
+  const std::vector<InstalledSet> sets = FindInstalledSets(platform::RunningProgramPath());
+  if (sets.empty()) return "No sample sets are installed beside miniview-skin.";
+  std::string names;
+  for (const InstalledSet& set : sets) {
+    names += (names.empty() ? "" : ", ") + set.name;
+    if (set.name == MINIVIEW_DEFAULT_SET) names += " (the default)";
+  }
+  return "Sample sets for new --from: " + names + "; or the path of a set folder of your own.";
+}
 
 int RunNew(std::span<const std::string> args) {
   const KnownOption options[] = {{"--from", true}};
@@ -54,13 +98,18 @@ int RunNew(std::span<const std::string> args) {
   const fs::path folder = line.Positional(0);
 
   const std::vector<InstalledSet> sets = FindInstalledSets(platform::RunningProgramPath());
-  if (sets.empty()) throw std::runtime_error("new: no sample sets are installed beside miniview-skin");
-  const InstalledSet* from = nullptr;
+  std::optional<InstalledSet> from;
   for (const InstalledSet& set : sets) {
-    if (set.name == wanted) from = &set;
+    if (set.name == wanted) from = set;
   }
-  if (from == nullptr)
-    throw UsageError("new: there is no sample set '" + wanted + "'; the sets are: " + SetNames(sets));
+  // Not a set's name: the path of a set folder.
+  const bool installed = from.has_value();
+  if (!from && IsFolder(wanted)) from = OwnSet(wanted, sets);
+  if (!from && sets.empty()) throw std::runtime_error("new: no sample sets are installed beside miniview-skin");
+  if (!from) {
+    throw UsageError("new: there is no sample set '" + wanted + "' and no folder of that name; the sets are: " +
+                     SetNames(sets));
+  }
 
   RequireNewFolder(folder);
   std::error_code error;
@@ -75,8 +124,9 @@ int RunNew(std::span<const std::string> args) {
   }
 
   const fs::path program = folder / from->program.filename();
-  std::printf("Made %s from the sample set '%s'. Edit its pictures and teste.def, then start %s\n",
-              folder.string().c_str(), from->name.c_str(), program.string().c_str());
+  std::printf("Made %s from the %s '%s'. Edit its pictures and teste.def, then start %s\n",
+              folder.string().c_str(), installed ? "sample set" : "set", from->name.c_str(),
+              program.string().c_str());
   return kExitOk;
 }
 
