@@ -168,7 +168,7 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
 }
 
 std::optional<Finding> AlphaWarning(const std::string& fileName, std::span<const std::uint8_t> bytes,
-                                    const gfx::Bitmap& picture) {
+                                    const gfx::Bitmap& picture, bool keyed) {
   gfx::BmpHeader h;
   try {
     h = gfx::ReadBmpHeader(bytes);
@@ -188,6 +188,7 @@ std::optional<Finding> AlphaWarning(const std::string& fileName, std::span<const
       const std::uint8_t a = alpha->alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width()) +
                                           static_cast<std::size_t>(x)];
       if (a == 255) continue;
+      if (keyed && picture.IsKeyColour(x, y)) continue;
       if (a >= 128) {
         ++partly;
         continue;
@@ -197,6 +198,7 @@ std::optional<Finding> AlphaWarning(const std::string& fileName, std::span<const
       ++colours[picture.PixelAt(x, y)];
     }
   }
+  if (transparent == 0 && partly == 0) return std::nullopt;
   const std::string source = alpha->fromMask ? "an alpha channel" : "alpha in the fourth byte of its pixels";
   std::string text = "a 32-bit picture with " + source + ": the program ignores alpha, so ";
   if (transparent > 0) {
@@ -211,7 +213,8 @@ std::optional<Finding> AlphaWarning(const std::string& fileName, std::span<const
     for (int y = 0; y < picture.Height() && !first; ++y) {
       for (int x = 0; x < picture.Width() && !first; ++x) {
         if (alpha->alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.Width()) +
-                         static_cast<std::size_t>(x)] != 255) {
+                         static_cast<std::size_t>(x)] != 255 &&
+            !(keyed && picture.IsKeyColour(x, y))) {
           first = gfx::Point{x, y};
         }
       }

@@ -33,9 +33,10 @@ struct PictureSurvey {
 PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std::uint8_t> bytes);
 
 // The alpha warning of a 32-bit file, with the stored colours of the picture
-// start-up read from it.
+// start-up read from it. In a keyed picture (the skin, the sprite) a
+// transparent pixel stored as magenta shows as meant and is not counted.
 std::optional<Finding> AlphaWarning(const std::string& fileName, std::span<const std::uint8_t> bytes,
-                                    const gfx::Bitmap& picture);
+                                    const gfx::Bitmap& picture, bool keyed);
 
 // "black 0,0,0", "white 255,255,255", else "R,G,B".
 std::string ColourName(gfx::Colour colour);

@@ -65,7 +65,8 @@ SkinCheck CheckSkin(const std::string& skinDir) {
   for (const app::AssetFile file : kPictures) {
     const auto& picture = files.Picture(file);
     if (!mayHaveAlpha[static_cast<std::size_t>(file)] || !picture) continue;
-    if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(skinDir, file), *picture)) {
+    if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(skinDir, file), *picture,
+                                     file == app::AssetFile::Skin || file == app::AssetFile::Sprite)) {
       check.findings.push_back(std::move(*warning));
     }
   }

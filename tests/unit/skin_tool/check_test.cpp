@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "bmp_file.h"
 #include "core_support.h"
 #include "sample_sets.h"
 #include "skin_check.h"
@@ -386,6 +387,240 @@ TEST(Check, WholePagesAreNotCut) {
   TempDir dir;
   coretest::WriteAssets(dir, set);
   EXPECT_EQ(CheckLines(dir), std::vector<std::string>{});
+}
+
+}  // namespace
+
+// --- What a picture's own file says: alpha, short data, absurd sizes, lost
+// backgrounds and fringes. Each warning has a set that shows it and one that
+// must not. ---------------------------------------------------------------
+
+namespace {
+
+// The picture as a 32-bit file, alpha from alphaAt in the fourth byte: named
+// by an alpha mask in a 108-byte header, or in a plain 32-bit file.
+std::vector<std::uint8_t> Bmp32(const gfx::Bitmap& picture, bool alphaMask,
+                                const std::function<std::uint8_t(int x, int y)>& alphaAt) {
+  bmpfile::BmpFile f;
+  f.bits = 32;
+  f.width = picture.Width();
+  f.height = picture.Height();
+  if (alphaMask) {
+    f.headerSize = 108;
+    f.compression = 3;
+    f.masks = {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u};
+  }
+  for (int y = picture.Height() - 1; y >= 0; --y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const gfx::Colour c = picture.PixelAt(x, y);
+      f.pixels.insert(f.pixels.end(), {static_cast<std::uint8_t>(gfx::BlueOf(c)), static_cast<std::uint8_t>(gfx::GreenOf(c)),
+                                       static_cast<std::uint8_t>(gfx::RedOf(c)), alphaAt(x, y)});
+    }
+  }
+  return f.Build();
+}
+
+// The good skin with its bottom-right 10 x 10 corner transparent, stored as
+// black there (a paint program's background).
+gfx::Bitmap SkinWithBlackCorner() {
+  gfx::Bitmap skin = GoodSet().skin;
+  skin.FillRect({54, 38, 10, 10}, gfx::kBlack);
+  return skin;
+}
+
+std::uint8_t CornerAlpha(int x, int y) { return x >= 54 && y >= 38 ? 0 : 255; }
+
+std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t keep) {
+  bytes.resize(keep);
+  return bytes;
+}
+
+struct FileCase {
+  const char* name;
+  std::function<void(const TempDir&)> change;
+  // The finding's start and a part of its text; both empty: no finding at all.
+  std::string where;
+  std::string words;
+};
+
+void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckPictureFiles : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(CheckPictureFiles, WarnOnlyWhereThePictureIsWrong) {
+  const FileCase& c = GetParam();
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  c.change(dir);
+  const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
+  EXPECT_TRUE(check.startsClean);
+  const std::vector<std::string> lines = Lines(skin_tool::FormatFindings(check.findings), dir.Path());
+  if (c.where.empty()) {
+    EXPECT_EQ(lines, std::vector<std::string>{});
+    return;
+  }
+  bool found = false;
+  for (const std::string& line : lines) found = found || (line.starts_with(c.where) && line.find(c.words) != std::string::npos);
+  EXPECT_TRUE(found) << ::testing::PrintToString(lines);
+}
+
+const gfx::Colour kBright = gfx::MakeColour(220, 220, 210);
+
+gfx::Bitmap BrightSprite() {
+  gfx::Bitmap sprite = coretest::Solid(8, 6, kBright);
+  for (int y = 0; y < 6; ++y) sprite.SetPixel(0, y, gfx::kKeyColour);
+  return sprite;
+}
+
+gfx::Bitmap Scene16Rows() { return GoodSet().scene; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, CheckPictureFiles,
+    ::testing::Values(
+        FileCase{"alpha_mask_skin",
+                 [](const TempDir& d) { d.Write("teste0.bmp", Bmp32(SkinWithBlackCorner(), true, CornerAlpha)); },
+                 "teste0.bmp: warning: a 32-bit picture with an alpha channel: the program ignores alpha, so its "
+                 "100 transparent pixels show in their stored colour, black 0,0,0",
+                 "miniview-skin import) (at 54,38)"},
+        FileCase{"fourth_byte_alpha_scene",
+                 [](const TempDir& d) {
+                   d.Write("teste2.bmp", Bmp32(GoodSet().scene, false, [](int x, int) { return x < 30 ? 255 : 100; }));
+                 },
+                 "teste2.bmp: warning: a 32-bit picture with alpha in the fourth byte of its pixels",
+                 "its 480 transparent pixels show in their stored colour"},
+        FileCase{"constant_fourth_byte_is_no_alpha",
+                 [](const TempDir& d) { d.Write("teste0.bmp", Bmp32(GoodSet().skin, false, [](int, int) { return 0; })); },
+                 "", ""},
+        FileCase{"transparent_pixels_stored_as_magenta",
+                 [](const TempDir& d) {
+                   d.Write("teste0.bmp", Bmp32(GoodSet().skin, true, [](int x, int y) { return x < 5 - y && y < 3 ? 0 : 255; }));
+                 },
+                 "", ""},
+        FileCase{"skin_background_saved_black",
+                 [](const TempDir& d) {
+                   gfx::Bitmap skin = coretest::Solid(64, 48, gfx::MakeColour(90, 90, 100));
+                   for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{63, 0}, gfx::Point{0, 47}, gfx::Point{63, 47}})
+                     skin.SetPixel(p.x, p.y, gfx::kBlack);
+                   d.Write("teste0.bmp", coretest::Bmp24(skin));
+                 },
+                 "teste0.bmp: warning: the skin has no magenta pixel, so the window is a plain rectangle; its four "
+                 "corners are all black 0,0,0",
+                 "(at 0,0)"},
+        FileCase{"rectangular_skin_with_its_own_corners",
+                 [](const TempDir& d) { d.Write("teste0.bmp", coretest::Bmp24(coretest::Gradient(64, 48, 9))); }, "", ""},
+        FileCase{"sprite_background_saved_white",
+                 [](const TempDir& d) {
+                   gfx::Bitmap sprite = coretest::Solid(6, 4, gfx::kWhite);
+                   sprite.SetPixel(2, 2, gfx::kBlack);
+                   d.Write("teste3.bmp", coretest::Bmp24(sprite));
+                 },
+                 "teste3.bmp: warning: the sprite has no magenta pixel: it shows as a rectangle; its four corners are "
+                 "all white 255,255,255",
+                 ""},
+        FileCase{"sprite_fringe",
+                 [](const TempDir& d) {
+                   gfx::Bitmap sprite = BrightSprite();
+                   sprite.SetPixel(1, 2, gfx::MakeColour(235, 50, 230));
+                   d.Write("teste3.bmp", coretest::Bmp24(sprite));
+                 },
+                 "teste3.bmp: warning: 1 magenta-tinted pixel touches the sprite's magenta: a pink ring", "(at 1,2)"},
+        FileCase{"inner_part_of_a_skin_fringe",
+                 [](const TempDir& d) {
+                   gfx::Bitmap skin = GoodSet().skin;
+                   skin.FillRect({5, 0, 50, 40}, kBright);
+                   skin.SetPixel(5, 0, gfx::MakeColour(128, 0, 128));
+                   skin.SetPixel(4, 1, gfx::MakeColour(150, 20, 120));
+                   d.Write("teste0.bmp", coretest::Bmp24(skin));
+                 },
+                 "teste0.bmp: warning: 2 magenta-tinted pixels touch the cut-away area", "(at 5,0)"},
+        FileCase{"inner_part_of_a_sprite_fringe",
+                 [](const TempDir& d) {
+                   gfx::Bitmap sprite = BrightSprite();
+                   for (int y = 0; y < 6; ++y) sprite.SetPixel(1, y, gfx::MakeColour(128, 0, 128));
+                   d.Write("teste3.bmp", coretest::Bmp24(sprite));
+                 },
+                 "teste3.bmp: warning: 6 magenta-tinted pixels touch the sprite's magenta", "(at 1,0)"},
+        FileCase{"bright_sprite_next_to_magenta", [](const TempDir& d) { d.Write("teste3.bmp", coretest::Bmp24(BrightSprite())); },
+                 "", ""},
+        FileCase{"rows_missing",
+                 [](const TempDir& d) {
+                   // 60 pixels are 180 bytes a row: 5 rows and a part of the sixth.
+                   d.Write("teste2.bmp", Truncated(coretest::Bmp24(Scene16Rows()), 54 + 5 * 180 + 20));
+                 },
+                 "teste2.bmp: warning: the pixel data is cut short: the file holds 920 bytes of the 2880 bytes its "
+                 "header declares, 11 of 16 rows missing; the program shows the top 11 rows black",
+                 "(at 0,10)"},
+        FileCase{"rows_missing_in_the_darkest_colour",
+                 [](const TempDir& d) {
+                   // A full table without black: the rows the file lacks take its darkest entry.
+                   std::vector<gfx::Colour> table(256, gfx::kWhite);
+                   table[1] = gfx::MakeColour(40, 40, 90);
+                   std::vector<std::uint8_t> bytes = coretest::Bmp8(20, 16, table, std::vector<std::uint8_t>(20 * 16, 0));
+                   d.Write("teste1.bmp", Truncated(bytes, bytes.size() - 20 * 4));
+                 },
+                 "teste1.bmp: warning: the pixel data is cut short",
+                 "4 of 16 rows missing; the program shows the top 4 rows in the table's darkest colour, 40,40,90"},
+        FileCase{"run_length_data_cut",
+                 [](const TempDir& d) {
+                   std::vector<std::uint8_t> bytes = bmpfile::Indexed8(60, 16, {gfx::kBlack, gfx::kWhite},
+                                                                       [](int x, int) { return x % 2; }, true);
+                   d.Write("teste2.bmp", Truncated(bytes, bytes.size() - 200));
+                 },
+                 "teste2.bmp: warning: the run-length data ends without its end-of-picture mark", "black"},
+        FileCase{"run_length_ending_early_on_purpose",
+                 [](const TempDir& d) {
+                   bmpfile::BmpFile f;
+                   f.bits = 8;
+                   f.compression = 1;
+                   f.width = 60;
+                   f.height = 16;
+                   f.table = {gfx::kBlack, gfx::kWhite};
+                   f.pixels = {60, 1, 0, 0, 0, 1};  // one white row, then the end of the picture
+                   d.Write("teste2.bmp", f.Build());
+                 },
+                 "", ""},
+        FileCase{"longer_than_needed", [](const TempDir& d) {
+                   std::vector<std::uint8_t> bytes = coretest::Bmp24(Scene16Rows());
+                   bytes.insert(bytes.end(), 7, 0);
+                   d.Write("teste2.bmp", bytes);
+                 },
+                 "", ""},
+        FileCase{"declared_far_beyond_the_file",
+                 [](const TempDir& d) {
+                   bmpfile::BmpFile f;
+                   f.width = 16000;
+                   f.height = 16000;
+                   f.pixels.assign(100, 0x40);
+                   d.Write("teste2.bmp", f.Build());
+                 },
+                 "teste2.bmp: warning: the header declares 16000x16000 pixels, 732 MB in memory, but the file holds "
+                 "pixel data for 0 rows",
+                 "check reads it no further"},
+        FileCase{"large_and_whole_is_only_short",
+                 [](const TempDir& d) {
+                   // 2000 x 1500 at 24 bits is 8.6 MB, below what counts as far beyond.
+                   bmpfile::BmpFile f;
+                   f.width = 2000;
+                   f.height = 1500;
+                   f.pixels.assign(6000 * 10, 0x40);
+                   d.Write("teste2.bmp", f.Build());
+                 },
+                 "teste2.bmp: warning: the pixel data is cut short", "1490 of 1500 rows missing"}),
+    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+TEST(Check, APictureDeclaredFarBeyondItsFileIsNotRead) {
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  bmpfile::BmpFile f;
+  f.width = 16000;
+  f.height = 16000;
+  dir.Write("teste0.bmp", f.Build());
+  dir.WriteText("teste.def", Layout({"0", "0", "8 ", "6", "3", "1", "xx"}));
+  // The other files' errors are still found; nothing the skin's size is made.
+  const std::vector<std::string> lines = CheckLines(dir);
+  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(lines[0].starts_with("teste0.bmp: warning: the header declares 16000x16000 pixels")) << lines[0];
+  EXPECT_EQ(lines[1], "teste.def:3: error: '8 ' is not a valid integer value.");
 }
 
 }  // namespace
