@@ -5,10 +5,17 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <system_error>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #ifdef _WIN32
 #include <share.h>  // the C runtime's sharing flags, not a system header
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 #include "base/failure.h"
@@ -28,14 +35,51 @@ std::filesystem::path PathFromUtf8(const std::string& utf8Path) {
   return std::filesystem::path(u8);
 }
 
-// Read-only; on Windows other programs may read the file meanwhile but not
-// write it, so we never see half of someone's write.
-File OpenForReading(const std::filesystem::path& path) {
+// The size of the open file when it is a regular file. A FIFO, a socket, a
+// device or a folder under the file's name holds no picture or layout to read
+// (and a FIFO would wait for a writer for good), so it cannot be opened.
+std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
 #ifdef _WIN32
-  return File(_wfsopen(path.c_str(), L"rb", _SH_DENYWR));
+  struct _stat64 status {};
+  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
 #else
-  return File(std::fopen(path.c_str(), "rb"));
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
 #endif
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+struct OpenFile {
+  File file;
+  std::uint64_t size = 0;  // when it was opened; it may change while it is read
+};
+
+// Read-only, and only a regular file; on Windows other programs may read the
+// file meanwhile but not write it, so we never see half of someone's write.
+std::optional<OpenFile> OpenForReading(const std::filesystem::path& path) {
+#ifdef _WIN32
+  File file(_wfsopen(path.c_str(), L"rb", _SH_DENYWR));
+#else
+  // Opened without blocking, so that a FIFO with no writer answers at once;
+  // the type is then judged on what was opened, not on the name, which may
+  // name another file by then.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return std::nullopt;
+  File file(fdopen(descriptor, "rb"));
+  if (!file) {
+    close(descriptor);
+    return std::nullopt;
+  }
+#endif
+  if (!file) return std::nullopt;
+  const std::optional<std::uint64_t> size = RegularFileSize(file.get());
+  if (!size) return std::nullopt;
+#ifndef _WIN32
+  // Reads of a regular file wait for the disk as usual.
+  const int flags = fcntl(fileno(file.get()), F_GETFL);
+  if (flags >= 0) fcntl(fileno(file.get()), F_SETFL, flags & ~O_NONBLOCK);
+#endif
+  return OpenFile{std::move(file), *size};
 }
 
 [[noreturn]] void CannotOpen(const std::string& utf8Path) {
@@ -55,33 +99,27 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& utf8Path) {
     CannotOpen(utf8Path);
   }
 
-  std::error_code ec;
-  // A folder opens as a stream on some systems but holds no bytes to read.
-  if (std::filesystem::is_directory(path, ec)) CannotOpen(utf8Path);
-
-  const File file = OpenForReading(path);
-  if (!file) CannotOpen(utf8Path);
+  const std::optional<OpenFile> opened = OpenForReading(path);
+  if (!opened) CannotOpen(utf8Path);
+  std::FILE* const file = opened->file.get();
 
   std::vector<std::uint8_t> bytes;
   try {
     constexpr std::size_t kChunk = 64 * 1024;
-    // The size is only a hint (a pipe or a growing file has none we can trust);
+    // The size is only a hint (a file may grow or shrink while it is read);
     // the loop below keeps the limit either way.
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (!ec) {
-      if (size > kMaxFileBytes) throw Failure(kOutOfMemory);
-      // One chunk of headroom so that the read that finds the end does not
-      // make the vector grow.
-      bytes.reserve(static_cast<std::size_t>(size) + kChunk);
-    }
+    if (opened->size > kMaxFileBytes) throw Failure(kOutOfMemory);
+    // One chunk of headroom so that the read that finds the end does not make
+    // the vector grow.
+    bytes.reserve(static_cast<std::size_t>(opened->size) + kChunk);
 
     for (;;) {
       const std::size_t old = bytes.size();
       bytes.resize(old + kChunk);
-      const std::size_t got = std::fread(bytes.data() + old, 1, kChunk, file.get());
+      const std::size_t got = std::fread(bytes.data() + old, 1, kChunk, file);
       bytes.resize(old + got);
       if (bytes.size() > kMaxFileBytes) throw Failure(kOutOfMemory);
-      if (std::ferror(file.get())) throw Failure(kStreamReadError);
+      if (std::ferror(file)) throw Failure(kStreamReadError);
       if (got < kChunk) break;
     }
   } catch (const std::bad_alloc&) {

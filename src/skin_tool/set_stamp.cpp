@@ -13,7 +13,9 @@ SetStamp StampSet(const std::string& skinDir) {
     const fs::path path = fs::path(skinDir) / app::AssetFileName(static_cast<app::AssetFile>(i));
     std::error_code error;
     FileStamp file;
-    file.exists = fs::is_regular_file(path, error);
+    const fs::file_status status = fs::status(path, error);
+    file.exists = fs::is_regular_file(status);
+    file.special = fs::exists(status) && !file.exists;
     if (file.exists) {
       file.size = fs::file_size(path, error);
       file.written = fs::last_write_time(path, error);
@@ -21,6 +23,13 @@ SetStamp StampSet(const std::string& skinDir) {
     stamp.push_back(file);
   }
   return stamp;
+}
+
+bool HoldsSpecialFile(const SetStamp& stamp) {
+  for (const FileStamp& file : stamp) {
+    if (file.special) return true;
+  }
+  return false;
 }
 
 }  // namespace skin_tool

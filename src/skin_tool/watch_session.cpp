@@ -2,14 +2,15 @@
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <system_error>
 
 #include "app/headless_runner.h"
 #include "app/startup_files.h"
 #include "app/tform1.h"
+#include "base/file_bytes.h"
 #include "set_stamp.h"
 #include "skin_check.h"
 #include "ui/application.h"
@@ -28,6 +29,15 @@ std::string MakeSnapshotDir() {
     if (fs::create_directory(dir, error)) return dir.string();
   }
   throw std::runtime_error("Cannot create a folder in " + base.string());
+}
+
+// The bytes of the folder's file, or nothing when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> BytesOf(const std::string& dir, const std::string& name) {
+  try {
+    return base::ReadFileBytes(dir + static_cast<char>(fs::path::preferred_separator) + name);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -96,15 +106,9 @@ void WatchSession::StartForm() {
 bool WatchSession::SameFilesAsShown() const {
   for (int i = 0; i < app::kAssetFileCount; ++i) {
     const std::string name = app::AssetFileName(static_cast<app::AssetFile>(i));
-    std::ifstream now(fs::path(skinDir_) / name, std::ios::binary);
-    std::ifstream shown(fs::path(snapshotDir_) / name, std::ios::binary);
-    if (!now || !shown) {
-      if (static_cast<bool>(now) != static_cast<bool>(shown)) return false;
-      continue;
-    }
-    const std::string a((std::istreambuf_iterator<char>(now)), std::istreambuf_iterator<char>());
-    const std::string b((std::istreambuf_iterator<char>(shown)), std::istreambuf_iterator<char>());
-    if (a != b) return false;
+    // Read the way the program reads them, so a FIFO put there meanwhile is
+    // no file rather than a wait for a writer.
+    if (BytesOf(skinDir_, name) != BytesOf(snapshotDir_, name)) return false;
   }
   return true;
 }
@@ -117,7 +121,7 @@ bool WatchSession::CopyToSnapshot() {
     // Removed first: MinGW's copy_file does not overwrite an existing file.
     std::error_code error;
     fs::remove(to, error);
-    if (fs::exists(from, error) && !fs::copy_file(from, to, error)) return false;
+    if (fs::is_regular_file(from, error) && !fs::copy_file(from, to, error)) return false;
   }
   return true;
 }
@@ -194,6 +198,10 @@ void WatchSession::ReloadWhenSettled() {
   changed_ = false;
   settling_ = false;
   if (closed_) return;
+  // A FIFO, a folder or the like under one of the names is not a file being
+  // saved: nothing is read until it has become a regular file, whose arrival
+  // is another change of the folder.
+  if (HoldsSpecialFile(last)) return;
   try {
     Reload();
   } catch (const std::exception& failure) {

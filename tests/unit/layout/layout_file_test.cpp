@@ -15,6 +15,16 @@
 #include "layout/str_to_int.h"
 #include "case_names.h"
 
+#ifndef _WIN32
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,6 +96,61 @@ TEST_F(LayoutFileTest, AFolderCannotBeOpened) {
   const std::string path = Utf8(dir_);
   EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(path); }), "Cannot open file " + path);
 }
+
+#ifndef _WIN32
+// Something other than a regular file under the name cannot be opened, and
+// says so at once: a FIFO with no writer would otherwise wait for one for good.
+TEST_F(LayoutFileTest, SpecialFilesCannotBeOpenedAndNothingWaits) {
+  const std::string fifo = Utf8(dir_ / "fifo.def");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socketPath = Utf8(dir_ / "socket.def");
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  const std::string link = Utf8(dir_ / "link.def");
+  fs::create_symlink(fifo, link);
+
+  for (const std::string& path : {fifo, socketPath, link, std::string("/dev/null"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(path); }), "Cannot open file " + path);
+    EXPECT_EQ(FailureOf([&] { layout::ReadLayoutLines(path); }), "Cannot open file " + path);
+  }
+  close(listener);
+}
+
+// A file replaced, cut short or removed while it is being read gives its bytes
+// as they were met, or one of the program's failures; never a crash.
+TEST_F(LayoutFileTest, AFileChangedWhileBeingReadGivesBytesOrAFailure) {
+  const std::string big(4 << 20, '7');
+  const std::string path = Write("teste.def", big);
+  std::atomic<bool> done{false};
+  std::thread changer([&] {
+    for (int round = 0; !done; ++round) {
+      const fs::path other = dir_ / ("next" + std::to_string(round % 2));
+      { std::ofstream(other, std::ios::binary) << big.substr(0, static_cast<std::size_t>(round * 4099) % big.size()); }
+      std::error_code ec;
+      if (round % 3 == 0) fs::resize_file(path, static_cast<std::uintmax_t>(round) % 1000, ec);
+      if (round % 3 == 1) fs::remove(path, ec);
+      fs::rename(other, path, ec);
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    try {
+      const std::vector<std::uint8_t> bytes = base::ReadFileBytes(path);
+      EXPECT_LE(bytes.size(), big.size());
+    } catch (const base::Failure& failure) {
+      const std::string message = failure.what();
+      EXPECT_TRUE(message == "Cannot open file " + path || message == base::kStreamReadError) << message;
+    }
+  }
+  done = true;
+  changer.join();
+}
+#endif
 
 TEST_F(LayoutFileTest, OpensNamesOutsideAscii) {
   const fs::path folder = dir_ / fs::path(u8"d\u00e9j\u00e0 \u30d3\u30e5\u30fc");

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "app/headless_runner.h"
 #include "bmp_file.h"
 #include "core_support.h"
@@ -92,6 +96,16 @@ void Replace(std::string& text, const std::string& from, const std::string& to) 
 
 class CheckErrors : public ::testing::TestWithParam<ErrorCase> {};
 
+// A FIFO where the system has them; a folder, which cannot be opened either,
+// where it has not.
+void MakeFifo(const std::string& path) {
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+#else
+  std::filesystem::create_directory(path);
+#endif
+}
+
 TEST_P(CheckErrors, ReportsEveryFailureInTheProgramsWordsAndFails) {
   const ErrorCase& c = GetParam();
   TempDir dir;
@@ -145,6 +159,16 @@ INSTANTIATE_TEST_SUITE_P(
                     d.Write("teste0.bmp", kNotBmp);
                   },
                   {"teste0.bmp: error: Bitmap image is not valid.",
+                   "teste.def: error: Cannot open file DIR/teste.def."}},
+        // Something other than a file under a name cannot be opened, at once.
+        ErrorCase{"folders_and_a_fifo",
+                  [](const TempDir& d) {
+                    d.Remove("teste1.bmp");
+                    std::filesystem::create_directory(d.Path() + "teste1.bmp");
+                    d.Remove("teste.def");
+                    MakeFifo(d.Path() + "teste.def");
+                  },
+                  {"teste1.bmp: error: Cannot open file DIR/teste1.bmp.",
                    "teste.def: error: Cannot open file DIR/teste.def."}}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 

@@ -4,8 +4,13 @@
 // findings and leaves the last good state showing, with no message box.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "core_support.h"
 #include "platform/fake/fake_platform.h"
@@ -108,6 +113,31 @@ TEST(Watch, ABurstOfWritesIsOneReloadOfTheLastAndAHalfWrittenFileIsNotRead) {
   EXPECT_EQ(watch.ViewportPixel(), kNewScene);
   EXPECT_FALSE(watch.Printed("error"));
 }
+
+#ifndef _WIN32
+// A FIFO put under one of the names is not a file being saved: nothing reads
+// it (reading would wait for a writer for good), the frames go on, and the
+// set is read again once a regular file has taken its place.
+TEST(Watch, AFifoUnderOneOfTheNamesIsIgnoredUntilItIsARegularFile) {
+  Watch watch(FixedSet(kOldScene));
+  const std::string scene = watch.dir.Path() + "teste2.bmp";
+  std::filesystem::remove(scene);
+  ASSERT_EQ(mkfifo(scene.c_str(), 0600), 0);
+  watch.Changed();
+  EXPECT_EQ(watch.session.Reloads(), 0);
+  EXPECT_FALSE(watch.Printed("error")) << ::testing::PrintToString(watch.printed);
+  EXPECT_EQ(watch.ViewportPixel(), kOldScene);
+  const int ticks = watch.os.TicksFired();
+  watch.os.AdvanceTime(200);
+  EXPECT_GT(watch.os.TicksFired(), ticks);
+
+  std::filesystem::remove(scene);
+  watch.dir.Write("teste2.bmp", coretest::Bmp24(coretest::Solid(60, 16, kNewScene)));
+  watch.Changed();
+  EXPECT_EQ(watch.session.Reloads(), 1);
+  EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+}
+#endif
 
 TEST(Watch, AFailingSetPrintsItsFindingsAndTheLastGoodStateStaysUntilTheNextGoodChange) {
   Watch watch(FixedSet(kOldScene));
