@@ -1,7 +1,5 @@
 #include "app/tform1.h"
 
-#include <vector>
-
 #include "app/app_dir.h"
 #include "layout/layout_file.h"
 #include "layout/str_to_int.h"
@@ -87,24 +85,16 @@ void TForm1::ShapeWindow() {
   const int width = skin.Width();
   const int height = skin.Height();
 
-  // The mask comes before the size: a failure while building it leaves the
-  // window borderless at the size it had. The outline is taken at the
-  // window's corner over the window's whole size. When the skin picture is
-  // smaller than that (an empty skin keeps the control's initial size) the
-  // part without skin pixels counts as opaque, so no pixel that is not there
-  // is ever read.
-  const gfx::Bitmap& skinPicture = skin.Picture();
-  std::vector<gfx::Rect> region;
-  if (skinPicture.Width() == width && skinPicture.Height() == height) {
-    region = skin::OpaqueRuns(skinPicture);
-  } else {
-    gfx::Bitmap mask(width, height);
-    mask.CopyRect({0, 0, width, height}, skinPicture, {0, 0, width, height});
-    region = skin::OpaqueRuns(mask);
-  }
-
+  // The mask is complete before the size is set and the region's rectangles
+  // are built after it, so a failure while making the mask leaves the window
+  // borderless at its designed size, and one while building the rectangles
+  // leaves it at the skin's size with no region. The outline is taken at the
+  // window's corner over the window's whole size; where the skin picture has
+  // no pixels (an empty skin keeps the control's initial size) the mask is
+  // opaque, so no pixel that is not there is ever read.
+  const gfx::Bitmap mask = skin::MakeMask(skin.Picture(), width, height);
   SetOuterSize(width, height);
-  SetRegion(region);
+  SetRegion(skin::MaskRuns(mask));
 }
 
 void TForm1::DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,

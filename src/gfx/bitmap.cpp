@@ -65,6 +65,10 @@ void SetAllocationFailureHookForTesting(std::function<bool(std::size_t bytes)> h
   AllocationHook() = std::move(hook);
 }
 
+void AskAllocationHook(std::size_t bytes) {
+  if (const auto& hook = AllocationHook(); hook && hook(bytes)) ThrowOutOfMemory();
+}
+
 Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette,
                ChannelMasks masks)
     : Bitmap(width, height, format, std::move(palette), masks, true) {}

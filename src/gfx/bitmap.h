@@ -231,4 +231,8 @@ class Bitmap {
 // function to clear it. Not thread-safe: set it only while no bitmap is made.
 void SetAllocationFailureHookForTesting(std::function<bool(std::size_t bytes)> hook);
 
+// For a large allocation made beside the bitmaps (the window region's list of
+// rectangles): asks the same hook, and fails the same way when it says so.
+void AskAllocationHook(std::size_t bytes);
+
 }  // namespace gfx

@@ -1,10 +1,17 @@
 #include "skin/window_region.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
+
+#include "base/failure.h"
 
 namespace skin {
 namespace {
+
+constexpr std::uint8_t kOpaque = 1;
 
 // In the display format a pixel is the bytes B, G, R, unused; only the three
 // colour bytes decide whether it is magenta.
@@ -14,36 +21,71 @@ std::uint32_t ColourAt(const std::uint8_t* row, int x) {
          (static_cast<std::uint32_t>(p[2]) << 16);
 }
 
-// The runs of one row of display pixels, each pixel judged once.
-void AddRowRuns(const std::uint8_t* row, int width, int y, std::vector<gfx::Rect>& runs) {
+void MaskRow(const std::uint8_t* displayRow, int width, std::uint8_t* maskRow) {
+  for (int x = 0; x < width; ++x) maskRow[x] = ColourAt(displayRow, x) == gfx::kKeyColour ? 0 : kOpaque;
+}
+
+// Calls add(start, end) for each opaque run of one mask row.
+template <class Add>
+void ForEachRun(const std::uint8_t* row, int width, Add add) {
   int x = 0;
   while (x < width) {
-    while (x < width && ColourAt(row, x) == gfx::kKeyColour) ++x;
+    while (x < width && row[x] == 0) ++x;
     const int start = x;
-    while (x < width && ColourAt(row, x) != gfx::kKeyColour) ++x;
-    if (x > start) runs.push_back(gfx::Rect{start, y, x - start, 1});
+    while (x < width && row[x] != 0) ++x;
+    if (x > start) add(start, x);
   }
 }
 
 }  // namespace
 
-std::vector<gfx::Rect> OpaqueRuns(const gfx::Bitmap& skinPicture) {
-  std::vector<gfx::Rect> runs;
-  if (skinPicture.Empty()) return runs;
-  const int width = skinPicture.Width();
-  if (skinPicture.Format() == gfx::PixelFormat::Display) {
-    for (int y = 0; y < skinPicture.Height(); ++y) AddRowRuns(skinPicture.Row(y), width, y, runs);
-    return runs;
+gfx::Bitmap MakeMask(const gfx::Bitmap& skinPicture, int width, int height) {
+  gfx::Bitmap mask(std::max(width, 0), std::max(height, 0), gfx::PixelFormat::Indexed8, {gfx::kBlack, gfx::kWhite});
+  if (mask.Empty()) return mask;
+  const int skinWidth = std::min(skinPicture.Width(), mask.Width());
+  const int skinHeight = std::min(skinPicture.Height(), mask.Height());
+  // The part the skin does not cover is opaque.
+  for (int y = 0; y < mask.Height(); ++y) {
+    std::uint8_t* row = mask.Row(y);
+    const int from = y < skinHeight ? skinWidth : 0;
+    std::fill(row + from, row + mask.Width(), kOpaque);
   }
-  // The key colour is judged after conversion to the display format (a table
-  // entry's colour for indexed pictures, widened channels for 16 bits), one
-  // row at a time.
-  gfx::Bitmap row(width, 1, gfx::PixelFormat::Display);
-  for (int y = 0; y < skinPicture.Height(); ++y) {
-    row.CopyRect({0, 0, width, 1}, skinPicture, {0, y, width, 1});
-    AddRowRuns(row.Row(0), width, y, runs);
+  if (skinWidth <= 0 || skinHeight <= 0) return mask;
+  if (skinPicture.Format() == gfx::PixelFormat::Display) {
+    for (int y = 0; y < skinHeight; ++y) MaskRow(skinPicture.Row(y), skinWidth, mask.Row(y));
+    return mask;
+  }
+  // Other formats reach the display format one row at a time.
+  gfx::Bitmap row(skinWidth, 1, gfx::PixelFormat::Display);
+  for (int y = 0; y < skinHeight; ++y) {
+    row.CopyRect({0, 0, skinWidth, 1}, skinPicture, {0, y, skinWidth, 1});
+    MaskRow(row.Row(0), skinWidth, mask.Row(y));
+  }
+  return mask;
+}
+
+std::vector<gfx::Rect> MaskRuns(const gfx::Bitmap& mask) {
+  std::vector<gfx::Rect> runs;
+  if (mask.Empty()) return runs;
+  const int width = mask.Width();
+  std::size_t count = 0;
+  for (int y = 0; y < mask.Height(); ++y) ForEachRun(mask.Row(y), width, [&](int, int) { ++count; });
+  try {
+    gfx::AskAllocationHook(count * sizeof(gfx::Rect));
+    runs.reserve(count);
+  } catch (const std::bad_alloc&) {
+    throw base::Failure(base::kOutOfMemory);
+  } catch (const std::length_error&) {
+    throw base::Failure(base::kOutOfMemory);
+  }
+  for (int y = 0; y < mask.Height(); ++y) {
+    ForEachRun(mask.Row(y), width, [&](int start, int end) { runs.push_back(gfx::Rect{start, y, end - start, 1}); });
   }
   return runs;
+}
+
+std::vector<gfx::Rect> OpaqueRuns(const gfx::Bitmap& skinPicture) {
+  return MaskRuns(MakeMask(skinPicture, skinPicture.Width(), skinPicture.Height()));
 }
 
 }  // namespace skin

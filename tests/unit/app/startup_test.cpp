@@ -397,30 +397,58 @@ TEST(StartUp, FailureInsideShapingKeepsTheBorderRemovedAndTheSizeUnset) {
   EXPECT_EQ(program.Viewer().spriteX, 7);
 }
 
-// Shaping builds the mask before it sets the size, so whichever of its
-// allocations fails (the mask, the skin-sized surface) the window is left
-// borderless at its designed size with no region, never at the skin's size.
-TEST(StartUp, AnAllocationFailureWhileShapingLeavesTheDesignedSizeAndNoRegion) {
-  for (int failing = 1; failing <= 3; ++failing) {
-    SCOPED_TRACE(failing);
-    TempDir dir;
-    coretest::WriteAssets(dir, coretest::SmallSet());
+// Shaping makes the mask (and, for a skin not in the display format, a row to
+// convert through) before it sets the size, the surface of the new size as it
+// sets it, and the region's list of rectangles after it. Each of its
+// allocations is made to fail in turn: one made while the window still has its
+// designed size leaves it there, borderless and with no region; one made once
+// the window has the skin's size leaves it at that size with no region.
+TEST(StartUp, EachAllocationFailureWhileShapingLeavesTheWindowAsThatStepFoundIt) {
+  struct Allocation {
+    std::size_t bytes;
+    int outerWidth, outerHeight;  // the window's size when it was asked for
+  };
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  const std::size_t maskBytes = 64 * 48;  // one byte per pixel
+  const std::size_t regionBytes = 48 * sizeof(gfx::Rect);  // one run per row
+
+  std::vector<Allocation> all;
+  {
     Program program;
-    int allocations = 0;
-    gfx::SetAllocationFailureHookForTesting([&](std::size_t) {
-      return !program.os.Bordered() && !program.os.Visible() && ++allocations == failing;
+    std::vector<Allocation> seen;
+    gfx::SetAllocationFailureHookForTesting([&](std::size_t bytes) {
+      if (!program.os.Bordered() && !program.os.Visible())
+        seen.push_back({bytes, program.os.OuterWidth(), program.os.OuterHeight()});
+      return false;
     });
     program.Start(dir.Path());
     gfx::SetAllocationFailureHookForTesting({});
-    if (program.os.ErrorBoxes().empty()) {
-      EXPECT_EQ(program.os.OuterWidth(), 64);  // shaping made no more allocations
-      EXPECT_TRUE(program.os.Region().has_value());
-      continue;
-    }
+    ASSERT_TRUE(program.os.ErrorBoxes().empty());
+    all = seen;
+  }
+  // The mask before the size, the rectangles after it.
+  ASSERT_GE(all.size(), 2u);
+  EXPECT_EQ(all.front().bytes, maskBytes);
+  EXPECT_EQ(all.front().outerWidth, 290);
+  EXPECT_EQ(all.back().bytes, regionBytes);
+  EXPECT_EQ(all.back().outerWidth, 64);
+  EXPECT_EQ(all.back().outerHeight, 48);
+
+  for (std::size_t failing = 1; failing <= all.size(); ++failing) {
+    SCOPED_TRACE(::testing::Message() << "allocation " << failing << " of " << all[failing - 1].bytes << " bytes");
+    Program program;
+    std::size_t count = 0;
+    gfx::SetAllocationFailureHookForTesting([&](std::size_t) {
+      return !program.os.Bordered() && !program.os.Visible() && ++count == failing;
+    });
+    program.Start(dir.Path());
+    gfx::SetAllocationFailureHookForTesting({});
+    ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
     EXPECT_EQ(program.os.ErrorBoxes()[0].text, "Out of memory.");
     EXPECT_FALSE(program.os.Bordered());
-    EXPECT_EQ(program.os.OuterWidth(), 290);
-    EXPECT_EQ(program.os.OuterHeight(), 334);
+    EXPECT_EQ(program.os.OuterWidth(), all[failing - 1].outerWidth);
+    EXPECT_EQ(program.os.OuterHeight(), all[failing - 1].outerHeight);
     EXPECT_FALSE(program.os.Region().has_value());
     EXPECT_EQ(program.os.TimerInterval(), 0);
   }

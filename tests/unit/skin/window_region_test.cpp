@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,23 @@ TEST(OpaqueRuns, OtherFormatsAgreeWithTheirDisplayColours) {
     skin.SetPixel(3, 1, kMagenta);
     EXPECT_EQ(skin::OpaqueRuns(skin), (Rects{{1, 0, 3, 1}, {0, 1, 3, 1}}));
   }
+}
+
+TEST(SkinMask, HoldsOneByteAPixelZeroOnlyWhereTheSkinIsMagenta) {
+  const gfx::Bitmap mask = skin::MakeMask(SkinFrom({"#.a", "..b"}), 3, 2);
+  ASSERT_EQ(mask.Format(), gfx::PixelFormat::Indexed8);
+  EXPECT_EQ(std::vector<std::uint8_t>(mask.Row(0), mask.Row(0) + 3), (std::vector<std::uint8_t>{1, 0, 1}));
+  EXPECT_EQ(std::vector<std::uint8_t>(mask.Row(1), mask.Row(1) + 3), (std::vector<std::uint8_t>{0, 0, 1}));
+}
+
+// The window may be larger than the skin picture (an empty skin keeps the
+// control's initial size): what the skin does not cover is opaque, and no
+// pixel outside the picture is read.
+TEST(SkinMask, TheWindowBeyondTheSkinIsOpaque) {
+  EXPECT_EQ(skin::MaskRuns(skin::MakeMask(SkinFrom({"#."}), 3, 2)),
+            (Rects{{0, 0, 1, 1}, {2, 0, 1, 1}, {0, 1, 3, 1}}));
+  EXPECT_EQ(skin::MaskRuns(skin::MakeMask(gfx::Bitmap(), 4, 2)), (Rects{{0, 0, 4, 1}, {0, 1, 4, 1}}));
+  EXPECT_TRUE(skin::MaskRuns(skin::MakeMask(SkinFrom({"##"}), 0, 5)).empty());
 }
 
 }  // namespace
