@@ -54,6 +54,13 @@ ApplicationWindow::~ApplicationWindow() {
   }
 }
 
+void ApplicationWindow::LeaveToProcessEnd() {
+  if (window_ == nullptr) return;
+  ::SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+  window_ = nullptr;
+  main_ = nullptr;
+}
+
 void ApplicationWindow::Show() {
   if (window_ != nullptr && !::IsWindowVisible(window_)) ::ShowWindow(window_, SW_SHOWNOACTIVATE);
 }

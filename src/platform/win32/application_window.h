@@ -26,6 +26,9 @@ class ApplicationWindow {
   void Show();
   // Minimises the program: the owned main window is hidden with it.
   void Minimize();
+  // The program is ending: the window is left for the system to destroy with
+  // the thread, and no longer calls on this object.
+  void LeaveToProcessEnd();
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

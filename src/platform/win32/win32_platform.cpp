@@ -34,7 +34,7 @@ std::string Win32Platform::ExecutablePath() {
 void Win32Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
                                      const std::string& caption, EventSink& sink) {
   window_.reset();
-  if (!application_) application_ = std::make_unique<ApplicationWindow>(title_);
+  if (!application_ || application_->Handle() == nullptr) application_ = std::make_unique<ApplicationWindow>(title_);
   window_ = std::make_unique<MainWindow>(left, top, outerWidth, outerHeight, caption,
                                          application_->Handle(), sink);
   application_->SetMainWindow(window_->Handle());
@@ -90,10 +90,18 @@ void Win32Platform::StartTimer(int intervalMs) {
 }
 
 void Win32Platform::RunEventLoop() {
-  if (!WindowAlive()) return;
   MSG message{};
+  if (!WindowAlive()) {
+    // A window closed while pending events were handled has left its quit
+    // message for this loop. Taken here, or it would stay in the thread's
+    // queue and end the next modal loop at once: a message box shown later
+    // would close before anyone saw it.
+    if (::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) LeaveApplicationWindowToProcessEnd();
+    return;
+  }
   if (!folderWatch_) {
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message, window_.get());
+    LeaveApplicationWindowToProcessEnd();
     return;
   }
   // With a watched folder the loop waits on its notification too.
@@ -105,10 +113,23 @@ void Win32Platform::RunEventLoop() {
       continue;
     }
     while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) return;
+      if (message.message == WM_QUIT) {
+        LeaveApplicationWindowToProcessEnd();
+        return;
+      }
       Dispatch(message, window_.get());
     }
   }
+}
+
+void Win32Platform::LeaveApplicationWindowToProcessEnd() {
+  // The main window has closed, so the program is ending. Hiding or
+  // destroying a visible top-level window makes Wine's X11 driver wait for the
+  // window manager to confirm it withdrawn, up to 2 s when there is none; the
+  // main window's own close waits so already. The application window goes
+  // with the process instead, as the system destroys a thread's windows when
+  // it ends, and its task bar button stays until then.
+  if (application_) application_->LeaveToProcessEnd();
 }
 
 void Win32Platform::WatchFolder(const std::string& utf8Path) {

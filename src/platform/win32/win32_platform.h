@@ -41,6 +41,8 @@ class Win32Platform final : public Platform {
 
  private:
   bool WindowAlive() const;
+  // Once the event loop has ended on the main window's close.
+  void LeaveApplicationWindowToProcessEnd();
   // Delivers a change of the watched folder, when one has come.
   bool DeliverFolderChange();
 

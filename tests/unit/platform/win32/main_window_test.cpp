@@ -425,6 +425,21 @@ TEST_F(Win32ErrorBoxTest, ABoxBeforeTheWindowIsShownStandsAlone) {
   EXPECT_EQ(probe.owner, nullptr);
 }
 
+// A window closed while pending events are handled leaves its quit message for
+// the event loop, which must take it even though the window is gone already:
+// left in the queue it would end the next modal loop at once, and a box shown
+// afterwards (here, or in the next test on this thread) would close unseen.
+TEST_F(Win32ErrorBoxTest, ABoxAfterTheLoopHasEndedOnAClosedWindowStaysUntilAnswered) {
+  ::PostMessageW(window_, WM_CLOSE, 0, 0);
+  platform_.HandlePendingEvents();
+  ASSERT_EQ(sink_.destroys, 1);
+  platform_.RunEventLoop();
+  MSG quit{};
+  EXPECT_FALSE(::PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) << "the quit message was left";
+  const BoxProbe probe = Show("Miniview", "Out of memory.", 0);
+  EXPECT_NE(probe.box, nullptr) << "the box closed before it was seen";
+}
+
 TEST(Win32Platform, ExecutablePathIsTheRunningProgram) {
   platform::win32::Win32Platform platform;
   const std::string path = platform.ExecutablePath();
