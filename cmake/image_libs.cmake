@@ -26,12 +26,17 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   foreach(name IN LISTS image_lib_names)
     list(APPEND image_lib_files ${image_libs_prefix}/lib/lib${name}.a)
   endforeach()
+  set(image_lib_notices zlib libpng libwebp libwebp-PATENTS)
+  set(image_lib_notice_files)
+  foreach(name IN LISTS image_lib_notices)
+    list(APPEND image_lib_notice_files ${MINIVIEW_IMAGE_LIBS_LICENSES}/${name}.txt)
+  endforeach()
   set(build_script ${PROJECT_SOURCE_DIR}/scripts/windows_image_libs.sh)
   # The script fetches once and builds again only what changed; it runs when
   # it or the toolchain file is newer than its last run.
   add_custom_command(
     OUTPUT ${image_libs_dir}/built.stamp
-    BYPRODUCTS ${image_lib_files}
+    BYPRODUCTS ${image_lib_files} ${image_lib_notice_files}
     COMMAND ${build_script} ${image_libs_dir} ${CMAKE_TOOLCHAIN_FILE}
     COMMAND ${CMAKE_COMMAND} -E touch ${image_libs_dir}/built.stamp
     DEPENDS ${build_script} ${CMAKE_TOOLCHAIN_FILE}
@@ -46,6 +51,16 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   target_include_directories(miniview_image_libs SYSTEM INTERFACE ${image_libs_prefix}/include)
   target_link_libraries(miniview_image_libs INTERFACE ${image_lib_files} ${MINIVIEW_MINGW_ZLIB})
   add_dependencies(miniview_image_libs windows_image_libs)
+
+  # Their licences go with miniview-skin.exe, in the zip's THIRD-PARTY.txt.
+  if(COMMAND miniview_third_party_notice)
+    foreach(name IN ITEMS zlib libpng libwebp)
+      miniview_third_party_notice(NAME "${name} (in miniview-skin.exe)"
+        FILE ${MINIVIEW_IMAGE_LIBS_LICENSES}/${name}.txt DEPENDS windows_image_libs)
+    endforeach()
+    miniview_third_party_notice(NAME "libwebp: additional IP rights grant (patents)"
+      FILE ${MINIVIEW_IMAGE_LIBS_LICENSES}/libwebp-PATENTS.txt DEPENDS windows_image_libs)
+  endif()
 elseif(NOT CMAKE_CROSSCOMPILING)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(MINIVIEW_IMAGE_LIBS IMPORTED_TARGET GLOBAL libpng libwebp libwebpmux libwebpdemux)

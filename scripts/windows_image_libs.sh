@@ -11,8 +11,8 @@
 #   downloads/  the source packages as fetched (.dsc, .orig.tar, .debian.tar)
 #   src/NAME    each package unpacked with Debian's patches applied
 #   prefix/     include/ and lib/ of the built libraries
-#   licenses/   zlib.txt, libpng.txt, libwebp.txt, libwebp-PATENTS.txt, and
-#               versions.txt naming the source package versions built
+#   licenses/   zlib.txt, libpng.txt, libwebp.txt, libwebp-PATENTS.txt: each
+#               names the package and version it came from, then its licence
 #
 # The machine's apt configuration is only read, never changed. apt checks the
 # archive's Release signature against Debian's keyring and every downloaded
@@ -177,22 +177,29 @@ build_library() {
   echo "$want" >"$stamp"
 }
 
+# notice NAME ORIGIN TEXT_FILE: licenses/NAME.txt, one line naming the Debian
+# package the library came from, then its licence text as it stands.
+notice() {
+  { echo "$2"; echo; cat "$3"; } >"$out/licenses/$1.txt"
+}
+
 copy_licenses() {
-  local dir=$out/licenses
-  rm -rf "$dir"
-  mkdir -p "$dir"
+  local zlib_version
+  zlib_version=$(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)
+  rm -rf "$out/licenses"
+  mkdir -p "$out/licenses"
   # zlib's licence is the opening comment of its header (upstream's LICENSE
   # file is cut from it the same way).
-  sed -n '/Copyright (C)/,/madler@/p' "$mingw_root/include/zlib.h" | sed 's/^  //' >"$dir/zlib.txt"
-  [[ -s "$dir/zlib.txt" ]] || fail "no licence text in $mingw_root/include/zlib.h"
-  cp "$out/src/libpng1.6/LICENSE" "$dir/libpng.txt"
-  cp "$out/src/libwebp/COPYING" "$dir/libwebp.txt"
-  cp "$out/src/libwebp/PATENTS" "$dir/libwebp-PATENTS.txt"
-  {
-    echo "zlib    Debian package libz-mingw-w64-dev $(dpkg-query -W -f='${Version}' libz-mingw-w64-dev)"
-    echo "libpng  Debian source package libpng1.6 $(cat "$out/src/libpng1.6.version")"
-    echo "libwebp Debian source package libwebp $(cat "$out/src/libwebp.version")"
-  } >"$dir/versions.txt"
+  sed -n '/Copyright (C)/,/madler@/p' "$mingw_root/include/zlib.h" | sed 's/^  //' >"$out/zlib-licence"
+  [[ -s "$out/zlib-licence" ]] || fail "no licence text in $mingw_root/include/zlib.h"
+  notice zlib "From Debian's package libz-mingw-w64-dev $zlib_version." "$out/zlib-licence"
+  rm "$out/zlib-licence"
+  notice libpng "From Debian's source package libpng1.6 $(cat "$out/src/libpng1.6.version")." \
+    "$out/src/libpng1.6/LICENSE"
+  notice libwebp "From Debian's source package libwebp $(cat "$out/src/libwebp.version")." \
+    "$out/src/libwebp/COPYING"
+  notice libwebp-PATENTS "From Debian's source package libwebp $(cat "$out/src/libwebp.version")." \
+    "$out/src/libwebp/PATENTS"
 }
 
 mkdir -p "$out/build"

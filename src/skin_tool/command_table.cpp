@@ -2,6 +2,7 @@
 // is a file of its own with its run function, declared and listed here.
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "command.h"
 
@@ -15,6 +16,16 @@ int RunWatch(std::span<const std::string> args);
 
 namespace {
 
+// A build without libpng and libwebp (./run.sh installs neither) says so in
+// --help instead of listing what it cannot do.
+#if MINIVIEW_SKIN_RENDER
+constexpr std::string_view kRenderSummary =
+    "write what the window shows: OUT.png (one frame) or OUT.webp (an animation)";
+#else
+constexpr std::string_view kRenderSummary =
+    "not in this build: it was built without libpng and libwebp, so it writes no PNG or WebP";
+#endif
+
 constexpr Command kCommands[] = {
     {"new", "new DIR [--from SET]",
      "make DIR a new skin from an installed sample set (or a set folder's path), with the program beside it, ready "
@@ -25,8 +36,7 @@ constexpr Command kCommands[] = {
      "program's files in DIR, then check it",
      RunImport},
     {"check", "check DIR", "report everything the program would find wrong with the skin in DIR", RunCheck},
-    {"render", "render DIR -o OUT [--frames N] [--keys TIMELINE]",
-     "write what the window shows: OUT.png (one frame) or OUT.webp (an animation)", RunRender},
+    {"render", "render DIR -o OUT [--frames N] [--keys TIMELINE]", kRenderSummary, RunRender},
     {"watch", "watch DIR", "show the skin in DIR and reload it whenever one of its files changes", RunWatch},
 };
 

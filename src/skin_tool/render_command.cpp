@@ -54,7 +54,7 @@ int RunRender(std::span<const std::string> args) {
   return kExitOk;
 #else
   line.IntValue("--frames", 1, 1, kMaxFrames);
-  throw UsageError("render: this build writes no PNG or WebP (no libpng or libwebp for it); render with the Linux build");
+  throw UsageError("render: this build writes no PNG or WebP (it was built without libpng and libwebp)");
 #endif
 }
 
