@@ -53,14 +53,12 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   add_dependencies(miniview_image_libs windows_image_libs)
 
   # Their licences go with miniview-skin.exe, in the zip's THIRD-PARTY.txt.
-  if(COMMAND miniview_third_party_notice)
-    foreach(name IN ITEMS zlib libpng libwebp)
-      miniview_third_party_notice(NAME "${name} (in miniview-skin.exe)"
-        FILE ${MINIVIEW_IMAGE_LIBS_LICENSES}/${name}.txt DEPENDS windows_image_libs)
-    endforeach()
-    miniview_third_party_notice(NAME "libwebp: additional IP rights grant (patents)"
-      FILE ${MINIVIEW_IMAGE_LIBS_LICENSES}/libwebp-PATENTS.txt DEPENDS windows_image_libs)
-  endif()
+  foreach(name IN ITEMS zlib libpng libwebp)
+    miniview_third_party_notice(NAME "${name}"
+      FILE ${MINIVIEW_IMAGE_LIBS_LICENSES}/${name}.txt DEPENDS windows_image_libs)
+  endforeach()
+  miniview_third_party_notice(NAME "libwebp: additional IP rights grant (patents)"
+    FILE ${MINIVIEW_IMAGE_LIBS_LICENSES}/libwebp-PATENTS.txt DEPENDS windows_image_libs)
 elseif(NOT CMAKE_CROSSCOMPILING)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(MINIVIEW_IMAGE_LIBS IMPORTED_TARGET GLOBAL libpng libwebp libwebpmux libwebpdemux)

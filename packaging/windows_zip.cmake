@@ -50,12 +50,20 @@ if(NOT EXISTS ${mingw_copyright} OR NOT EXISTS ${gcc_copyright})
   message(FATAL_ERROR "The MinGW-w64 runtime's and GCC's licence texts are missing: "
                       "${mingw_copyright}, ${gcc_copyright}")
 endif()
+# What the build registered before here is miniview-skin.exe's alone (its
+# picture libraries): those notices go after the two runtimes', as the
+# file's opening says.
+get_property(skin_tool_notices GLOBAL PROPERTY MINIVIEW_THIRD_PARTY_NAMES)
 miniview_third_party_notice(NAME "MinGW-w64 runtime and winpthreads" FILE ${mingw_copyright})
 # libgcc and libstdc++ are GPL-3 with this exception, which lets a program
 # compiled with GCC carry them under its own terms.
 miniview_third_party_notice(NAME "GCC runtime libraries (libgcc, libstdc++): GPL-3 with the GCC Runtime Library Exception"
   FILE ${gcc_copyright} FROM "GCC RUNTIME LIBRARY EXCEPTION" TO "requirements of the license of GCC.")
 get_property(notice_names GLOBAL PROPERTY MINIVIEW_THIRD_PARTY_NAMES)
+if(skin_tool_notices)
+  list(REMOVE_ITEM notice_names ${skin_tool_notices})
+  list(APPEND notice_names ${skin_tool_notices})
+endif()
 get_property(notice_depends GLOBAL PROPERTY MINIVIEW_THIRD_PARTY_DEPENDS)
 set(notice_manifest "set(notice_names [==[${notice_names}]==])\n")
 foreach(name IN LISTS notice_names)

@@ -215,7 +215,8 @@ if [[ -n "$zip" ]]; then
   for f in README.txt LICENSE.txt THIRD-PARTY.txt; do
     [[ -f "$sets/$f" ]] && grep -q $'[^\r]$\|^$' "$sets/$f" && fail "miniview/$f has lines without CR LF"
   done
-  for notice in MinGW-w64 winpthreads "GCC Runtime Library Exception"; do
+  for notice in MinGW-w64 winpthreads "GCC Runtime Library Exception" \
+    "Jean-loup Gailly and Mark Adler" "PNG Reference Library License" "Copyright (c) 2010, Google Inc."; do
     grep -q "$notice" "$sets/THIRD-PARTY.txt" 2>/dev/null || fail "THIRD-PARTY.txt has no notice of $notice"
   done
   first_exe=""
@@ -234,6 +235,17 @@ if [[ -n "$zip" ]]; then
   else
     fail "the zip's miniview.exe showed no shaped window under Wine"; cat "$work/zip-e2e.log" >&2
   fi
+  # miniview-skin.exe needs nothing beside it: libpng and libwebp are linked in.
+  for shot in shot.png shot.webp; do
+    if [[ -f "$work/wine-template/system.reg" ]] &&
+       WINEPREFIX=$work/wine-template WINEDEBUG=-all \
+         wine "$sets/miniview-skin.exe" render "$sets/hloop" -o "$work/$shot" --frames 3 >"$work/zip-render.log" 2>&1 &&
+       file "$work/$shot" | grep -q 'PNG image data\|Web/P'; then
+      pass "the zip's miniview-skin.exe renders hloop to $shot under Wine"
+    else
+      fail "the zip's miniview-skin.exe rendered no $shot under Wine"; cat "$work/zip-render.log" >&2
+    fi
+  done
 fi
 
 echo "package test: $failures failed"
