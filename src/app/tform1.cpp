@@ -141,14 +141,22 @@ void TForm1::FrameTimerTick() {
   const viewport::ScenePlan plan = viewport::PlanScene({scene.Width(), scene.Height()}, screen.Width(),
                                                        screen.Height(), target, viewer.scrollMode,
                                                        viewer.sceneX, viewer.sceneY);
-  const viewport::FrameAction action = frames_.Decide(next, Seen(), viewport::CoversView(plan, target));
+  const bool covers = viewport::CoversView(plan, target);
+  const viewport::FrameAction action = frames_.Decide(next, Seen(), covers);
   const bool draw = action == viewport::FrameAction::Make || action == viewport::FrameAction::Compose;
 
   // The scene under the view window into the back buffer, then the loops move
   // the view on for the next frame.
   if (draw) {
+    // A frame that keeps pixels of the frames before it needs the last of
+    // them in the back buffer, also one the hidden window still owes.
+    const std::optional<viewport::FrameRecord::Debt> owed = frames_.Owing();
     frames_.Forget();
     PlaceBackBuffer();
+    if (!covers && owed && !owed->composed) {
+      ComposeScene(owed->inputs.sceneX, owed->inputs.sceneY);
+      DrawSprite(owed->inputs.spriteX, owed->inputs.spriteY);
+    }
     ComposeScene(next.sceneX, next.sceneY);
   }
   viewport::AdvanceLoop(viewer, sizes);

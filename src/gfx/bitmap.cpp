@@ -100,11 +100,9 @@ Bitmap::Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t
   const std::int64_t w = width > 0 ? width : 0;
   const std::int64_t h = height > 0 ? height : 0;
   const int bits = BitsPerPixel(format);
-  if (bits % 8 != 0) throw std::invalid_argument("a borrowed picture has whole bytes per pixel");
   if (w * h > kMaxPixels) throw std::invalid_argument("picture too large");
-  if (w * h > 0 &&
-      (pixels == nullptr || stride < static_cast<std::size_t>(w) * static_cast<std::size_t>(bits / 8) ||
-       stride % 4 != 0))
+  if (w * h > 0 && (pixels == nullptr ||
+                    stride * 8 < static_cast<std::size_t>(w) * static_cast<std::size_t>(bits) || stride % 4 != 0))
     throw std::invalid_argument("rows too short for the picture");
   data_ = Pixels(w * h > 0 ? pixels : nullptr, detail::PixelsDeleter{true, std::move(owner)});
   width_ = static_cast<int>(w);
@@ -158,10 +156,9 @@ Bitmap::Bitmap(const Bitmap& other)
     std::memcpy(data_.get(), other.data_.get(), stride_ * static_cast<std::size_t>(height_));
     return;
   }
-  // Only borrowed pictures have rows of another length, and they have whole
-  // bytes per pixel.
+  // Only borrowed pictures have rows of another length.
   const std::size_t rowBytes =
-      static_cast<std::size_t>(width_) * static_cast<std::size_t>(BitsPerPixel(format_) / 8);
+      (static_cast<std::size_t>(width_) * static_cast<std::size_t>(BitsPerPixel(format_)) + 7) / 8;
   for (int y = 0; y < height_; ++y)
     std::memcpy(data_.get() + static_cast<std::size_t>(y) * stride_, other.Row(y), rowBytes);
 }

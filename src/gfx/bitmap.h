@@ -101,8 +101,8 @@ class Bitmap {
 
   // A picture over pixel memory that `owner` keeps alive (a surface that the
   // platform shows straight from memory of its own): rows of `stride` bytes
-  // from `pixels`, left as they are; display format unless told otherwise
-  // (whole bytes per pixel only). Throws std::invalid_argument when the rows
+  // from `pixels`, left as they are; display format unless told otherwise.
+  // Throws std::invalid_argument when the rows
   // cannot hold the width or the picture passes kMaxPixels.
   struct Borrowed {};
   Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels,

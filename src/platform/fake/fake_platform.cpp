@@ -281,6 +281,17 @@ void FakePlatform::CloseWindow() {
   sink_->OnDestroy();
 }
 
+void FakePlatform::SetSeen(bool seen) {
+  if (sink_ == nullptr || destroyed_) return;
+  sink_->OnVisibilityChanged(seen);
+  if (seen) InvalidateAll();
+}
+
+void FakePlatform::QueueExpose(const gfx::Rect& rect) {
+  shown_.FillRect(rect, gfx::kBlack);
+  invalid_.push_back(rect);
+}
+
 void FakePlatform::InvalidateAll() {
   invalid_.push_back({0, 0, outerWidth_, outerHeight_});
 }

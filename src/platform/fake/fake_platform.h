@@ -110,6 +110,14 @@ class FakePlatform : public Platform {
   void QueueMouseDown(MouseButton button, int x, int y);
   void QueueMouseMove(int x, int y);
   void QueueMouseUp(MouseButton button, int x, int y);
+  // The desktop hides the window (minimised, unmapped or wholly covered:
+  // false) or shows it again (true): the sink hears of it at once, and a
+  // window seen again is then painted whole, as a desktop exposes it.
+  void SetSeen(bool seen);
+  // The desktop lost what the window showed in rect (client coordinates):
+  // those shown pixels turn black until the window paints them again, with
+  // the queued events.
+  void QueueExpose(const gfx::Rect& rect);
   // A change in the watched folder, delivered with the queued events.
   void QueueFolderChanged() { folderChanges_ += 1; }
   const std::string& WatchedFolder() const { return watchedFolder_; }

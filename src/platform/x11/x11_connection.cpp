@@ -46,6 +46,7 @@ Atoms::Atoms(Display* d) {
   const std::pair<const char*, Atom*> wanted[] = {
       {"WM_PROTOCOLS", &wmProtocols},
       {"WM_DELETE_WINDOW", &wmDeleteWindow},
+      {"WM_STATE", &wmState},
       {"_MOTIF_WM_HINTS", &motifWmHints},
       {"_NET_WM_NAME", &netWmName},
       {"UTF8_STRING", &utf8String},

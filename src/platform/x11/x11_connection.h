@@ -23,6 +23,7 @@ struct Atoms {
   explicit Atoms(Display* display);
   Atom wmProtocols = None;
   Atom wmDeleteWindow = None;
+  Atom wmState = None;
   Atom motifWmHints = None;
   Atom netWmName = None;
   Atom utf8String = None;

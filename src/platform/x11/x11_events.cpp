@@ -271,16 +271,29 @@ void X11Platform::DispatchMain(XEvent& event) {
           frame_ = *extents;
           ApplyClientSize();
         }
+      } else if (event.xproperty.atom == atoms_.wmState) {
+        // The window manager's word on the window: 3 is iconic (minimised).
+        const auto state = ReadProperty32(dpy_, window_, atoms_.wmState, atoms_.wmState, 1);
+        iconic_ = state && !state->empty() && (*state)[0] == IconicState;
+        ReportSeen();
       }
+      break;
+    case VisibilityNotify:
+      obscured_ = event.xvisibility.state == VisibilityFullyObscured;
+      ReportSeen();
       break;
     case MapNotify:
       mapped_ = true;
+      everMapped_ = true;
+      // The frame the window owes comes first, then the whole window is painted.
+      ReportSeen();
       Invalidate({0, 0, kMaxCoordinate, kMaxCoordinate});
       // Nobody else hands out the keyboard when no window manager runs.
       if (!wmPresent_) XSetInputFocus(dpy_, window_, RevertToParent, CurrentTime);
       break;
     case UnmapNotify:
       mapped_ = false;
+      ReportSeen();
       break;
     case DestroyNotify:
       if (event.xdestroywindow.window == window_ && !destroyed_) {
@@ -291,6 +304,15 @@ void X11Platform::DispatchMain(XEvent& event) {
     default:
       break;
   }
+}
+
+void X11Platform::ReportSeen() {
+  // Until the window is first shown nothing is said: it starts out seen.
+  const bool seen = !everMapped_ || (mapped_ && !iconic_ && !obscured_);
+  if (seen == seen_ || !sink_ || destroyed_) return;
+  seen_ = seen;
+  HandlerScope scope(handlerDepth_);
+  sink_->OnVisibilityChanged(seen);
 }
 
 void X11Platform::RequestClose() {

@@ -77,6 +77,8 @@ class X11Platform final : public Platform {
   void RequestClose();
   void Close();
   void PositionReported(gfx::Point outer);
+  // Tells the sink when whether the window can be seen has changed.
+  void ReportSeen();
   // Delivers a change of the watched folder, when one has come.
   bool DeliverFolderChange();
 
@@ -113,6 +115,12 @@ class X11Platform final : public Platform {
   bool bordered_ = true;
   bool reparented_ = false;
   bool mapped_ = false;
+  // Whether anyone can see the window: it has been mapped, is mapped now, is
+  // not iconic (WM_STATE) and not wholly covered (VisibilityNotify).
+  bool everMapped_ = false;
+  bool iconic_ = false;
+  bool obscured_ = false;
+  bool seen_ = true;  // as the sink last heard
   FrameExtents frame_;
 
   KeyState keys_;

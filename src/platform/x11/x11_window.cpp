@@ -157,7 +157,7 @@ void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerH
   attrs.background_pixmap = None;  // every pixel comes from the form's surface
   attrs.border_pixel = 0;
   attrs.colormap = colormap_;
-  attrs.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+  attrs.event_mask = ExposureMask | VisibilityChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
                      ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
                      FocusChangeMask | PropertyChangeMask;
   window_ = XCreateWindow(dpy_, root_, left, top, static_cast<unsigned>(ClampSize(outerWidth)),

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -90,6 +92,72 @@ TEST(BorrowedPixels, RowsTooShortOrNoPixelsAreRefused) {
   // No pixels at all need no memory.
   const gfx::Bitmap none(gfx::Bitmap::Borrowed{}, 0, 3, 0, nullptr, nullptr);
   EXPECT_TRUE(none.Empty());
+}
+
+TEST(SharedPixels, APartSharesThePixelsAndOutlivesThePictureItCameFrom) {
+  std::optional<gfx::Bitmap> part;
+  {
+    gfx::Bitmap whole = gfx::Bitmap(8, 6).InSharedMemory();
+    whole.FillRect({0, 0, 8, 6}, gfx::kWhite);
+    part = whole.SharedPart({2, 1, 4, 3});
+    ASSERT_TRUE(part.has_value());
+    part->FillRect({0, 0, 4, 3}, gfx::kBlack);
+    EXPECT_EQ(whole.PixelAt(2, 1), gfx::kBlack);
+    EXPECT_EQ(whole.PixelAt(5, 3), gfx::kBlack);
+    EXPECT_EQ(whole.PixelAt(6, 3), gfx::kWhite);
+    EXPECT_EQ(whole.PixelAt(2, 4), gfx::kWhite);
+    // A copy of the part owns rows of its own width.
+    const gfx::Bitmap copy = *part;
+    EXPECT_FALSE(copy.SharesPixelsWith(*part));
+    EXPECT_EQ(copy.PixelAt(3, 2), gfx::kBlack);
+    EXPECT_TRUE(whole.SharedPart({0, 0, 8, 6})->SharesPixelsWith(whole));
+  }
+  EXPECT_EQ(part->PixelAt(3, 2), gfx::kBlack);  // still there
+}
+
+TEST(SharedPixels, OnlySharedMemoryWholeBytesAndRectanglesInsideGiveParts) {
+  const gfx::Bitmap plain(8, 6);
+  EXPECT_FALSE(plain.SharedPart({0, 0, 4, 4}).has_value());
+  const gfx::Bitmap shared = plain.InSharedMemory();
+  EXPECT_FALSE(shared.SharedPart({5, 0, 4, 4}).has_value());
+  EXPECT_FALSE(shared.SharedPart({0, 0, 0, 4}).has_value());
+  const gfx::Bitmap oneBit = gfx::Bitmap(8, 6, gfx::PixelFormat::Indexed1, {gfx::kBlack, gfx::kWhite}).InSharedMemory();
+  EXPECT_FALSE(oneBit.SharedPart({0, 0, 8, 6}).has_value());
+  const gfx::Bitmap eightBit =
+      gfx::Bitmap(8, 6, gfx::PixelFormat::Indexed8, {gfx::kBlack, gfx::kWhite}).InSharedMemory();
+  const std::optional<gfx::Bitmap> part = eightBit.SharedPart({1, 1, 3, 3});
+  ASSERT_TRUE(part.has_value());
+  EXPECT_EQ(part->Format(), gfx::PixelFormat::Indexed8);
+  EXPECT_EQ(part->Palette(), eightBit.Palette());
+}
+
+TEST(SharedPixels, StampChangesWithEveryWriteAndOnlyThen) {
+  gfx::Bitmap picture = gfx::Bitmap(4, 4).InSharedMemory();
+  const gfx::Bitmap source(4, 4);
+  const auto before = picture.Stamp();
+  EXPECT_EQ(picture.PixelAt(1, 1), gfx::kBlack);
+  static_cast<void>(std::as_const(picture).Row(0));
+  EXPECT_EQ(picture.Stamp(), before);
+  const std::vector<std::function<void(gfx::Bitmap&)>> writes{
+      [](gfx::Bitmap& b) { b.SetPixel(0, 0, gfx::kWhite); },
+      [](gfx::Bitmap& b) { b.FillRect({0, 0, 2, 2}, gfx::kWhite); },
+      [&](gfx::Bitmap& b) { b.CopyRect({0, 0, 2, 2}, source, {0, 0, 2, 2}); },
+      [&](gfx::Bitmap& b) { b.KeyedCopy({0, 0, 2, 2}, source, {0, 0, 2, 2}, gfx::kKeyColour); },
+      [&](gfx::Bitmap& b) { b.BrushCopy({0, 0, 2, 2}, source, {0, 0, 2, 2}, gfx::kKeyColour, gfx::kWhite); },
+      [](gfx::Bitmap& b) { b.Row(1)[0] = 1; },
+  };
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    const auto stamp = picture.Stamp();
+    writes[i](picture);
+    EXPECT_NE(picture.Stamp(), stamp) << i;
+  }
+  // Copying pixels onto themselves writes nothing.
+  const auto stamp = picture.Stamp();
+  const gfx::Bitmap same = *picture.SharedPart({0, 0, 4, 4});
+  picture.CopyRect({0, 0, 4, 4}, same, {0, 0, 4, 4});
+  EXPECT_EQ(picture.Stamp(), stamp);
+  // Another picture never has a stamp this one had.
+  EXPECT_NE(gfx::Bitmap(4, 4).Stamp(), stamp);
 }
 
 }  // namespace
