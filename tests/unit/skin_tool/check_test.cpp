@@ -3,6 +3,7 @@
 // set and absent from the good one; the sample sets pass clean.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -454,8 +455,10 @@ gfx::Bitmap SkinWithBlackCorner() {
 
 std::uint8_t CornerAlpha(int x, int y) { return x >= 54 && y >= 38 ? 0 : 255; }
 
+// Only ever shortens (erase, not resize: GCC's MinGW build cannot see that
+// and warns of a huge fill).
 std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t keep) {
-  bytes.resize(keep);
+  if (keep < bytes.size()) bytes.erase(bytes.begin() + static_cast<std::ptrdiff_t>(keep), bytes.end());
   return bytes;
 }
 
