@@ -1,6 +1,9 @@
 #include "input_picture.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <exception>
 
 #include "base/file_bytes.h"
@@ -61,29 +64,54 @@ InputPicture DecodeBmp(std::span<const std::uint8_t> bytes) {
   return out;
 }
 
-InputPicture ReadInputPicture(const std::string& path) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = base::ReadFileBytes(path);
-  } catch (const std::exception&) {
-    throw InputPictureError("cannot read " + path);
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+const char* KindName(PictureKind kind) {
+  switch (kind) {
+    case PictureKind::Png: return "PNG";
+    case PictureKind::Webp: return "WebP";
+    default: return "BMP";
   }
-  const PictureKind kind = KindOf(bytes);
+}
+
+}  // namespace
+
+InputPicture ReadInputPicture(const std::string& path) {
+  // The first bytes tell the kind; a PNG is then decoded as it is read.
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  std::uint8_t start[16] = {};
+  const std::size_t got = file ? std::fread(start, 1, sizeof start, file.get()) : 0;
+  if (!file || std::ferror(file.get())) throw InputPictureError("cannot read " + path);
+  const PictureKind kind = KindOf(std::span<const std::uint8_t>(start, got));
   if (kind == PictureKind::Other) throw InputPictureError(path + " is not a PNG, WebP or BMP picture");
   if ((kind == PictureKind::Png || kind == PictureKind::Webp) && !HaveLibraryDecoders()) {
     throw InputPictureError(path + ": this build reads BMP pictures only (it has no libpng or libwebp)");
   }
   try {
-    switch (kind) {
-      case PictureKind::Png: return DecodePng(bytes);
-      case PictureKind::Webp: return DecodeWebp(bytes);
-      default: return DecodeBmp(bytes);
+    if (kind == PictureKind::Png) {
+      std::rewind(file.get());
+      return DecodePngFile(file.get());
     }
+    file.reset();
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = base::ReadFileBytes(path);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception&) {
+      throw InputPictureError("cannot read " + path);
+    }
+    return kind == PictureKind::Webp ? DecodeWebp(bytes) : DecodeBmp(bytes);
+  } catch (const InputPictureError&) {
+    throw;
   } catch (const std::bad_alloc&) {
     throw InputPictureError(path + ": not enough memory to read it");
   } catch (const std::exception& failure) {
-    const char* what = kind == PictureKind::Png ? "PNG" : kind == PictureKind::Webp ? "WebP" : "BMP";
-    throw InputPictureError(path + ": cannot read it as " + std::string(what) + ": " + failure.what());
+    throw InputPictureError(path + ": cannot read it as " + std::string(KindName(kind)) + ": " + failure.what());
   }
 }
 

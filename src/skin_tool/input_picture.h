@@ -5,6 +5,7 @@
 // reads BMP only (HaveLibraryDecoders says which).
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,9 @@ InputPicture ReadInputPicture(const std::string& path);
 // True where PNG and WebP can be read (the build has libpng and libwebp).
 bool HaveLibraryDecoders();
 InputPicture DecodePng(std::span<const std::uint8_t> bytes);
+// The same, read from the file as it is decoded (a large picture is never in
+// memory twice).
+InputPicture DecodePngFile(std::FILE* file);
 InputPicture DecodeWebp(std::span<const std::uint8_t> bytes);
 // With the program's own BMP reader; a 32-bit file with a real alpha channel
 // gives that alpha, every other file is opaque.

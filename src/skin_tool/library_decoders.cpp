@@ -4,6 +4,7 @@
 #include <webp/decode.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,8 +17,9 @@ namespace {
 // Everything a PNG read changes lives here, on the heap, so that libpng's
 // longjmp out of a failure leaves nothing of the read half-done on the stack.
 struct PngRead {
-  std::span<const std::uint8_t> bytes;
+  std::span<const std::uint8_t> bytes;  // read from memory,
   std::size_t at = 0;
+  std::FILE* file = nullptr;            // or from a file, as libpng asks
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::string error;
@@ -37,6 +39,10 @@ void PngWarning(png_structp, png_const_charp) {}
 
 void PngReadBytes(png_structp png, png_bytep data, png_size_t length) {
   PngRead& read = *static_cast<PngRead*>(png_get_io_ptr(png));
+  if (read.file != nullptr) {
+    if (std::fread(data, 1, length, read.file) != length) png_error(png, "the file ends early");
+    return;
+  }
   if (read.bytes.size() - read.at < length) png_error(png, "the file ends early");
   std::memcpy(data, read.bytes.data() + read.at, length);
   read.at += length;
@@ -129,6 +135,13 @@ bool HaveLibraryDecoders() { return true; }
 InputPicture DecodePng(std::span<const std::uint8_t> bytes) {
   auto read = std::make_unique<PngRead>();
   read->bytes = bytes;
+  if (!ReadPng(*read)) throw std::runtime_error(read->error);
+  return std::move(read->out);
+}
+
+InputPicture DecodePngFile(std::FILE* file) {
+  auto read = std::make_unique<PngRead>();
+  read->file = file;
   if (!ReadPng(*read)) throw std::runtime_error(read->error);
   return std::move(read->out);
 }

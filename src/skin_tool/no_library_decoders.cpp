@@ -9,6 +9,8 @@ bool HaveLibraryDecoders() { return false; }
 
 InputPicture DecodePng(std::span<const std::uint8_t>) { throw std::runtime_error("this build reads no PNG"); }
 
+InputPicture DecodePngFile(std::FILE*) { throw std::runtime_error("this build reads no PNG"); }
+
 InputPicture DecodeWebp(std::span<const std::uint8_t>) { throw std::runtime_error("this build reads no WebP"); }
 
 }  // namespace skin_tool

@@ -57,7 +57,7 @@ SkinCheck CheckSkin(const std::string& skinDir) {
   }
   const bool allRead = leaveUnread == std::array<bool, 4>{};
 
-  const app::StartupFiles files = app::ReadStartupFiles(skinDir, leaveUnread);
+  app::StartupFiles files = app::ReadStartupFiles(skinDir, leaveUnread);
   for (const app::StartupFailure& failure : files.failures) {
     check.findings.push_back({app::AssetFileName(failure.file), failure.line, Severity::Error,
                               SafeMessage(failure, files), {}});
@@ -69,6 +69,11 @@ SkinCheck CheckSkin(const std::string& skinDir) {
                                      file == app::AssetFile::Skin || file == app::AssetFile::Sprite)) {
       check.findings.push_back(std::move(*warning));
     }
+  }
+  // From here on only whether a picture is empty counts: the pixels go before
+  // start-up reads the set again, so a large set is not held twice.
+  for (auto& picture : files.pictures) {
+    if (picture && !picture->Empty()) picture = gfx::Bitmap(1, 1);
   }
   if (files.failures.empty() && allRead) {
     const StartedSet set = StartSet(skinDir);
