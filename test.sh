@@ -4,8 +4,9 @@
 #   asan (AddressSanitizer + UndefinedBehaviorSanitizer): unit tests, clean exit
 #   mingw (Windows, MinGW-w64): unit and end-to-end tests under Wine
 #   fuzz (clang, libFuzzer): a short run of each fuzz target
-#   package: the Debian package linted, unpacked and run; the Windows zip
-#     unpacked and run under Wine (when the mingw stage made it)
+#   package: the Debian package linted, packed twice alike, unpacked and run;
+#     the Windows zip unpacked and run under Wine, and the installer installed,
+#     run and uninstalled under Wine (when the mingw stage made them)
 # Set MINIVIEW_SKIP to a space-separated list of stages to leave out
 # (native asan mingw fuzz package) when iterating locally.
 set -euo pipefail
@@ -18,6 +19,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 skip=" ${MINIVIEW_SKIP:-} "
 failed=()
 windows_zip=""
+windows_msi=""
 
 stage() { [[ "$skip" != *" $1 "* ]]; }
 banner() { printf '\n=== %s ===\n' "$*"; }
@@ -82,6 +84,11 @@ if stage mingw; then
   else
     failed+=("Windows zip")
   fi
+  if cmake --build --preset mingw --target package_msi; then
+    windows_msi=$(ls build/mingw/miniview-*-windows.msi | head -n1)
+  else
+    failed+=("Windows installer")
+  fi
   banner "Windows tests under Wine"
   # Wine draws its windows on X: the backend's window tests get a display of
   # their own (the end-to-end runs start theirs).
@@ -112,7 +119,12 @@ if stage package; then
   # The package needs the native build; its checks use the end-to-end driver.
   cmake --preset native >/dev/null
   if cmake --build --preset native -j "$jobs" --target package_deb e2e_tests; then
-    tests/package/package_test.sh build/native ${windows_zip:+"$windows_zip"} || failed+=("package tests")
+    package_args=(build/native)
+    if [[ -n "$windows_zip" ]]; then
+      package_args+=("$windows_zip")
+      [[ -n "$windows_msi" ]] && package_args+=("$windows_msi")
+    fi
+    tests/package/package_test.sh "${package_args[@]}" || failed+=("package tests")
   else
     failed+=("Debian package")
   fi

@@ -130,3 +130,4 @@ add_custom_command(
   COMMENT "Packing miniview-${PROJECT_VERSION}-windows.zip"
   VERBATIM)
 add_custom_target(package_zip DEPENDS ${package_zip})
+include(windows_installer.cmake)

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# package_test.sh NATIVE_BUILD [WINDOWS_ZIP]
+# package_test.sh NATIVE_BUILD [WINDOWS_ZIP [WINDOWS_MSI]]
 #
-# The packages as a user gets them, installed nowhere: the Debian package from
-# NATIVE_BUILD is linted, unpacked into a temporary root (dpkg-deb -x) and run
-# from there on a private Xvfb; the Windows zip, when given, is unpacked and a
-# set's miniview.exe run under Wine in a prefix of its own. Windows are found
-# by their class and process. Prints one line per failed check; the exit
-# status is the number of failed checks (0: all passed).
+# The packages as a user gets them: the Debian package from NATIVE_BUILD is
+# linted, packed again (it must come out the same), unpacked into a temporary
+# root (dpkg-deb -x) and run from there on a private Xvfb; the Windows zip,
+# when given, is unpacked and a set's miniview.exe run under Wine in a prefix
+# of its own; the Windows installer, when given, is installed into a Wine
+# prefix of its own over an older version of itself, its default set started
+# from where it went, and uninstalled again. Windows are found by their class
+# and process. Prints one line per failed check; the exit status is the
+# number of failed checks (0: all passed).
 set -uo pipefail
-[[ $# -ge 1 && $# -le 2 ]] || { echo "usage: package_test.sh NATIVE_BUILD [WINDOWS_ZIP]" >&2; exit 2; }
+[[ $# -ge 1 && $# -le 3 ]] || { echo "usage: package_test.sh NATIVE_BUILD [WINDOWS_ZIP [WINDOWS_MSI]]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 native=$(cd "$1" && pwd)
 zip=${2:-}
+msi=${3:-}
 driver=$native/tests/e2e/e2e_tests
 launcher=$here/../e2e/wine/launch_wine.sh
 
@@ -25,6 +29,7 @@ cleanup() {
   [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
   [[ -d "$work/wine-template" ]] && WINEPREFIX=$work/wine-template wineserver -k 2>/dev/null
+  [[ -d "$work/wine-msi" ]] && WINEPREFIX=$work/wine-msi wineserver -k 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -111,9 +116,11 @@ licence_in_tree=$(sed -n '/^Permission is hereby granted/,$p' "$here/../../LICEN
 grep -q "^Copyright: 2026 the miniview authors$" "$root/usr/share/doc/miniview/copyright" ||
   fail "the copyright file does not name the miniview authors as LICENSE does"
 
-# Packed again from the same tree, the package is the same to the byte.
-cp "$deb" "$work/first.deb"
-if cmake --build "$native" --target package_deb >"$work/repack.log" 2>&1; then
+# Packed twice from the same tree, the package is the same to the byte (the
+# package under test is packed anew first: its time stamps are the last
+# commit's, which may have come after it was built).
+if cmake --build "$native" --target package_deb >"$work/repack.log" 2>&1 && cp "$deb" "$work/first.deb" &&
+   cmake --build "$native" --target package_deb >>"$work/repack.log" 2>&1; then
   if cmp -s "$work/first.deb" "$deb"; then
     pass "package_deb packed twice gives the same bytes"
   else
@@ -163,7 +170,8 @@ stop_program() {
 }
 
 # /usr/bin/miniview from another folder opens the default set it links to.
-default_skin=$root/usr/lib/miniview/$(basename "$(dirname "$link")")/teste0.bmp
+default_set=$(basename "$(dirname "$link")")
+default_skin=$root/usr/lib/miniview/$default_set/teste0.bmp
 skin_size=$(bmp_size "$default_skin")
 (cd / && exec "$root/usr/bin/miniview") >"$work/miniview.log" 2>&1 &
 program_pid=$!
@@ -230,8 +238,8 @@ if [[ -n "$zip" ]]; then
   if "$here/../e2e/wine/boot_prefix.sh" "$work/wine-template" &&
      MINIVIEW_E2E_SAMPLES=$sets MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER=$launcher \
      MINIVIEW_WINE_TEMPLATE=$work/wine-template MINIVIEW_E2E_WM=none MINIVIEW_E2E_TIME_SCALE=3 \
-       "$driver" --gtest_filter='Outline.*/hloop' --gtest_brief=1 >"$work/zip-e2e.log" 2>&1; then
-    pass "the zip's hloop/miniview.exe shows its shaped window under Wine"
+       "$driver" --gtest_filter="Outline.*/$default_set" --gtest_brief=1 >"$work/zip-e2e.log" 2>&1; then
+    pass "the zip's $default_set/miniview.exe shows its shaped window under Wine"
   else
     fail "the zip's miniview.exe showed no shaped window under Wine"; cat "$work/zip-e2e.log" >&2
   fi
@@ -246,6 +254,97 @@ if [[ -n "$zip" ]]; then
       fail "the zip's miniview-skin.exe rendered no $shot under Wine"; cat "$work/zip-render.log" >&2
     fi
   done
+fi
+
+# --- the Windows installer, under Wine -----------------------------------------
+# wine_msi COMMAND...: runs COMMAND in the installer's prefix, without a
+# display (msiexec /qn shows nothing) and without Wine writing menu entries
+# for the desktop this test runs on; waits until the prefix is written back.
+wine_msi() {
+  env -u DISPLAY WINEPREFIX="$work/wine-msi" WINEDEBUG=-all WINEARCH=win64 \
+    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+  local status=$?
+  WINEPREFIX="$work/wine-msi" wineserver -w 2>/dev/null
+  return $status
+}
+# The files of the prefix, and every folder of ours, to compare before and after.
+prefix_files() {
+  (cd "$work/wine-msi/drive_c" && { find . -type f; find . -type d -iname '*miniview*'; } | sort)
+}
+if [[ -n "$msi" ]]; then
+  msi_tree=$(dirname "$msi")/packaging
+  msiinfo export "$msi" Property | tr -d '\r' >"$work/msi-properties.txt"
+  msi_property() { awk -F'\t' -v name="$1" '$1 == name { print $2 }' "$work/msi-properties.txt"; }
+  product_code=$(msi_property ProductCode)
+  msi_version=$(msi_property ProductVersion)
+  [[ "$(msi_property ARPPRODUCTICON)" == miniview.ico ]] || fail "the installer's uninstall entry has no icon (ARPPRODUCTICON)"
+  [[ -z "$(msi_property ALLUSERS)" ]] || fail "the installer installs for all users"
+  # Word count 10: compressed (2), no elevation needed (8).
+  msiinfo suminfo "$msi" | grep '^Source: 10 ' >/dev/null ||
+    fail "the installer asks for elevation or is not compressed: $(msiinfo suminfo "$msi" | grep '^Source')"
+  # An older version of the same installer, made from the build's own
+  # description, for the upgrade.
+  sed -e 's/ Version="[0-9.]*"/ Version="0.0.1"/' -e 's/Product Id="{[^}]*}"/Product Id="{00000000-0000-5000-8000-000000000001}"/' \
+    "$msi_tree/miniview.wxs" >"$work/older.wxs"
+  (cd "$msi_tree/stage" && wixl --arch x64 --output "$work/older.msi" "$work/older.wxs") >"$work/wixl.log" 2>&1 ||
+    { fail "wixl could not make an older installer"; cat "$work/wixl.log" >&2; }
+  uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+  if "$here/../e2e/wine/boot_prefix.sh" "$work/wine-msi"; then
+    prefix_files >"$work/before.txt"
+    wine_msi wine msiexec /i "$work/older.msi" /qn || fail "msiexec /i of the older installer failed"
+    if wine_msi wine msiexec /i "$msi" /qn; then
+      pass "msiexec /i $(basename "$msi") /qn installs over version 0.0.1"
+    else
+      fail "msiexec /i $(basename "$msi") /qn failed"
+    fi
+    entries=$(wine_msi wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -c '{00000000-0000-5000-8000-000000000001}\|'"$product_code")
+    wine_msi wine reg query "$uninstall_key\\$product_code" /v DisplayVersion 2>/dev/null | tr -d '\r' |
+      grep "DisplayVersion *REG_SZ *$msi_version\$" >/dev/null || fail "the uninstall entry has not the version $msi_version"
+    [[ $entries -eq 1 ]] || fail "version 0.0.1 was not replaced: $entries uninstall entries"
+    home=$(find "$work/wine-msi/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
+    installed=$home/AppData/Local/Programs/miniview
+    menu="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/miniview"
+    [[ -f "$home/AppData/Roaming/Microsoft/Installer/$product_code/miniview.ico" ]] ||
+      fail "the uninstall entry's icon was not installed"
+    for f in README.txt LICENSE.txt THIRD-PARTY.txt miniview-skin.exe; do
+      [[ -f "$installed/$f" ]] || fail "the installer put no $f into $installed"
+    done
+    # A shortcut per set, to that set's own program, and the command prompt
+    # that finds miniview-skin.
+    for set_dir in "$native"/samples/*/; do
+      set=$(basename "$set_dir")
+      for f in miniview.exe teste0.bmp teste1.bmp teste2.bmp teste3.bmp teste.def; do
+        [[ -f "$installed/$set/$f" ]] || fail "the installer put no $set/$f"
+      done
+      shortcut="$menu/miniview $set.lnk"
+      { strings "$shortcut"; strings -el "$shortcut"; } 2>/dev/null | grep -F "\\Programs\\miniview\\$set\\miniview.exe" >/dev/null ||
+        fail "the Start menu has no shortcut to $set\\miniview.exe"
+    done
+    prompt=$({ strings "$menu/miniview-skin command prompt.lnk"; strings -el "$menu/miniview-skin command prompt.lnk"; } 2>/dev/null)
+    [[ "$prompt" == *cmd.exe* && "$prompt" == *'\Programs\miniview\;%PATH%'*'miniview-skin --help'* ]] ||
+      fail "the Start menu's command prompt does not put miniview-skin on its PATH: $prompt"
+    [[ $failures -eq 0 ]] && pass "the installer's files, shortcuts and uninstall entry"
+
+    if MINIVIEW_E2E_SAMPLES=$installed MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER=$launcher \
+       MINIVIEW_WINE_TEMPLATE=$work/wine-msi MINIVIEW_E2E_WM=none MINIVIEW_E2E_TIME_SCALE=3 \
+         "$driver" --gtest_filter="Outline.*/$default_set" --gtest_brief=1 >"$work/msi-e2e.log" 2>&1; then
+      pass "the installed $default_set\\miniview.exe shows its shaped window under Wine"
+    else
+      fail "the installed miniview.exe showed no shaped window under Wine"; cat "$work/msi-e2e.log" >&2
+    fi
+
+    wine_msi wine msiexec /x "$msi" /qn || fail "msiexec /x $(basename "$msi") /qn failed"
+    prefix_files >"$work/after.txt"
+    if diff "$work/before.txt" "$work/after.txt" >"$work/left.txt"; then
+      pass "msiexec /x leaves no file behind"
+    else
+      fail "msiexec /x left files behind:"; cat "$work/left.txt" >&2
+    fi
+    wine_msi wine reg query 'HKCU\Software\miniview' >/dev/null 2>&1 && fail "HKCU\\Software\\miniview is left behind"
+    wine_msi wine reg query "$uninstall_key\\$product_code" >/dev/null 2>&1 && fail "the uninstall entry is left behind"
+  else
+    fail "no Wine prefix for the installer"
+  fi
 fi
 
 echo "package test: $failures failed"
