@@ -301,6 +301,7 @@ if [[ -n "$msi" ]]; then
     wine_msi wine reg query "$uninstall_key\\$product_code" /v DisplayVersion 2>/dev/null | tr -d '\r' |
       grep "DisplayVersion *REG_SZ *$msi_version\$" >/dev/null || fail "the uninstall entry has not the version $msi_version"
     [[ $entries -eq 1 ]] || fail "version 0.0.1 was not replaced: $entries uninstall entries"
+    failures_before=$failures
     home=$(find "$work/wine-msi/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
     installed=$home/AppData/Local/Programs/miniview
     menu="$home/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/miniview"
@@ -323,7 +324,7 @@ if [[ -n "$msi" ]]; then
     prompt=$({ strings "$menu/miniview-skin command prompt.lnk"; strings -el "$menu/miniview-skin command prompt.lnk"; } 2>/dev/null)
     [[ "$prompt" == *cmd.exe* && "$prompt" == *'\Programs\miniview\;%PATH%'*'miniview-skin --help'* ]] ||
       fail "the Start menu's command prompt does not put miniview-skin on its PATH: $prompt"
-    [[ $failures -eq 0 ]] && pass "the installer's files, shortcuts and uninstall entry"
+    [[ $failures -eq $failures_before ]] && pass "the installer's files, shortcuts and uninstall entry"
 
     if MINIVIEW_E2E_SAMPLES=$installed MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER=$launcher \
        MINIVIEW_WINE_TEMPLATE=$work/wine-msi MINIVIEW_E2E_WM=none MINIVIEW_E2E_TIME_SCALE=3 \
