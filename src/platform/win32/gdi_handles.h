@@ -24,6 +24,8 @@ class PaintScope {
   PaintScope& operator=(const PaintScope&) = delete;
 
   HDC Dc() const { return dc_; }
+  // What needs painting, in client coordinates.
+  const RECT& Area() const { return paint_.rcPaint; }
 
  private:
   HWND window_;

@@ -153,6 +153,15 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
+    case WM_SHOWWINDOW:
+      // Sent before the change: shown, and not minimised.
+      ReportSeen(wParam != 0 && !::IsIconic(window));
+      break;
+    case WM_SIZE:
+    case WM_WINDOWPOSCHANGED:
+      // Minimised or restored, shown or hidden: as it is now.
+      ReportSeen(SeenNow());
+      break;
     case WM_PAINT:
       Paint();
       return 0;
@@ -224,7 +233,20 @@ void MainWindow::Paint() {
   if (sink_ == nullptr || paint.Dc() == nullptr) return;
   RECT client{};
   ::GetClientRect(window_, &client);
-  PaintSurface(paint.Dc(), sink_->Surface(), client);
+  const std::shared_ptr<DibSurface> section = section_.lock();
+  PaintSurface(paint.Dc(), sink_->Surface(), section.get(), paint.Area(), client);
+}
+
+bool MainWindow::SeenNow() const {
+  if (window_ == nullptr || !::IsWindowVisible(window_) || ::IsIconic(window_)) return false;
+  HWND owner = ::GetWindow(window_, GW_OWNER);
+  return owner == nullptr || !::IsIconic(owner);
+}
+
+void MainWindow::ReportSeen(bool seen) {
+  if (seen == seen_ || sink_ == nullptr) return;
+  seen_ = seen;
+  sink_->OnVisibilityChanged(seen);
 }
 
 }  // namespace platform::win32

@@ -3,12 +3,14 @@
 // translation of its messages into EventSink calls.
 #include <deque>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gfx/rect.h"
 #include "platform/platform.h"
 #include "platform/win32/gdi_handles.h"
+#include "platform/win32/surface_painter.h"
 
 namespace platform::win32 {
 
@@ -38,6 +40,9 @@ class MainWindow {
   void CapturePointer();
   void ReleasePointer();
   void StartTimer(int intervalMs);
+  // The DIB section the form's surface lives in, painted from without
+  // conversion for as long as the surface is its pixels.
+  void UseSurface(const std::shared_ptr<DibSurface>& section) { section_ = section; }
 
   // A failure must not unwind through Windows' own frames, so the window
   // procedure keeps it here, every one of them in order (messages sent while
@@ -49,11 +54,18 @@ class MainWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
+  // Tells the sink when whether the window can be seen has changed: it is
+  // hidden (also when minimising the window that owns the task bar button
+  // hides it) or minimised itself.
+  void ReportSeen(bool seen);
+  bool SeenNow() const;
 
   WindowClass class_;
   HWND window_ = nullptr;
   EventSink* sink_;
   std::deque<std::exception_ptr> pendingFailures_;
+  std::weak_ptr<DibSurface> section_;
+  bool seen_ = true;  // as the sink last heard
 };
 
 }  // namespace platform::win32

@@ -1,12 +1,15 @@
 #include "platform/win32/win32_platform.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "base/failure.h"
 #include "platform/running_program.h"
 #include "platform/win32/application_window.h"
 #include "platform/win32/folder_watch.h"
 #include "platform/win32/main_window.h"
+#include "platform/win32/surface_painter.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_api.h"
 
@@ -66,6 +69,13 @@ void Win32Platform::SetPosition(int left, int top) {
 
 void Win32Platform::SetRegion(const std::vector<gfx::Rect>& rects) {
   if (window_) window_->SetRegion(rects);
+}
+
+gfx::Bitmap Win32Platform::CreateSurface(int width, int height) {
+  std::shared_ptr<DibSurface> section = DibSurface::Create(width, height);
+  if (!section) return Platform::CreateSurface(width, height);
+  if (window_) window_->UseSurface(section);
+  return DibSurface::PictureOf(std::move(section));
 }
 
 void Win32Platform::Invalidate(const gfx::Rect& clientRect) {

@@ -28,6 +28,8 @@ class Win32Platform final : public Platform {
   gfx::Point GetPosition() override;
   void SetPosition(int left, int top) override;
   void SetRegion(const std::vector<gfx::Rect>& rects) override;
+  // In a DIB section, which paints copy from without converting.
+  gfx::Bitmap CreateSurface(int width, int height) override;
   void Invalidate(const gfx::Rect& clientRect) override;
   bool KeyHeld(int virtualKey) override;
   void CapturePointer() override;
