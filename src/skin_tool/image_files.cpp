@@ -51,6 +51,19 @@ std::vector<std::uint8_t> AlphaFromRegion(int width, int height, const std::vect
 }
 
 void WritePng(const std::string& path, const gfx::Bitmap& frame, const std::vector<std::uint8_t>& alpha) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) CannotWrite(path, "cannot create it");
+  try {
+    WritePng(file, path, frame, alpha);
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  if (std::fclose(file) != 0) CannotWrite(path, "the disk may be full");
+}
+
+void WritePng(std::FILE* file, const std::string& path, const gfx::Bitmap& frame,
+              const std::vector<std::uint8_t>& alpha) {
   if (frame.Empty()) CannotWrite(path, "the window has no pixels");
   const std::vector<std::uint8_t> rgba = Rgba(frame, alpha);
   png_image image{};
@@ -58,7 +71,7 @@ void WritePng(const std::string& path, const gfx::Bitmap& frame, const std::vect
   image.width = static_cast<png_uint_32>(frame.Width());
   image.height = static_cast<png_uint_32>(frame.Height());
   image.format = PNG_FORMAT_RGBA;
-  if (png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) == 0) {
+  if (png_image_write_to_stdio(&image, file, 0, rgba.data(), 0, nullptr) == 0) {
     const std::string why = image.message;
     png_image_free(&image);
     CannotWrite(path, why);
@@ -77,6 +90,10 @@ AnimatedWebp::AnimatedWebp(int width, int height)
   WebPAnimEncoderOptions options;
   if (!WebPAnimEncoderOptionsInit(&options)) throw base::Failure("libwebp: version mismatch");
   options.anim_params.loop_count = 0;  // for ever
+  // A viewer clears to this between loops and under the first frame: the
+  // window's outline is cut away, so it is transparent, not the encoder's
+  // default of opaque white.
+  options.anim_params.bgcolor = 0x00000000u;
   // Every frame is a whole frame of the window: no lossy sub-frames mixed in.
   options.allow_mixed = 0;
   encoder_->encoder = WebPAnimEncoderNew(width, height, &options);
@@ -111,6 +128,18 @@ void AnimatedWebp::AddFrame(const gfx::Bitmap& frame, const std::vector<std::uin
 }
 
 void AnimatedWebp::Write(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) CannotWrite(path, "cannot create it");
+  try {
+    Write(file, path);
+  } catch (...) {
+    std::fclose(file);
+    throw;
+  }
+  if (std::fclose(file) != 0) CannotWrite(path, "the disk may be full");
+}
+
+void AnimatedWebp::Write(std::FILE* file, const std::string& path) {
   // The end time gives the last frame its duration.
   if (!WebPAnimEncoderAdd(encoder_->encoder, nullptr, timestampMs_, nullptr)) {
     throw base::Failure(std::string("libwebp: ") + WebPAnimEncoderGetError(encoder_->encoder));
@@ -120,11 +149,9 @@ void AnimatedWebp::Write(const std::string& path) {
   if (!WebPAnimEncoderAssemble(encoder_->encoder, &data)) {
     throw base::Failure(std::string("libwebp: ") + WebPAnimEncoderGetError(encoder_->encoder));
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file != nullptr && std::fwrite(data.bytes, 1, data.size, file) == data.size;
-  const bool closed = file != nullptr && std::fclose(file) == 0;
+  const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
   WebPDataClear(&data);
-  if (!written || !closed) CannotWrite(path, "cannot create or fill it");
+  if (!written) CannotWrite(path, "the disk may be full");
 }
 
 }  // namespace skin_tool

@@ -3,6 +3,7 @@
 // looping lossless animated WebP of many, each with the window's outline as
 // its alpha (cut-away pixels transparent). libpng and libwebp do the encoding.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ std::vector<std::uint8_t> AlphaFromRegion(int width, int height, const std::vect
 
 // Throws base::Failure naming the file when it cannot be written.
 void WritePng(const std::string& path, const gfx::Bitmap& frame, const std::vector<std::uint8_t>& alpha);
+// The same into an open file; path names it in the failure.
+void WritePng(std::FILE* file, const std::string& path, const gfx::Bitmap& frame,
+              const std::vector<std::uint8_t>& alpha);
 
 class AnimatedWebp {
  public:
@@ -28,8 +32,10 @@ class AnimatedWebp {
 
   // Adds a frame shown for durationMs.
   void AddFrame(const gfx::Bitmap& frame, const std::vector<std::uint8_t>& alpha, int durationMs);
-  // Encodes the frames, looping for ever, and writes the file.
+  // Encodes the frames, looping for ever, on a transparent background, and
+  // writes the file (or into an open one, path naming it in a failure).
   void Write(const std::string& path);
+  void Write(std::FILE* file, const std::string& path);
 
  private:
   struct Encoder;

@@ -41,6 +41,7 @@ Decoded ReadPng(const std::string& path) {
 struct Animation {
   std::vector<Decoded> frames;
   int loopCount = -1;
+  std::uint32_t background = 0xDEADBEEF;  // as the file stores it
 };
 
 Animation ReadWebp(const std::string& path) {
@@ -59,6 +60,7 @@ Animation ReadWebp(const std::string& path) {
   WebPAnimInfo info;
   WebPAnimDecoderGetInfo(decoder, &info);
   animation.loopCount = static_cast<int>(info.loop_count);
+  animation.background = info.bgcolor;
   while (WebPAnimDecoderHasMoreFrames(decoder)) {
     std::uint8_t* pixels = nullptr;
     int timestamp = 0;
@@ -140,6 +142,8 @@ TEST(Render, WebpHoldsEveryFrameAt33MsAndLoops) {
       skin_tool::AlphaFromRegion(run.frames[0].Width(), run.frames[0].Height(), &*run.region);
   const Animation animation = ReadWebp(out);
   EXPECT_EQ(animation.loopCount, 0);
+  // Transparent (alpha 0), as the cut-away outline is: not the encoder's opaque white.
+  EXPECT_EQ(animation.background, 0u);
   ASSERT_EQ(animation.frames.size(), 12u);
   for (std::size_t k = 0; k < animation.frames.size(); ++k) {
     // Frame k is the window after tick k + 1; each shows for 33 ms.
