@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "command.h"
 #include "core_support.h"
 #include "gfx/bmp_reader.h"
+#include "image_magick.h"
+#include "import_rules.h"
 #include "import_support.h"
+#include "skin_check.h"
 
 namespace {
 
@@ -263,6 +267,39 @@ TEST(Import, AFailedImportMakesNoFolder) {
   work.WriteText("notes.txt", "not a picture");
   EXPECT_EQ(RunImport({work.Path() + "new", "--skin", work.Path() + "notes.txt"}).status, skin_tool::kExitUsage);
   EXPECT_FALSE(fs::exists(work.Path() + "new"));
+}
+
+}  // namespace
+
+namespace {
+
+// The way the issue came up: a paint program's PNG with a transparent
+// background. Converted straight to BMP (ImageMagick's 32-bit BMP with
+// alpha), check warns that the program shows its background black; imported,
+// the skin is cut away there and check has nothing to say. ImageMagick also
+// reads the PNG on its own, and every written pixel follows the rules.
+TEST(ImportOfAPaintProgramsPng, ChecksCleanWhereAStraightConversionDoesNot) {
+  if (!bmptest::HaveImageMagick()) GTEST_SKIP() << "no ImageMagick here";
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  const std::string png = dir.Path() + "body.png";
+  ASSERT_TRUE(bmptest::RunConvert({"-size", "64x48", "xc:none", "-fill", "rgb(90,90,100)", "-draw",
+                                   "roundrectangle 2,2 61,45 9,9", "PNG32:" + png}));
+  ASSERT_TRUE(bmptest::RunConvert({png, dir.Path() + "teste0.bmp"}));
+  const std::string converted = skin_tool::FormatFindings(skin_tool::CheckSkin(dir.Path()).findings);
+  EXPECT_NE(converted.find("teste0.bmp: warning: a 32-bit picture with an alpha channel: the program ignores alpha, "
+                           "so its "),
+            std::string::npos)
+      << converted;
+
+  const ImportRun run = RunImport({dir.Path(), "--skin", png});
+  EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out;
+  EXPECT_EQ(run.out, "") << run.out;
+  const std::optional<bmptest::RgbaImage> source = bmptest::ReadWithImageMagick(png);
+  ASSERT_TRUE(source);
+  const RgbaPicture picture{source->width, source->height, source->rgba};
+  EXPECT_TRUE(importtest::WrittenAsTheRulesSay(ReadWritten(dir.Path() + "teste0.bmp"), picture, importtest::Role::Keyed,
+                                               skin_tool::kDefaultAlphaThreshold));
 }
 
 }  // namespace
