@@ -14,10 +14,12 @@
 //   MINIVIEW_E2E_KEEP        keep each scenario's work folder even on success
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -688,7 +690,94 @@ INSTANTIATE_TEST_SUITE_P(
                     Answer::Escape},
         FailureCase{"six_line_layout", [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n40\n48\n2\n1\n"); },
                     Answer::Close},
-        FailureCase{"missing_skin", [](const std::string& d) { fs::remove(d + "/teste0.bmp"); }, Answer::Space}),
+        FailureCase{"missing_skin", [](const std::string& d) { fs::remove(d + "/teste0.bmp"); }, Answer::Space},
+        // A FIFO that nobody writes cannot be opened: the box comes at once.
+        FailureCase{"fifo_as_layout",
+                    [](const std::string& d) {
+                      fs::remove(d + "/teste.def");
+                      ASSERT_EQ(mkfifo((d + "/teste.def").c_str(), 0600), 0);
+                    },
+                    Answer::Enter}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- layout text of any length --------------------------------------------------------
+
+struct LongTextCase {
+  const char* name;
+  std::function<std::string()> layout;  // the file's bytes
+  std::function<std::string(const std::string&)> badLine;  // the line the message quotes
+};
+
+void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.name; }
+
+class LongLayoutText : public E2eTest, public ::testing::WithParamInterface<LongTextCase> {};
+
+// The line of the layout file a (0-based) as the program reads it: the text
+// ends at a zero byte, a line at a carriage return or a line feed.
+std::string LineOf(const std::string& bytes, int index) {
+  const std::string text = bytes.substr(0, bytes.find('\0'));
+  std::size_t start = 0;
+  for (int i = 0; i < index; ++i) {
+    start = text.find_first_of("\r\n", start);
+    start += text.compare(start, 2, "\r\n") == 0 ? 2 : 1;
+  }
+  return text.substr(start, text.find_first_of("\r\n", start) - start);
+}
+
+// A line too long to draw at once gives the box all the same: on the screen,
+// its exact message kept in full where a program can read it, answering at
+// once; the bordered window follows and closes with status 0.
+TEST_P(LongLayoutText, ShowsTheBoxOnTheScreenAndEndsNormally) {
+  const std::string dir = work_ + "/set";
+  fs::copy(SetDir("hloop"), dir, fs::copy_options::recursive);
+  const std::string layout = GetParam().layout();
+  WriteFile(dir + "/teste.def", layout);
+  const std::string title = ui::ProgramTitle(ExeName());
+  Start(dir);
+  const Window box = WaitForViewable(title, 60s);
+  ASSERT_NE(box, 0u) << "no message box titled \"" << title << "\"";
+  const auto outer = OuterGeometry(d_, box);
+  ASSERT_TRUE(outer);
+  EXPECT_LE(outer->width, DisplayWidth(d_, DefaultScreen(d_)));
+  EXPECT_LE(outer->height, DisplayHeight(d_, DefaultScreen(d_)));
+  if (!UnderLauncher()) {
+    const std::optional<std::string> message = Utf8Property(d_, box, "_MINIVIEW_MESSAGE");
+    ASSERT_TRUE(message) << "the box keeps no message";
+    const std::string expected = "'" + GetParam().badLine(layout) + "' is not a valid integer value.";
+    EXPECT_EQ(message->size(), expected.size());
+    EXPECT_TRUE(*message == expected) << "not the exact message";
+  }
+  AnswerBox(d_, box, Answer::Close);
+  Window w = 0;
+  WaitFor([&] { return (w = FindMain(box)) != 0 || !program_.Running(); }, Scaled(20s));
+  ASSERT_NE(w, 0u) << "the main window did not open after the box";
+  EXPECT_EQ(WindowName(d_, w), "Form1");
+  ExpectCleanExitOnClose(w);
+}
+
+// A picture's bytes: a BMP header, then pixels of every value but the line
+// ends and zero for the first megabytes, so the first line is megabytes long.
+std::string TenMegabytePicture() {
+  std::string bytes = "BM\x36\x20\xA0\x01\x01\x01\x01\x01\x36\x01\x01\x01\x28\x01\x01\x01";
+  std::uint32_t state = 12345;
+  while (bytes.size() < 10u << 20) {
+    state = state * 1103515245u + 12345u;
+    char c = static_cast<char>(state >> 24);
+    if (bytes.size() < 6u << 20 && (c == '\0' || c == '\r' || c == '\n')) c = '\x7F';
+    bytes += c;
+  }
+  return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LongLayoutText,
+    ::testing::Values(
+        LongTextCase{"digits_300k", [] { return "0\n0\n" + std::string(300000, '1') + "\n48\n2\n1\nxx\n"; },
+                     [](const std::string& l) { return LineOf(l, 2); }},
+        LongTextCase{"digits_50m", [] { return "0\r\n0\r\n" + std::string(50000000, '1') + "\r\n48\r\n2\r\n1\r\nxx\r\n"; },
+                     [](const std::string& l) { return LineOf(l, 2); }},
+        LongTextCase{"picture_10mb", [] { return TenMegabytePicture(); },
+                     [](const std::string& l) { return LineOf(l, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- closing ------------------------------------------------------------------------

@@ -48,6 +48,28 @@ std::optional<std::vector<long>> CardinalProperty(Display* d, Window w, const ch
 
 }  // namespace
 
+std::optional<std::string> Utf8Property(Display* d, Window w, const char* name) {
+  QuietErrors quiet(d);
+  const Atom property = XInternAtom(d, name, False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  std::string value;
+  // In pieces of 4 MB: a reply may not be larger than the server allows.
+  constexpr long kPieceLongs = 1 << 20;
+  for (long offset = 0;; offset += kPieceLongs) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, property, offset, kPieceLongs, False, utf8, &actual, &format, &count, &after,
+                           &data) != Success)
+      return std::nullopt;
+    std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
+    if (actual != utf8 || format != 8) return std::nullopt;
+    value.append(reinterpret_cast<const char*>(data), count);
+    if (after == 0) return value;
+  }
+}
+
 std::string WindowName(Display* d, Window w) {
   QuietErrors quiet(d);
   const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);

@@ -30,6 +30,8 @@ std::vector<FoundWindow> NamedWindows(Display* d);
 std::vector<FoundWindow> ProgramWindows(Display* d, const std::string& program);
 std::optional<long> WindowPid(Display* d, Window w);
 std::string WindowName(Display* d, Window w);
+// A UTF8_STRING property of any length, byte for byte, when the window has it.
+std::optional<std::string> Utf8Property(Display* d, Window w, const char* name);
 bool Viewable(Display* d, Window w);
 // The window's own area on the root window (inside any frame).
 std::optional<gfx::Rect> RootGeometry(Display* d, Window w);

@@ -7,6 +7,7 @@
 #include "base/failure.h"
 #include "platform/running_program.h"
 #include "platform/win32/application_window.h"
+#include "platform/win32/error_box.h"
 #include "platform/win32/folder_watch.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/surface_painter.h"
@@ -178,9 +179,7 @@ void Win32Platform::ShowErrorBox(const std::string& title, const std::string& te
   // other programs.
   HWND owner = nullptr;
   if (WindowAlive() && ::IsWindowVisible(window_->Handle())) owner = window_->Handle();
-  const std::wstring wideTitle = Utf8ToWide(title);
-  const std::wstring wideText = Utf8ToWide(text);
-  ::MessageBoxW(owner, wideText.c_str(), wideTitle.c_str(), MB_ICONERROR | MB_OK);
+  win32::ShowErrorBox(owner, title, text);
 }
 
 }  // namespace platform::win32

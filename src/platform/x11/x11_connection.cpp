@@ -60,6 +60,7 @@ Atoms::Atoms(Display* d) {
       {"_NET_REQUEST_FRAME_EXTENTS", &netRequestFrameExtents},
       {"_NET_SUPPORTED", &netSupported},
       {"_NET_SUPPORTING_WM_CHECK", &netSupportingWmCheck},
+      {"_MINIVIEW_MESSAGE", &miniviewMessage},
   };
   constexpr std::size_t kCount = std::size(wanted);
   char* names[kCount];

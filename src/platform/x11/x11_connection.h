@@ -37,6 +37,8 @@ struct Atoms {
   Atom netRequestFrameExtents = None;
   Atom netSupported = None;
   Atom netSupportingWmCheck = None;
+  // The message box's exact message (it may show only a part of it).
+  Atom miniviewMessage = None;
 };
 
 // A format-32 property of the window, when it has one of that type: at most

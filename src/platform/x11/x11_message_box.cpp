@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/message_excerpt.h"
 #include "platform/x11/x11_text_fonts.h"
 #include "platform/x11/x11_utf8_text.h"
 #include "platform/x11/x11_window_identity.h"
@@ -79,7 +80,9 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
   alloc(&res_->red, 0xD0D0, 0x1010, 0x1010);
   alloc(&res_->white, 0xFFFF, 0xFFFF, 0xFFFF);
 
-  Layout(SanitizeUtf8(text));
+  // A message of any length (a layout line of megabytes) shows its beginning
+  // and its end; the box stays small and is drawn in small requests.
+  Layout(SanitizeUtf8(base::MessageExcerpt(text)));
 
   const int screenW = DisplayWidth(display, screen);
   const int screenH = DisplayHeight(display, screen);
@@ -101,6 +104,7 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
   const long motif[5] = {1L << 0, (1L << 2) | (1L << 5), 0, 0, 0};
   XChangeProperty(display, window_, atoms.motifWmHints, atoms.motifWmHints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(motif), 5);
+  StoreExactMessage(text);
   Atom protocols[] = {atoms.wmDeleteWindow};
   XSetWMProtocols(display, window_, protocols, 1);
   if (owner != 0) {
@@ -127,6 +131,21 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
 
   res_->gc = XCreateGC(display, window_, 0, nullptr);
   res_->draw = XftDrawCreate(display, window_, res_->visual, res_->colormap);
+}
+
+void MessageBoxWindow::StoreExactMessage(const std::string& text) {
+  // Written in pieces well below the largest request the server takes, so a
+  // message of any length goes through.
+  const long maxRequestWords = std::max(XExtendedMaxRequestSize(display_), XMaxRequestSize(display_));
+  const std::size_t piece = static_cast<std::size_t>(std::max(1024L, maxRequestWords * 4 / 2));
+  std::size_t at = 0;
+  do {
+    const std::size_t length = std::min(piece, text.size() - at);
+    XChangeProperty(display_, window_, atoms_.miniviewMessage, atoms_.utf8String, 8,
+                    at == 0 ? PropModeReplace : PropModeAppend,
+                    reinterpret_cast<const unsigned char*>(text.data() + at), static_cast<int>(length));
+    at += length;
+  } while (at < text.size());
 }
 
 void MessageBoxWindow::Show(const FrameExtents& frame) {

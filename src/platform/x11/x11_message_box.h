@@ -37,6 +37,9 @@ class MessageBoxWindow {
  private:
   struct Resources;
   void Layout(const std::string& text);
+  // The whole message, byte for byte, in the window's _MINIVIEW_MESSAGE
+  // property, for whoever reads the box (a screen reader, the tests).
+  void StoreExactMessage(const std::string& text);
   void Draw();
   bool InButton(int x, int y) const;
 

@@ -3,6 +3,12 @@
 #include <algorithm>
 
 namespace platform::x11 {
+namespace {
+
+// At most 256 glyphs: at the box's text size they measure well inside 16 bits.
+constexpr std::size_t kMaxRunBytes = 256;
+
+}  // namespace
 
 TextFonts::TextFonts(Display* display, int screen, const std::string& pattern)
     : display_(display) {
@@ -76,7 +82,9 @@ std::vector<TextFonts::Run> TextFonts::Runs(const std::string& utf8) {
     }
     XftFont* font = FontFor(character);
     const std::string piece(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
-    if (runs.empty() || runs.back().font != font) {
+    // Runs stay short: Xft gives widths in 16 bits, and each run is one
+    // request to the server.
+    if (runs.empty() || runs.back().font != font || runs.back().text.size() >= kMaxRunBytes) {
       runs.push_back({font, piece});
     } else {
       runs.back().text += piece;

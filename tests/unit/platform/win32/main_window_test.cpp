@@ -348,6 +348,8 @@ struct BoxProbe {
   HWND owner = nullptr;
   bool mainEnabled = true;
   std::wstring title;
+  std::wstring message;  // the longest text a control of the box gives
+  RECT rect{};
   int ticksAtOpen = -1;
   int ticksWhileOpen = 0;
   int ticksWanted = 0;  // frame ticks to wait for before answering
@@ -381,6 +383,21 @@ void CALLBACK ProbeBox(HWND, UINT, UINT_PTR, DWORD) {
     wchar_t title[64] = {};
     ::GetWindowTextW(probe.box, title, 64);
     probe.title = title;
+    ::GetWindowRect(probe.box, &probe.rect);
+    ::EnumChildWindows(
+        probe.box,
+        [](HWND child, LPARAM found) -> BOOL {
+          auto& message = *reinterpret_cast<std::wstring*>(found);
+          const auto length = static_cast<std::size_t>(::SendMessageW(child, WM_GETTEXTLENGTH, 0, 0));
+          if (length <= message.size()) return TRUE;
+          std::wstring text(length + 1, L'\0');
+          const auto got = static_cast<std::size_t>(
+              ::SendMessageW(child, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data())));
+          text.resize(got);
+          message = text;
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&probe.message));
     probe.ticksAtOpen = probe.sink->ticks;
   }
   probe.ticksWhileOpen = probe.sink->ticks - probe.ticksAtOpen;
@@ -423,6 +440,25 @@ TEST_F(Win32ErrorBoxTest, ABoxBeforeTheWindowIsShownStandsAlone) {
   ASSERT_NE(probe.box, nullptr);
   EXPECT_EQ(probe.title, L"M\u00EDniview");
   EXPECT_EQ(probe.owner, nullptr);
+}
+
+// A message of any length (a layout line of 300,000 digits) comes up in a box
+// that fits on the screen, showing the message's beginning and end; its text
+// control gives whoever asks the whole message.
+TEST_F(Win32ErrorBoxTest, ALongMessageShowsCutInABoxOnTheScreenAndItsControlGivesItWhole) {
+  const std::string text = "'" + std::string(300000, '7') + "' is not a valid integer value.";
+  const BoxProbe probe = Show("Miniview", text, 0);
+  ASSERT_NE(probe.box, nullptr);
+  EXPECT_EQ(probe.message.size(), text.size());
+  EXPECT_TRUE(probe.message == std::wstring(text.begin(), text.end())) << "not the exact message";
+  EXPECT_LE(probe.rect.right - probe.rect.left, ::GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_LE(probe.rect.bottom - probe.rect.top, ::GetSystemMetrics(SM_CYSCREEN));
+}
+
+TEST_F(Win32ErrorBoxTest, AShortMessageIsShownAndGivenAsItIs) {
+  const BoxProbe probe = Show("Miniview", "Cannot open file C:\\x\\teste.def.", 0);
+  ASSERT_NE(probe.box, nullptr);
+  EXPECT_EQ(probe.message, L"Cannot open file C:\\x\\teste.def.");
 }
 
 // A window closed while pending events are handled leaves its quit message for
