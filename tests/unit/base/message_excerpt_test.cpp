@@ -35,11 +35,9 @@ TEST(MessageExcerpt, ALongLineKeepsItsBeginningAndItsEnd) {
 
 TEST(MessageExcerpt, CutsOnlyBetweenCharacters) {
   // Two- and three-byte characters, and stray bytes that count as one each.
-  const std::string text = "'" + [] {
-    std::string s;
-    for (int i = 0; i < 2000; ++i) s += i % 3 == 0 ? "\xC3\xA9" : i % 3 == 1 ? "\xE6\x97\xA5" : "\xFF";
-    return s;
-  }() + "'";
+  std::string text = "'";
+  for (int i = 0; i < 2000; ++i) text += i % 3 == 0 ? "\xC3\xA9" : i % 3 == 1 ? "\xE6\x97\xA5" : "\xFF";
+  text += '\'';
   const std::string shown = base::MessageExcerpt(text);
   const std::size_t cut = shown.find(kEllipsis);
   ASSERT_NE(cut, std::string::npos);
