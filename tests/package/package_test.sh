@@ -257,12 +257,16 @@ if [[ -n "$zip" ]]; then
 fi
 
 # --- the Windows installer, under Wine -----------------------------------------
-# wine_msi COMMAND...: runs COMMAND in the installer's prefix, without a
-# display (msiexec /qn shows nothing) and without Wine writing menu entries
-# for the desktop this test runs on; waits until the prefix is written back.
-wine_msi() {
+# wine_in_prefix COMMAND...: runs COMMAND in the installer's prefix, without
+# a display (msiexec /qn shows nothing) and without Wine writing menu entries
+# for the desktop this test runs on. wine_msi also waits until the prefix's
+# server has ended, so that what it installed is written back.
+wine_in_prefix() {
   env -u DISPLAY WINEPREFIX="$work/wine-msi" WINEDEBUG=-all WINEARCH=win64 \
     WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+}
+wine_msi() {
+  wine_in_prefix "$@"
   local status=$?
   WINEPREFIX="$work/wine-msi" wineserver -w 2>/dev/null
   return $status
@@ -297,8 +301,8 @@ if [[ -n "$msi" ]]; then
     else
       fail "msiexec /i $(basename "$msi") /qn failed"
     fi
-    entries=$(wine_msi wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -c '{00000000-0000-5000-8000-000000000001}\|'"$product_code")
-    wine_msi wine reg query "$uninstall_key\\$product_code" /v DisplayVersion 2>/dev/null | tr -d '\r' |
+    entries=$(wine_in_prefix wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' | grep -c '{00000000-0000-5000-8000-000000000001}\|'"$product_code")
+    wine_in_prefix wine reg query "$uninstall_key\\$product_code" /v DisplayVersion 2>/dev/null | tr -d '\r' |
       grep "DisplayVersion *REG_SZ *$msi_version\$" >/dev/null || fail "the uninstall entry has not the version $msi_version"
     [[ $entries -eq 1 ]] || fail "version 0.0.1 was not replaced: $entries uninstall entries"
     failures_before=$failures
@@ -326,6 +330,8 @@ if [[ -n "$msi" ]]; then
       fail "the Start menu's command prompt does not put miniview-skin on its PATH: $prompt"
     [[ $failures -eq $failures_before ]] && pass "the installer's files, shortcuts and uninstall entry"
 
+    # The e2e launcher copies this prefix: its server ends first.
+    WINEPREFIX="$work/wine-msi" wineserver -w 2>/dev/null
     if MINIVIEW_E2E_SAMPLES=$installed MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER=$launcher \
        MINIVIEW_WINE_TEMPLATE=$work/wine-msi MINIVIEW_E2E_WM=none MINIVIEW_E2E_TIME_SCALE=3 \
          "$driver" --gtest_filter="Outline.*/$default_set" --gtest_brief=1 >"$work/msi-e2e.log" 2>&1; then
@@ -341,8 +347,8 @@ if [[ -n "$msi" ]]; then
     else
       fail "msiexec /x left files behind:"; cat "$work/left.txt" >&2
     fi
-    wine_msi wine reg query 'HKCU\Software\miniview' >/dev/null 2>&1 && fail "HKCU\\Software\\miniview is left behind"
-    wine_msi wine reg query "$uninstall_key\\$product_code" >/dev/null 2>&1 && fail "the uninstall entry is left behind"
+    wine_in_prefix wine reg query 'HKCU\Software\miniview' >/dev/null 2>&1 && fail "HKCU\\Software\\miniview is left behind"
+    wine_in_prefix wine reg query "$uninstall_key\\$product_code" >/dev/null 2>&1 && fail "the uninstall entry is left behind"
   else
     fail "no Wine prefix for the installer"
   fi
