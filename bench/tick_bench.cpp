@@ -1,9 +1,9 @@
-// One whole frame tick of the program on the fake backend (keys, composition,
+// One whole frame tick of the program on the headless backend (keys, composition,
 // keyed sprite, the frame into the screen picture, the repaint of the form's
 // surface) against a memcpy of one frame's bytes in the display format, timed
 // in the same run: the counter memcpy_ratio is (time of the tick) / (time of
 // the memcpy). The tick is the timer event as the form receives it; what the
-// backend then does to show the surface (the fake copies it into its picture
+// backend then does to show the surface (the headless backend copies it into its picture
 // of the screen, X11 into a shared-memory image) is the backend's, timed
 // beside it as shown_ratio and measured for real by bench/measure_x11.sh.
 #include <benchmark/benchmark.h>
@@ -18,7 +18,7 @@
 
 #include "app/tform1.h"
 #include "bench_pictures.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "ui/application.h"
 
 namespace {
@@ -68,7 +68,7 @@ class AssetSet {
 // Runs ticks of the program started on `set` with Right held; the first
 // `warmUpTicks` are not timed.
 void TimeTicks(benchmark::State& state, const AssetSet& set, int viewWidth, int viewHeight, int warmUpTicks) {
-  platform::fake::FakePlatform os;
+  platform::headless::HeadlessPlatform os;
   os.SetExecutablePath(set.ExecutablePath());
   ui::Application application(os);
   app::TForm1& form = application.CreateForm<app::TForm1>();

@@ -1,6 +1,6 @@
 // The whole program on one input: the five asset files and a script of held
 // keys and mouse events (startup_input.h), run through the real start-up with
-// TForm1 on the fake backend, then a few dozen ticks. Beyond the sanitizers'
+// TForm1 on the headless backend, then a few dozen ticks. Beyond the sanitizers'
 // faults it checks that every message shown is one of the program's own, that
 // a start-up without a message ends shaped with its timer running, and that
 // nothing is painted or shaped outside the window's surface.
@@ -16,7 +16,7 @@
 
 #include "app/tform1.h"
 #include "gfx/bitmap.h"
-#include "platform/fake/fake_platform.h"
+#include "platform/headless/headless_platform.h"
 #include "startup_input.h"
 #include "ui/application.h"
 
@@ -25,7 +25,7 @@ namespace {
 // Pictures are decoded up to this many bytes per bitmap here (a few thousand
 // pixels), so that an input's forty ticks stay short; the program's own
 // limit is far larger and has its unit tests. The window as designed is
-// larger than the cap: its surface (290 x 334, which the fake backend's copy
+// larger than the cap: its surface (290 x 334, which the headless backend's copy
 // of what it showed has too) is let through.
 constexpr std::size_t kFuzzBitmapBytes = 16 * 1024;
 constexpr std::size_t kDesignedSurfaceBytes = std::size_t{290} * 334 * 4;
@@ -51,12 +51,12 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
   std::fclose(file);
 }
 
-// The fake backend, checking what the program asks of it.
-class CheckedPlatform : public platform::fake::FakePlatform {
+// The headless backend, checking what the program asks of it.
+class CheckedPlatform : public platform::headless::HeadlessPlatform {
  public:
   void CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
                         platform::EventSink& sink) override {
-    FakePlatform::CreateMainWindow(left, top, outerWidth, outerHeight, caption, sink);
+    HeadlessPlatform::CreateMainWindow(left, top, outerWidth, outerHeight, caption, sink);
     sink_ = &sink;
   }
   void Invalidate(const gfx::Rect& rect) override {
@@ -65,7 +65,7 @@ class CheckedPlatform : public platform::fake::FakePlatform {
         rect.width > surface.Width() - rect.left || rect.height > surface.Height() - rect.top) {
       Fail("repaint outside the surface");
     }
-    FakePlatform::Invalidate(rect);
+    HeadlessPlatform::Invalidate(rect);
   }
   const platform::EventSink* Sink() const { return sink_; }
 
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
     }
-    for (const platform::fake::ErrorBox& box : os.ErrorBoxes()) {
+    for (const platform::headless::ErrorBox& box : os.ErrorBoxes()) {
       if (box.title != "miniview" || !IsProgramMessage(box.text, assetDir)) Fail("not a message of the program:", box.text);
     }
     os.CloseWindow();

@@ -3,10 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "app/tform1.h"
 #include "base/failure.h"
-#include "platform/fake/fake_platform.h"
-#include "ui/application.h"
 
 namespace app {
 namespace {
@@ -27,7 +24,13 @@ std::vector<std::string> Split(const std::string& text, char separator) {
 }
 
 [[noreturn]] void Bad(const std::string& kind, const std::string& item) {
-  throw base::Failure("Not a " + kind + " timeline item: '" + item + "'");
+  throw base::Failure("not a " + kind + " timeline item: '" + item + "'");
+}
+
+// A tick or frame number: digits only.
+int Count(const std::string& text, const std::string& kind, const std::string& item) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) Bad(kind, item);
+  return std::atoi(text.c_str());
 }
 
 int Number(const std::string& text, const std::string& kind, const std::string& item) {
@@ -59,7 +62,7 @@ platform::MouseButton Button(const std::string& name, const std::string& item) {
 
 }  // namespace
 
-std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline) {
+std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline, int first) {
   std::vector<KeyHold> holds;
   if (timeline.empty()) return holds;
   for (const std::string& item : Split(timeline, ',')) {
@@ -68,12 +71,12 @@ std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline) {
     KeyHold hold;
     const std::size_t dash = fields[0].find('-');
     if (dash == std::string::npos) {
-      hold.firstTick = hold.lastTick = Number(fields[0], "key", item);
+      hold.firstTick = hold.lastTick = Count(fields[0], "key", item);
     } else {
-      hold.firstTick = Number(fields[0].substr(0, dash), "key", item);
-      hold.lastTick = Number(fields[0].substr(dash + 1), "key", item);
+      hold.firstTick = Count(fields[0].substr(0, dash), "key", item);
+      hold.lastTick = Count(fields[0].substr(dash + 1), "key", item);
     }
-    if (hold.firstTick < 1 || hold.lastTick < hold.firstTick) Bad("key", item);
+    if (hold.firstTick < first || hold.lastTick < hold.firstTick) Bad("key", item);
     hold.virtualKey = KeyCode(fields[1], item);
     holds.push_back(hold);
   }
@@ -105,57 +108,39 @@ std::vector<MouseStep> ParseMouseTimeline(const std::string& timeline) {
   return steps;
 }
 
-HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
-                           const std::string& exeName, const FrameCallback& onFrame,
-                           const StartupInspector& onStartup) {
-  platform::fake::FakePlatform os;
-  std::string dir = assetDir;
-  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
-  os.SetExecutablePath(dir + exeName);
+std::vector<int> KeysHeldAt(const std::vector<KeyHold>& keys, int n) {
+  std::vector<int> held;
+  for (const KeyHold& hold : keys) {
+    if (hold.firstTick <= n && n <= hold.lastTick) held.push_back(hold.virtualKey);
+  }
+  return held;
+}
 
+HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
+                           const std::string& exeName, const FrameCallback& onFrame) {
+  HeadlessSession session(assetDir, exeName);
   HeadlessResult result;
   const auto snapshot = [&] {
     if (onFrame) {
-      onFrame(static_cast<int>(result.windows.size()), os.Shown());
+      onFrame(static_cast<int>(result.windows.size()), session.Frame());
     } else {
-      result.frames.push_back(os.Shown());
+      result.frames.push_back(session.Frame());
     }
-    result.windows.push_back({os.Position().x, os.Position().y, os.OuterWidth(), os.OuterHeight()});
+    result.windows.push_back(session.Window());
   };
-
-  {
-    ui::Application application(os);
-    const TForm1& form = application.CreateForm<TForm1>();
-    if (onStartup) onStartup(form);
-    application.ShowMainForm();
-    os.DeliverPendingEvents();
+  snapshot();
+  for (int tick = 1; tick <= ticks; ++tick) {
+    std::vector<MouseStep> mouse;
+    for (const MouseStep& step : timeline.mouse) {
+      if (step.tick == tick) mouse.push_back(step);
+    }
+    session.Tick(KeysHeldAt(timeline.keys, tick), mouse);
     snapshot();
-
-    for (int tick = 1; tick <= ticks; ++tick) {
-      for (const KeyHold& hold : timeline.keys) os.SetKeyHeld(hold.virtualKey, false);
-      for (const KeyHold& hold : timeline.keys) {
-        if (hold.firstTick <= tick && tick <= hold.lastTick) os.SetKeyHeld(hold.virtualKey, true);
-      }
-      for (const MouseStep& step : timeline.mouse) {
-        if (step.tick != tick) continue;
-        switch (step.action) {
-          case MouseAction::Down: os.QueueMouseDown(step.button, step.x, step.y); break;
-          case MouseAction::Move: os.QueueMouseMove(step.x, step.y); break;
-          case MouseAction::Up: os.QueueMouseUp(step.button, step.x, step.y); break;
-        }
-      }
-      // Without a timer (start-up stopped early) time still passes a tick's worth.
-      if (!os.RunUntilNextTick()) os.AdvanceTime(33);
-      snapshot();
-    }
-    result.region = os.Region();
-    result.bordered = os.Bordered();
-    result.timerRunning = os.TimerInterval() > 0;
-    for (const platform::fake::ErrorBox& box : os.ErrorBoxes()) {
-      result.boxes.push_back({box.title, box.text});
-    }
-    os.CloseWindow();
   }
+  result.region = session.Region();
+  result.bordered = session.Bordered();
+  result.timerRunning = session.TimerRunning();
+  result.boxes = session.Boxes();
   return result;
 }
 

@@ -14,7 +14,8 @@
 //          "N:up:BUTTON:X:Y", BUTTON one of left right middle, X and Y client
 //          coordinates. Items of tick N arrive, in the order given, just before
 //          tick N runs. "5:down:left:50:40,6:move:53:38,7:up:left:53:38".
-// Ticks are numbered from 1. Frame 0 is the window as first shown (after
+// Ticks are numbered from 1 (ParseKeyTimeline can count from 0, as
+// miniview-skin render counts its frames). Frame 0 is the window as first shown (after
 // start-up, before any tick); frame N is the window after tick N and the
 // repaints it asked for. Each tick falls due 33 ms after the one before (or at
 // once after a page pause, which leaves the next tick late).
@@ -23,28 +24,18 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_session.h"
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
 #include "platform/platform.h"
 
 namespace app {
 
-class TForm1;
-
+// A key held from firstTick to lastTick, both included.
 struct KeyHold {
   int virtualKey = 0;
   int firstTick = 0;
   int lastTick = 0;
-};
-
-enum class MouseAction { Down, Move, Up };
-
-struct MouseStep {
-  int tick = 0;
-  MouseAction action = MouseAction::Move;
-  platform::MouseButton button = platform::MouseButton::Left;
-  int x = 0;
-  int y = 0;
 };
 
 struct Timeline {
@@ -52,14 +43,14 @@ struct Timeline {
   std::vector<MouseStep> mouse;
 };
 
-// Parse the syntax above; base::Failure names the item that is not understood.
-std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline);
+// Parse the syntax above; base::Failure names the item that is not understood
+// ("not a key timeline item: '3:Space'"). The key timeline's numbers start at
+// first: 1 for ticks, 0 for frames.
+std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline, int first = 1);
 std::vector<MouseStep> ParseMouseTimeline(const std::string& timeline);
 
-struct HeadlessBox {
-  std::string title;
-  std::string text;
-};
+// The keys of the timeline held at tick (or frame) n.
+std::vector<int> KeysHeldAt(const std::vector<KeyHold>& keys, int n);
 
 struct HeadlessResult {
   // frames[0] after start-up, frames[n] after tick n: the window's whole
@@ -78,13 +69,9 @@ struct HeadlessResult {
 // (result.frames stays empty), so long runs need no memory per frame.
 using FrameCallback = std::function<void(int frame, const gfx::Bitmap& surface)>;
 
-// Sees the form as start-up left it, before the first tick.
-using StartupInspector = std::function<void(const TForm1& form)>;
-
 // exeName is the executable's file name inside assetDir; it gives the title.
 HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
                            const std::string& exeName = "miniview",
-                           const FrameCallback& onFrame = {},
-                           const StartupInspector& onStartup = {});
+                           const FrameCallback& onFrame = {});
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "base/failure.h"
+#include "base/file_bytes.h"
+#include "gfx/bmp_reader.h"
 #include "layout/layout_file.h"
 #include "layout/str_to_int.h"
 #include "ui/control.h"
@@ -34,13 +36,19 @@ std::optional<std::string> FailureOf(const std::function<void()>& step) {
 
 std::string AssetFileName(AssetFile file) { return kFileNames[static_cast<int>(file)]; }
 
-StartupFiles ReadStartupFiles(const std::string& assetDir, const std::array<bool, 4>& leaveUnread) {
-  // The folder and the name are joined with the system's own separator, as the
-  // program's folder comes from the system.
-  std::string dir = assetDir;
-  if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') {
-    dir += static_cast<char>(std::filesystem::path::preferred_separator);
+std::string SetFilePath(const std::string& assetDir, const std::string& name) {
+  // The system's own separator, as the program's folder comes from the system.
+  std::string path = assetDir;
+  if (!path.empty() && path.back() != '/' && path.back() != '\\') {
+    path += static_cast<char>(std::filesystem::path::preferred_separator);
   }
+  return path + name;
+}
+
+StartupFiles ReadStartupFiles(const std::string& assetDir, const FileReader& read,
+                              const std::array<bool, 4>& leaveUnread) {
+  const FileReader bytesOf = read ? read : FileReader(base::ReadFileBytes);
+  const auto path = [&assetDir](AssetFile file) { return SetFilePath(assetDir, AssetFileName(file)); };
 
   StartupFiles files;
   const auto fail = [&files](AssetFile file, int line, const std::optional<std::string>& message) {
@@ -50,11 +58,11 @@ StartupFiles ReadStartupFiles(const std::string& assetDir, const std::array<bool
   for (const AssetFile picture : {AssetFile::Skin, AssetFile::Screen, AssetFile::Scene, AssetFile::Sprite}) {
     auto& slot = files.pictures[static_cast<std::size_t>(picture)];
     if (leaveUnread[static_cast<std::size_t>(picture)]) continue;
-    fail(picture, 0, FailureOf([&] { slot = ui::ReadPictureFile(dir + AssetFileName(picture)); }));
+    fail(picture, 0, FailureOf([&] { slot = gfx::ReadBmp(bytesOf(path(picture))); }));
   }
 
   layout::LineList lines;
-  fail(AssetFile::Layout, 0, FailureOf([&] { lines = layout::ReadLayoutLines(dir + AssetFileName(AssetFile::Layout)); }));
+  fail(AssetFile::Layout, 0, FailureOf([&] { lines = layout::LayoutLines(bytesOf(path(AssetFile::Layout))); }));
   if (!files.failures.empty() && files.failures.back().file == AssetFile::Layout) return files;
   files.layoutLines = lines.Lines();
 

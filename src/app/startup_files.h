@@ -5,6 +5,7 @@
 // start-up would show in its message box.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ inline constexpr int kAssetFileCount = 5;
 
 // "teste0.bmp" ... "teste.def": the file's name inside the asset folder.
 std::string AssetFileName(AssetFile file);
+
+// The path of a file of the set in assetDir (which may end with a separator
+// or not), joined as start-up joins the program's folder and a file's name.
+std::string SetFilePath(const std::string& assetDir, const std::string& name);
 
 // The layout file has seven lines; the first six are numbers.
 inline constexpr int kLayoutLineCount = 7;
@@ -50,10 +55,14 @@ struct StartupFiles {
   }
 };
 
+// How a file is read: base::ReadFileBytes, or a set read already.
+using FileReader = std::function<std::vector<std::uint8_t>(const std::string& utf8Path)>;
+
 // assetDir may end with a separator or not; the messages name each file as
 // start-up would, the folder followed by the file's name. A picture marked in
 // leaveUnread is not read (it stays absent, without a failure): the skin
 // makers' check leaves a picture declared far larger than its file alone.
-StartupFiles ReadStartupFiles(const std::string& assetDir, const std::array<bool, 4>& leaveUnread = {});
+StartupFiles ReadStartupFiles(const std::string& assetDir, const FileReader& read = {},
+                              const std::array<bool, 4>& leaveUnread = {});
 
 }  // namespace app

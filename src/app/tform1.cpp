@@ -50,7 +50,7 @@ void TForm1::FormCreate() {
 
   // The layout, each line converted and applied before the next is taken, so a
   // bad line keeps what the lines before it set.
-  const layout::LineList lines = layout::ReadLayoutLines(stem + ".def");
+  const layout::LineList lines = layout::LayoutLines(Platform().ReadFile(stem + ".def"));
   skin.SetLeft(layout::StrToInt(lines.At(0)));
   skin.SetTop(layout::StrToInt(lines.At(1)));
   viewport.SetLeft(layout::StrToInt(lines.At(2)));

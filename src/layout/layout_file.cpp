@@ -8,8 +8,9 @@
 
 namespace layout {
 
-LineList ReadLayoutLines(const std::string& utf8Path) {
-  const std::vector<std::uint8_t> bytes = base::ReadFileBytes(utf8Path);
+LineList ReadLayoutLines(const std::string& utf8Path) { return LayoutLines(base::ReadFileBytes(utf8Path)); }
+
+LineList LayoutLines(const std::vector<std::uint8_t>& bytes) {
   // Plain 8-bit text: the bytes are the characters, no decoding.
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   return LineList(SplitLines(text));

@@ -1,6 +1,8 @@
 #pragma once
 // Reading the layout definition file.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "layout/line_list.h"
 
@@ -9,6 +11,8 @@ namespace layout {
 // The lines of the file at utf8Path (see SplitLines). Throws
 // base::Failure("Cannot open file <path>") when it cannot be opened.
 LineList ReadLayoutLines(const std::string& utf8Path);
+// The lines of a layout file already read.
+LineList LayoutLines(const std::vector<std::uint8_t>& bytes);
 
 // Which pairs of arrow keys the layout enables.
 struct ArrowAxes {

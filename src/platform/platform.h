@@ -1,7 +1,8 @@
 #pragma once
 // The one boundary between the program and the operating system. Backends
-// (x11/, win32/, fake/) implement Platform and translate OS events into calls
+// (x11/, win32/, headless/) implement Platform and translate OS events into calls
 // on the EventSink; they hold no frame logic of their own.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ class Platform {
   // has such (X11: memory shared with the server; Win32: a DIB section), else
   // a plain bitmap; either way in memory that gfx::Bitmap::SharedPart shares.
   // Throws base::Failure("Out of memory") as a bitmap does.
-  virtual gfx::Bitmap CreateSurface(int width, int height) { return gfx::Bitmap(width, height).InSharedMemory(); }
+  virtual gfx::Bitmap CreateSurface(int width, int height) = 0;
   // Marks a client rectangle for repaint; the backend paints it from
   // EventSink::Surface() when it handles its events.
   virtual void Invalidate(const gfx::Rect& clientRect) = 0;
@@ -102,6 +103,11 @@ class Platform {
   // A modal message box: title, text, error icon, one OK button. Returns when
   // it is answered. Events of the main window may still be delivered meanwhile.
   virtual void ShowErrorBox(const std::string& title, const std::string& text) = 0;
+
+  // The whole file at utf8Path, as base::ReadFileBytes reads it and failing as
+  // it does ("Cannot open file <path>", "Out of memory", "Stream read error").
+  // A headless run may hand out a set it has read already.
+  virtual std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) = 0;
 };
 
 // The backend for this build's operating system (x11 or win32).

@@ -45,12 +45,13 @@ int RunRender(std::span<const std::string> args) {
   }
   // A set the program would not start cleanly is reported as check does, and
   // nothing is written.
-  const SkinCheck check = CheckSkin(dir);
-  if (!check.startsClean) {
-    std::fputs(FormatFindings(check.findings).c_str(), stderr);
+  // The set is read and started once: check looks at it, render ticks it on.
+  const CheckedSet checked = ReadAndCheck(dir);
+  if (!checked.check.startsClean) {
+    std::fputs(FormatFindings(checked.check.findings).c_str(), stderr);
     return kExitFailed;
   }
-  RenderSkin(dir, *out, kind, frames, keys);
+  RenderSkin(*checked.session, *out, kind, frames, keys);
   return kExitOk;
 #else
   line.IntValue("--frames", 1, 1, kMaxFrames);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <utility>
 
 #include "app/startup_files.h"
 #include "base/file_bytes.h"
@@ -15,9 +16,9 @@ namespace {
 constexpr app::AssetFile kPictures[] = {app::AssetFile::Skin, app::AssetFile::Screen, app::AssetFile::Scene,
                                         app::AssetFile::Sprite};
 
-std::vector<std::uint8_t> FileBytes(const std::string& skinDir, app::AssetFile file) {
+std::vector<std::uint8_t> FileBytes(const app::FileReader& read, const std::string& skinDir, app::AssetFile file) {
   try {
-    return base::ReadFileBytes(PathInFolder(skinDir, app::AssetFileName(file)));
+    return read(app::SetFilePath(skinDir, app::AssetFileName(file)));
   } catch (const std::exception&) {
     return {};  // start-up reports it
   }
@@ -42,22 +43,30 @@ std::string SafeMessage(const app::StartupFailure& failure, const app::StartupFi
 
 }  // namespace
 
-SkinCheck CheckSkin(const std::string& skinDir) {
-  SkinCheck check;
+CheckedSet ReadAndCheck(const std::string& skinDir) { return CheckFiles(skinDir, app::ReadSetFiles(skinDir)); }
+
+CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const platform::headless::ServedFiles> served) {
+  CheckedSet checked;
+  checked.files = std::move(served);
+  SkinCheck& check = checked.check;
+  // Every look at a file is at the bytes read once.
+  const app::FileReader read = [&checked](const std::string& path) {
+    return platform::headless::ReadServedFile(checked.files.get(), path);
+  };
   // The files' own bytes first: a picture declared far larger than its file
   // is not read, so check stays small and fast.
   std::array<bool, 4> leaveUnread{};
   std::array<bool, 4> mayHaveAlpha{};
   for (const app::AssetFile file : kPictures) {
     const std::size_t i = static_cast<std::size_t>(file);
-    const PictureSurvey survey = SurveyPictureFile(app::AssetFileName(file), FileBytes(skinDir, file));
+    const PictureSurvey survey = SurveyPictureFile(app::AssetFileName(file), FileBytes(read, skinDir, file));
     for (const Finding& finding : survey.findings) check.findings.push_back(finding);
     leaveUnread[i] = survey.tooLargeToRead;
     mayHaveAlpha[i] = survey.mayHaveAlpha;
   }
   const bool allRead = leaveUnread == std::array<bool, 4>{};
 
-  app::StartupFiles files = app::ReadStartupFiles(skinDir, leaveUnread);
+  app::StartupFiles files = app::ReadStartupFiles(skinDir, read, leaveUnread);
   for (const app::StartupFailure& failure : files.failures) {
     check.findings.push_back({app::AssetFileName(failure.file), failure.line, Severity::Error,
                               SafeMessage(failure, files), {}});
@@ -65,18 +74,19 @@ SkinCheck CheckSkin(const std::string& skinDir) {
   for (const app::AssetFile file : kPictures) {
     const auto& picture = files.Picture(file);
     if (!mayHaveAlpha[static_cast<std::size_t>(file)] || !picture) continue;
-    if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(skinDir, file), *picture,
+    if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(read, skinDir, file), *picture,
                                      file == app::AssetFile::Skin || file == app::AssetFile::Sprite)) {
       check.findings.push_back(std::move(*warning));
     }
   }
   // From here on only whether a picture is empty counts: the pixels go before
-  // start-up reads the set again, so a large set is not held twice.
+  // the program starts on the set, so a large set is not decoded twice over.
   for (auto& picture : files.pictures) {
     if (picture && !picture->Empty()) picture = gfx::Bitmap(1, 1);
   }
   if (files.failures.empty() && allRead) {
-    const StartedSet set = StartSet(skinDir);
+    checked.session = std::make_unique<app::HeadlessSession>(skinDir, "miniview", checked.files);
+    const StartedSet set = StartedSetOf(*checked.session);
     // Every file read, yet start-up showed a box (no memory for a bitmap, say):
     // that is what the program would show too.
     for (const std::string& box : set.boxes) {
@@ -89,8 +99,10 @@ SkinCheck CheckSkin(const std::string& skinDir) {
   SortFindings(check.findings);
   check.startsClean = !HasErrors(check.findings);
   for (Finding& finding : check.findings) finding.file = PathInFolder(skinDir, finding.file);
-  return check;
+  return checked;
 }
+
+SkinCheck CheckSkin(const std::string& skinDir) { return ReadAndCheck(skinDir).check; }
 
 std::string FormatFindings(const std::vector<Finding>& findings) {
   std::string text;

@@ -1,10 +1,13 @@
 #pragma once
 // Everything check finds about a skin folder: the program's own start-up
 // failures, all of them, then the warnings and notes for a set that starts.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/headless_session.h"
 #include "finding.h"
+#include "platform/headless/headless_platform.h"
 
 namespace skin_tool {
 
@@ -12,6 +15,20 @@ struct SkinCheck {
   std::vector<Finding> findings;  // sorted by file and line
   bool startsClean = false;       // the program would start without a message box
 };
+
+// A set read once and checked: the files as read, the program started on
+// them (when every file read; nothing has ticked it yet), and the findings.
+struct CheckedSet {
+  std::shared_ptr<const platform::headless::ServedFiles> files;
+  std::unique_ptr<app::HeadlessSession> session;
+  SkinCheck check;
+};
+
+// Reads each file of the set once: check, render and watch go on from what
+// this read and started.
+CheckedSet ReadAndCheck(const std::string& skinDir);
+// The same for a set read already.
+CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const platform::headless::ServedFiles> files);
 
 SkinCheck CheckSkin(const std::string& skinDir);
 

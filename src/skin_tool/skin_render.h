@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "app/headless_session.h"
 
 namespace skin_tool {
 
@@ -16,13 +17,17 @@ inline constexpr int kDefaultAnimationFrames = 90;  // three seconds
 
 enum class RenderKind { Png, Webp };
 
-// Keys held over frame ranges: "0-29:Right,30-59:Up,60:F4"; the key names are
-// the headless runner's (Left Right Up Down F1 F4). Throws base::Failure
-// naming an item it does not understand.
+// Keys held over frame ranges: "0-29:Right,30-59:Up,60:F4", the headless
+// runner's key timeline counted from frame 0; handed back as the ticks they
+// hold (frame k is tick k + 1). Throws base::Failure naming an item it does
+// not understand.
 std::vector<app::KeyHold> ParseFrameKeys(const std::string& timeline);
 
-// Runs the set for the frames and writes them to out. The set must start
-// without a message box (check it first).
+// Ticks the started session for the frames and writes them to out, each as it
+// comes. The set must have started without a message box (check it first).
+void RenderSkin(app::HeadlessSession& session, const std::string& out, RenderKind kind, int frames,
+                const std::vector<app::KeyHold>& keys);
+// The same, starting the program on the folder first.
 void RenderSkin(const std::string& skinDir, const std::string& out, RenderKind kind, int frames,
                 const std::vector<app::KeyHold>& keys);
 

@@ -14,6 +14,10 @@
 #include "layout/layout_file.h"
 #include "viewport/scroll_mode.h"
 
+namespace app {
+class HeadlessSession;
+}
+
 namespace skin_tool {
 
 struct StartedSet {
@@ -37,6 +41,7 @@ struct StartedSet {
   std::vector<std::string> boxes;
 };
 
-StartedSet StartSet(const std::string& skinDir);
+// The set as the session's start-up left it (before its first tick).
+StartedSet StartedSetOf(const app::HeadlessSession& session);
 
 }  // namespace skin_tool

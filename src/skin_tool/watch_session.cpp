@@ -1,57 +1,27 @@
 #include "watch_session.h"
 
 #include <exception>
-#include <filesystem>
-#include <cstdint>
-#include <optional>
-#include <random>
-#include <system_error>
 
-#include "app/headless_runner.h"
+#include "app/headless_session.h"
 #include "app/startup_files.h"
 #include "app/tform1.h"
-#include "base/file_bytes.h"
 #include "set_stamp.h"
 #include "skin_check.h"
 #include "ui/application.h"
 
 namespace skin_tool {
-namespace fs = std::filesystem;
 
-namespace {
-
-std::string MakeSnapshotDir() {
-  std::random_device random;
-  std::error_code error;
-  const fs::path base = fs::temp_directory_path(error);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path dir = base / ("miniview-skin-watch-" + std::to_string(random()));
-    if (fs::create_directory(dir, error)) return dir.string();
-  }
-  throw std::runtime_error("Cannot create a folder in " + base.string());
-}
-
-// The bytes of the folder's file, or nothing when it cannot be opened or read.
-std::optional<std::vector<std::uint8_t>> BytesOf(const std::string& dir, const std::string& name) {
-  try {
-    return base::ReadFileBytes(dir + static_cast<char>(fs::path::preferred_separator) + name);
-  } catch (const std::exception&) {
-    return std::nullopt;
-  }
-}
-
-}  // namespace
 
 WatchSession::WatchSession(platform::Platform& native, std::string skinDir, PrintLine print)
-    : native_(native), skinDir_(std::move(skinDir)), print_(std::move(print)), snapshotDir_(MakeSnapshotDir()) {}
+    : native_(native), skinDir_(std::move(skinDir)), print_(std::move(print)) {}
 
-WatchSession::~WatchSession() {
-  application_.reset();
-  std::error_code error;
-  fs::remove_all(snapshotDir_, error);
+WatchSession::~WatchSession() { application_.reset(); }
+
+std::string WatchSession::ExecutablePath() { return app::SetFilePath(skinDir_, "miniview"); }
+
+std::vector<std::uint8_t> WatchSession::ReadFile(const std::string& utf8Path) {
+  return platform::headless::ReadServedFile(shownFiles_.get(), utf8Path);
 }
-
-std::string WatchSession::ExecutablePath() { return (fs::path(snapshotDir_) / "miniview").string(); }
 
 void WatchSession::CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
                                     platform::EventSink& sink) {
@@ -77,13 +47,14 @@ void WatchSession::ShowErrorBox(const std::string& /*title*/, const std::string&
 
 void WatchSession::Open() {
   native_.WatchFolder(skinDir_);
-  const SkinCheck check = CheckSkin(skinDir_);
+  const CheckedSet checked = ReadAndCheck(skinDir_);
+  const SkinCheck& check = checked.check;
   PrintFindings(FormatFindings(check.findings));
   if (!check.startsClean) {
     print_("miniview-skin: " + skinDir_ +
            ": the program would show a message box; showing what it shows then, without the box");
   }
-  CopyToSnapshot();
+  shownFiles_ = checked.files;
   expectBoxes_ = !check.startsClean;
   StartForm();
   expectBoxes_ = false;
@@ -103,25 +74,15 @@ void WatchSession::StartForm() {
   application_ = std::move(application);
 }
 
-bool WatchSession::SameFilesAsShown() const {
-  for (int i = 0; i < app::kAssetFileCount; ++i) {
-    const std::string name = app::AssetFileName(static_cast<app::AssetFile>(i));
-    // Read the way the program reads them, so a FIFO put there meanwhile is
-    // no file rather than a wait for a writer.
-    if (BytesOf(skinDir_, name) != BytesOf(snapshotDir_, name)) return false;
-  }
-  return true;
-}
-
-bool WatchSession::CopyToSnapshot() {
-  for (int i = 0; i < app::kAssetFileCount; ++i) {
-    const std::string name = app::AssetFileName(static_cast<app::AssetFile>(i));
-    const fs::path from = fs::path(skinDir_) / name;
-    const fs::path to = fs::path(snapshotDir_) / name;
-    // Removed first: MinGW's copy_file does not overwrite an existing file.
-    std::error_code error;
-    fs::remove(to, error);
-    if (fs::is_regular_file(from, error) && !fs::copy_file(from, to, error)) return false;
+bool WatchSession::SameFilesAsShown(const platform::headless::ServedFiles& now) const {
+  if (!shownFiles_) return false;
+  for (const auto& [path, file] : now) {
+    const auto shown = shownFiles_->find(path);
+    if (shown == shownFiles_->end()) return false;
+    // A file that could not be read then and cannot now is the same absence.
+    const bool readNow = !file.failure;
+    const bool readThen = !shown->second.failure;
+    if (readNow != readThen || (readNow && file.bytes != shown->second.bytes)) return false;
   }
   return true;
 }
@@ -171,6 +132,10 @@ void WatchSession::OnDestroy() {
   ToForm([](platform::EventSink& form) { form.OnDestroy(); });
 }
 
+void WatchSession::OnVisibilityChanged(bool seen) {
+  ToForm([seen](platform::EventSink& form) { form.OnVisibilityChanged(seen); });
+}
+
 void WatchSession::OnFolderChanged() {
   changed_ = true;
   // Inside form code (a page pause handles events) or while a reload waits,
@@ -210,22 +175,21 @@ void WatchSession::ReloadWhenSettled() {
 }
 
 void WatchSession::Reload() {
+  // Each file is read once: the copy in memory is compared, checked and shown.
+  const std::shared_ptr<const platform::headless::ServedFiles> files = app::ReadSetFiles(skinDir_);
   // Another file of the folder (an editor's backup, say) changes nothing shown.
   // Compared by their bytes: a picture saved again at its size may keep its
   // time stamp where file times are coarse.
-  if (SameFilesAsShown()) return;
-  const SkinCheck check = CheckSkin(skinDir_);
+  if (SameFilesAsShown(*files)) return;
+  const CheckedSet checked = CheckFiles(skinDir_, files);
+  const SkinCheck& check = checked.check;
   if (!check.startsClean) {
     PrintFindings(FormatFindings(check.findings));
     print_("miniview-skin: " + skinDir_ + ": the set fails; still showing the last good state");
     return;
   }
-  // The copy is what is shown: it must start as cleanly as the files did.
-  if (!CopyToSnapshot() || !app::RunHeadless(snapshotDir_, 0, {}).boxes.empty()) {
-    print_("miniview-skin: " + skinDir_ + ": the files changed while being read; waiting for the next change");
-    return;
-  }
   PrintFindings(FormatFindings(check.findings));
+  shownFiles_ = files;
   StartForm();
   ++reloads_;
   print_("miniview-skin: " + skinDir_ + ": reloaded");

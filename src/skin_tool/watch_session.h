@@ -6,15 +6,17 @@
 // is current, and prints what would have been a message box.
 //
 // A burst of writes (a paint program's save) is waited out: a reload reads the
-// files once they have stayed unchanged for kQuietMs. It reads a copy of them
-// taken at once, checks that copy the way check does and starts the program
-// on it, so a file changing under it is never shown half-written. A set that
-// fails leaves the last good state showing and prints its findings.
+// files once they have stayed unchanged for kQuietMs. It reads each file once
+// into memory, checks what it read the way check does and starts the program
+// on that same copy (the form reads its files through this platform), so a
+// file changing under it is never shown half-written. A set that fails leaves
+// the last good state showing and prints its findings.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "gfx/bitmap.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
 
 namespace ui {
@@ -55,6 +57,8 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   gfx::Point GetPosition() override { return native_.GetPosition(); }
   void SetPosition(int left, int top) override { native_.SetPosition(left, top); }
   void SetRegion(const std::vector<gfx::Rect>& rects) override { native_.SetRegion(rects); }
+  // The native window's own surface (X11: memory shared with the server).
+  gfx::Bitmap CreateSurface(int width, int height) override { return native_.CreateSurface(width, height); }
   void Invalidate(const gfx::Rect& clientRect) override { native_.Invalidate(clientRect); }
   bool KeyHeld(int virtualKey) override { return native_.KeyHeld(virtualKey); }
   void CapturePointer() override { native_.CapturePointer(); }
@@ -66,6 +70,8 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   void WatchFolder(const std::string& utf8Path) override { native_.WatchFolder(utf8Path); }
   // No modal box while a skin is being made: the text goes to the terminal.
   void ShowErrorBox(const std::string& title, const std::string& text) override;
+  // The files of the set as the last reload read them.
+  std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override;
 
  private:
   // --- platform::EventSink, from the backend --------------------------------
@@ -76,22 +82,23 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   void OnTimer() override;
   void OnDestroy() override;
   void OnFolderChanged() override;
+  void OnVisibilityChanged(bool seen) override;
 
   // Runs a call into the current form; a change that arrived meanwhile is
   // taken up once no form code is running any more.
   void ToForm(const std::function<void(platform::EventSink&)>& call);
   void ReloadWhenSettled();
   void Reload();
-  bool CopyToSnapshot();
-  // True when the folder's five files hold what the window shows.
-  bool SameFilesAsShown() const;
+  // True when the files read now hold what the window shows.
+  bool SameFilesAsShown(const platform::headless::ServedFiles& now) const;
   void StartForm();
   void PrintFindings(const std::string& text);
 
   platform::Platform& native_;
   std::string skinDir_;
   PrintLine print_;
-  std::string snapshotDir_;
+  // The set the current form was started on, as read.
+  std::shared_ptr<const platform::headless::ServedFiles> shownFiles_;
 
   std::unique_ptr<ui::Application> application_;
   platform::EventSink* form_ = nullptr;

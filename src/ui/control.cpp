@@ -95,7 +95,10 @@ gfx::Bitmap ReadPictureFile(const std::string& utf8Path) {
   return gfx::ReadBmp(bytes);
 }
 
-void PictureControl::LoadFromFile(const std::string& utf8Path) { SetPicture(ReadPictureFile(utf8Path)); }
+void PictureControl::LoadFromFile(const std::string& utf8Path) {
+  // Through the platform, which may hand out a set read already.
+  SetPicture(gfx::ReadBmp(Owner().Platform().ReadFile(utf8Path)));
+}
 
 gfx::Bitmap& PictureControl::Canvas() {
   if (picture_.Empty()) {

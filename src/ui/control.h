@@ -86,7 +86,8 @@ class PictureControl : public Control {
   const gfx::Bitmap& Picture() const { return picture_; }
   // Replaces the picture (AutoSize applies) and repaints.
   void SetPicture(gfx::Bitmap picture);
-  // Reads the picture from a BMP file; on a failure nothing changes.
+  // Reads the picture from a BMP file (Platform::ReadFile); on a failure
+  // nothing changes.
   void LoadFromFile(const std::string& utf8Path);
   // The picture to draw on. An empty picture first becomes a white picture of
   // the control's size, so that drawing on it shows. Call Changed() afterwards.

@@ -11,7 +11,7 @@
 
 #include "app/tform1.h"
 #include "gfx/bitmap.h"
-#include "platform/fake/fake_platform.h"
+#include "fake_platform.h"
 #include "ui/application.h"
 
 namespace coretest {

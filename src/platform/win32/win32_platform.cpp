@@ -74,7 +74,8 @@ void Win32Platform::SetRegion(const std::vector<gfx::Rect>& rects) {
 
 gfx::Bitmap Win32Platform::CreateSurface(int width, int height) {
   std::shared_ptr<DibSurface> section = DibSurface::Create(width, height);
-  if (!section) return Platform::CreateSurface(width, height);
+  // Without a DIB section: a bitmap in shared memory, painted by converting.
+  if (!section) return gfx::Bitmap(width, height).InSharedMemory();
   if (window_) window_->UseSurface(section);
   return DibSurface::PictureOf(std::move(section));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/headless_runner.h"
+#include "app/headless_session.h"
 #include "base/failure.h"
 #include "core_support.h"
 #include "skin/window_region.h"
@@ -109,6 +110,39 @@ TEST(Headless, FailedStartUpStillGivesFramesAndTheBox) {
   EXPECT_FALSE(result.region.has_value());
   EXPECT_TRUE(result.bordered);
   EXPECT_EQ(result.windows[2], (gfx::Rect{192, 107, 290, 334}));
+}
+
+// A set read once is all a session needs: the folder may be gone by the time
+// the program starts, and a file that could not be read fails as it did.
+TEST(HeadlessSession, StartsOnASetReadBeforeAsOnTheFolderItself) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  app::HeadlessSession fromDisk(dir.Path());
+  const auto files = app::ReadSetFiles(dir.Path());
+  for (const char* name : {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"}) dir.Remove(name);
+  app::HeadlessSession fromMemory(dir.Path(), "miniview", files);
+
+  EXPECT_TRUE(fromMemory.Boxes().empty());
+  EXPECT_EQ(fromMemory.Region(), fromDisk.Region());
+  EXPECT_EQ(fromMemory.Window(), fromDisk.Window());
+  for (int tick = 1; tick <= 3; ++tick) {
+    fromDisk.Tick({platform::kVkRight});
+    fromMemory.Tick({platform::kVkRight});
+    EXPECT_TRUE(coretest::SamePixels(fromMemory.Frame(), fromDisk.Frame())) << tick;
+  }
+  EXPECT_EQ(fromMemory.Ticks(), 3);
+}
+
+TEST(HeadlessSession, AFileThatFailedToReadFailsStartUpAsItDid) {
+  TempDir dir;
+  coretest::WriteAssets(dir, coretest::SmallSet());
+  dir.Remove("teste1.bmp");
+  const auto files = app::ReadSetFiles(dir.Path());
+  coretest::WriteAssets(dir, coretest::SmallSet());  // there again, but not read again
+  app::HeadlessSession session(dir.Path(), "miniview", files);
+  ASSERT_EQ(session.Boxes().size(), 1u);
+  EXPECT_EQ(session.Boxes()[0].text, "Cannot open file " + dir.Path() + "teste1.bmp.");
+  EXPECT_FALSE(session.TimerRunning());
 }
 
 }  // namespace

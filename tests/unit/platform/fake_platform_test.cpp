@@ -2,7 +2,7 @@
 // leans on.
 #include <gtest/gtest.h>
 
-#include "platform/fake/fake_platform.h"
+#include "fake_platform.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "app/headless_runner.h"
 #include "core_support.h"
 #include "image_files.h"
+#include "skin_check.h"
 #include "skin_render.h"
 
 namespace {
@@ -150,6 +151,26 @@ TEST(Render, WebpHoldsEveryFrameAt33MsAndLoops) {
     EXPECT_TRUE(SameAsWindow(animation.frames[k], run.frames[k + 1], alpha)) << "frame " << k;
     EXPECT_EQ(animation.frames[k].timestampMs, static_cast<int>(k + 1) * skin_tool::kFrameMs);
   }
+}
+
+TEST(Render, GoesOnFromTheStartCheckMadeWithoutReadingTheFilesAgain) {
+  TempDir dir;
+  coretest::WriteAssets(dir, SetWithHoles());
+  const std::string fromFolder = dir.Path() + "folder.png";
+  const std::vector<app::KeyHold> keys = skin_tool::ParseFrameKeys("0-2:Right");
+  skin_tool::RenderSkin(dir.Path(), fromFolder, skin_tool::RenderKind::Png, 4, keys);
+
+  const skin_tool::CheckedSet checked = skin_tool::ReadAndCheck(dir.Path());
+  ASSERT_TRUE(checked.check.startsClean);
+  ASSERT_NE(checked.session, nullptr);
+  for (const char* name : {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"}) dir.Remove(name);
+  const std::string fromCheck = dir.Path() + "check.png";
+  skin_tool::RenderSkin(*checked.session, fromCheck, skin_tool::RenderKind::Png, 4, keys);
+  const Decoded a = ReadPng(fromFolder);
+  const Decoded b = ReadPng(fromCheck);
+  EXPECT_EQ(a.width, b.width);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_EQ(a.rgba, b.rgba);
 }
 
 TEST(Render, FrameKeysCountFromZero) {

@@ -13,7 +13,7 @@
 #endif
 
 #include "core_support.h"
-#include "platform/fake/fake_platform.h"
+#include "fake_platform.h"
 #include "skin/window_region.h"
 #include "watch_session.h"
 
@@ -75,6 +75,15 @@ TEST(Watch, ANewSceneShowsInTheSameWindowWhichKeepsItsPlace) {
   EXPECT_EQ(watch.os.Position(), (gfx::Point{300, 240}));
   EXPECT_TRUE(watch.Printed("reloaded"));
   EXPECT_TRUE(watch.os.ErrorBoxes().empty());
+}
+
+TEST(Watch, EachFormPaintsIntoASurfaceOfTheWindowsBackend) {
+  Watch watch(FixedSet(kOldScene));
+  EXPECT_EQ(watch.os.SurfacesCreated(), 1);
+  watch.dir.Write("teste2.bmp", coretest::Bmp24(coretest::Solid(60, 16, kNewScene)));
+  watch.Changed();
+  ASSERT_EQ(watch.session.Reloads(), 1);
+  EXPECT_EQ(watch.os.SurfacesCreated(), 2);
 }
 
 TEST(Watch, ANewSkinGivesTheWindowItsOutline) {

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "base/failure.h"
-#include "platform/fake/fake_platform.h"
+#include "fake_platform.h"
 #include "ui/application.h"
 #include "ui/control.h"
 #include "ui/form.h"
