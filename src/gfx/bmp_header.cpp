@@ -10,6 +10,27 @@ constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 constexpr std::size_t kMasksSize = 12;
 
+// Where each field lies: in the file header (from the start of the file) and
+// in the two information headers (from the start of that header, which
+// begins with its own size).
+namespace file_header {
+constexpr std::size_t kPixelOffset = 10;  // u32: where the rows begin
+}  // namespace file_header
+namespace core_header {
+constexpr std::size_t kWidth = 4;          // u16
+constexpr std::size_t kHeight = 6;         // u16
+constexpr std::size_t kPlanes = 8;         // u16
+constexpr std::size_t kBitsPerPixel = 10;  // u16
+}  // namespace core_header
+namespace info_header {
+constexpr std::size_t kWidth = 4;          // i32
+constexpr std::size_t kHeight = 8;         // i32, negative for rows top-down
+constexpr std::size_t kPlanes = 12;        // u16
+constexpr std::size_t kBitsPerPixel = 14;  // u16
+constexpr std::size_t kCompression = 16;   // u32
+constexpr std::size_t kColoursUsed = 32;   // u32: colour table entries, 0 for all of them
+}  // namespace info_header
+
 // The two layouts of the information header: the old core header (16-bit
 // sizes, no compression field, 3-byte table entries) and the information
 // header of 40 bytes, or more in its later versions, which begin the same.
@@ -57,7 +78,7 @@ BmpHeader ReadBmpHeader(std::span<const std::uint8_t> bytes) {
   const std::uint64_t size = bytes.size();
   if (size < kFileHeaderSize) ReadError();
   if (bytes[0] != 'B' || bytes[1] != 'M') NotValid();
-  const std::uint32_t declaredOffset = U32(bytes, 10);
+  const std::uint32_t declaredOffset = U32(bytes, file_header::kPixelOffset);
 
   if (size < kFileHeaderSize + 4) ReadError();
   const std::uint32_t headerSize = U32(bytes, kFileHeaderSize);
@@ -73,18 +94,18 @@ BmpHeader ReadBmpHeader(std::span<const std::uint8_t> bytes) {
   std::uint32_t coloursUsed = 0;
   std::size_t entrySize = 4;
   if (kind == HeaderKind::Core) {
-    h.width = U16(bytes, at + 4);
-    h.height = U16(bytes, at + 6);
-    planes = U16(bytes, at + 8);
-    h.bitsPerPixel = U16(bytes, at + 10);
+    h.width = U16(bytes, at + core_header::kWidth);
+    h.height = U16(bytes, at + core_header::kHeight);
+    planes = U16(bytes, at + core_header::kPlanes);
+    h.bitsPerPixel = U16(bytes, at + core_header::kBitsPerPixel);
     entrySize = 3;
   } else {
-    h.width = I32(bytes, at + 4);
-    h.height = I32(bytes, at + 8);
-    planes = U16(bytes, at + 12);
-    h.bitsPerPixel = U16(bytes, at + 14);
-    compressionCode = U32(bytes, at + 16);
-    coloursUsed = U32(bytes, at + 32);
+    h.width = I32(bytes, at + info_header::kWidth);
+    h.height = I32(bytes, at + info_header::kHeight);
+    planes = U16(bytes, at + info_header::kPlanes);
+    h.bitsPerPixel = U16(bytes, at + info_header::kBitsPerPixel);
+    compressionCode = U32(bytes, at + info_header::kCompression);
+    coloursUsed = U32(bytes, at + info_header::kColoursUsed);
   }
   if (planes != 1) NotValid();
   if (!AcceptedBitCount(h.bitsPerPixel)) NotValid();
@@ -103,6 +124,7 @@ BmpHeader ReadBmpHeader(std::span<const std::uint8_t> bytes) {
     // After a 40-byte header the masks follow it; larger headers hold them.
     const std::uint64_t masksAt = kFileHeaderSize + kInfoHeaderSize;
     if (size < masksAt + kMasksSize) ReadError();
+    // Red, green and blue, one u32 each.
     h.masks = {U32(bytes, masksAt), U32(bytes, masksAt + 4), U32(bytes, masksAt + 8)};
     if (tableAt < masksAt + kMasksSize) tableAt = masksAt + kMasksSize;
   }
