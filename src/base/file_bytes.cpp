@@ -23,10 +23,7 @@
 namespace base {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+using File = UniqueFile;
 
 // Built from char8_t so that a UTF-8 name reaches the system as UTF-8 text (on
 // Windows it becomes the wide name; the narrow code page would garble it).
@@ -82,24 +79,32 @@ std::optional<OpenFile> OpenForReading(const std::filesystem::path& path) {
   return OpenFile{std::move(file), *size};
 }
 
+std::optional<OpenFile> OpenNamedFile(const std::string& utf8Path) {
+  // A zero byte would cut the name short and open some other file.
+  if (utf8Path.empty() || utf8Path.find('\0') != std::string::npos) return std::nullopt;
+  std::filesystem::path path;
+  try {
+    path = PathFromUtf8(utf8Path);
+  } catch (const std::exception&) {
+    // A name that is not valid UTF-8 names no file we could open.
+    return std::nullopt;
+  }
+  return OpenForReading(path);
+}
+
 [[noreturn]] void CannotOpen(const std::string& utf8Path) {
   throw Failure("Cannot open file " + utf8Path);
 }
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadFileBytes(const std::string& utf8Path) {
-  // A zero byte would cut the name short and open some other file.
-  if (utf8Path.empty() || utf8Path.find('\0') != std::string::npos) CannotOpen(utf8Path);
-  std::filesystem::path path;
-  try {
-    path = PathFromUtf8(utf8Path);
-  } catch (const std::exception&) {
-    // A name that is not valid UTF-8 names no file we could open.
-    CannotOpen(utf8Path);
-  }
+UniqueFile OpenFileForReading(const std::string& utf8Path) {
+  std::optional<OpenFile> opened = OpenNamedFile(utf8Path);
+  return opened ? std::move(opened->file) : nullptr;
+}
 
-  const std::optional<OpenFile> opened = OpenForReading(path);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& utf8Path) {
+  const std::optional<OpenFile> opened = OpenNamedFile(utf8Path);
   if (!opened) CannotOpen(utf8Path);
   std::FILE* const file = opened->file.get();
 

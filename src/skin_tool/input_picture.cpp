@@ -66,10 +66,6 @@ InputPicture DecodeBmp(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 const char* KindName(PictureKind kind) {
   switch (kind) {
     case PictureKind::Png: return "PNG";
@@ -82,7 +78,9 @@ const char* KindName(PictureKind kind) {
 
 InputPicture ReadInputPicture(const std::string& path) {
   // The first bytes tell the kind; a PNG is then decoded as it is read.
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  // Opened as the program opens its files: a FIFO or another special file is
+  // refused at once instead of waited on.
+  base::UniqueFile file = base::OpenFileForReading(path);
   std::uint8_t start[16] = {};
   const std::size_t got = file ? std::fread(start, 1, sizeof start, file.get()) : 0;
   if (!file || std::ferror(file.get())) throw InputPictureError("cannot read " + path);

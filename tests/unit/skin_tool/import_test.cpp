@@ -4,6 +4,10 @@
 // folder made or kept, nothing changed on a failure, check's findings and status.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -223,6 +227,13 @@ TEST_P(ImportFailures, ChangeNothing) {
   work.Write("body.bmp", BodyBmp());
   work.WriteText("notes.txt", "not a picture");
   work.Write("cut.bmp", {'B', 'M', 0, 0});
+  // Something that is no file: a FIFO nobody writes (reading it would wait for
+  // good) where the system has them, else a folder.
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo((work.Path() + "fifo.png").c_str(), 0600), 0);
+#else
+  fs::create_directory(work.Path() + "fifo.png");
+#endif
   const std::string dir = work.Path() + "set";
   fs::create_directories(dir);
   std::ofstream(dir + "/teste0.bmp") << "the old skin";
@@ -256,6 +267,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"another_kind", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/notes.txt"},
                     "notes.txt is not a PNG, WebP or BMP picture"},
         FailureCase{"damaged_bmp", {"DIR", "--skin", "WORK/cut.bmp"}, "cut.bmp: cannot read it as BMP"},
+        FailureCase{"special_file", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/fifo.png"},
+                    "cannot read " /* the path follows */},
         FailureCase{"no_picture", {"DIR"}, "name at least one picture"},
         FailureCase{"threshold_out_of_range", {"DIR", "--skin", "WORK/body.bmp", "--alpha-threshold", "256"},
                     "--alpha-threshold wants a whole number from 0 to 255"},
