@@ -5,8 +5,9 @@
 # the zip) and adds a Start-menu folder: one shortcut per sample set and one
 # to a command prompt for miniview-skin.
 find_program(MINIVIEW_WIXL wixl)
-if(NOT MINIVIEW_WIXL)
-  message(STATUS "No wixl: the Windows installer is left out (scripts/deps.sh test installs it)")
+find_program(MINIVIEW_MSIBUILD msibuild)
+if(NOT MINIVIEW_WIXL OR NOT MINIVIEW_MSIBUILD)
+  message(STATUS "No wixl or msibuild: the Windows installer is left out (scripts/deps.sh test installs them)")
   return()
 endif()
 set(package_msi ${CMAKE_BINARY_DIR}/miniview-${PROJECT_VERSION}-windows.msi)
@@ -74,7 +75,8 @@ configure_file(windows/miniview.wxs.in ${wxs} @ONLY)
 add_custom_command(
   OUTPUT ${package_msi}
   COMMAND ${MINIVIEW_WIXL} --arch x64 --output ${package_msi} ${wxs}
-  DEPENDS ${package_stamp} ${wxs} ${icon}
+  COMMAND ${with_source_date} ${CMAKE_CURRENT_SOURCE_DIR}/windows/stamp_msi.sh ${package_msi} ${MINIVIEW_MSI_PRODUCT_CODE}
+  DEPENDS ${package_stamp} ${wxs} ${icon} windows/stamp_msi.sh
   WORKING_DIRECTORY ${package_root}
   COMMENT "Packing miniview-${PROJECT_VERSION}-windows.msi"
   VERBATIM)

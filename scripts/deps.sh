@@ -32,7 +32,7 @@ test_packages=(
   # dpkg-shlibdeps; apt-get source unpacks with dpkg-source; the package's
   # AppStream metainfo is checked with appstreamcli
   dpkg-dev appstream
-  # the Windows installer is built with wixl (msitools for looking into it)
+  # the Windows installer is built with wixl and stamped with msibuild (msitools)
   wixl msitools
   libstb-dev
 )

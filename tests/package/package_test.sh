@@ -15,7 +15,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 native=$(cd "$1" && pwd)
 zip=${2:-}
-msi=${3:-}
+msi=${3:+$(realpath "$3")}
 driver=$native/tests/e2e/e2e_tests
 launcher=$here/../e2e/wine/launch_wine.sh
 
@@ -286,6 +286,17 @@ if [[ -n "$msi" ]]; then
   # Word count 10: compressed (2), no elevation needed (8).
   msiinfo suminfo "$msi" | grep '^Source: 10 ' >/dev/null ||
     fail "the installer asks for elevation or is not compressed: $(msiinfo suminfo "$msi" | grep '^Source')"
+  # Made again from the same staged files with the same time stamp, the
+  # installer is the same to the byte.
+  msi_epoch=$(TZ=UTC date -d "$(TZ=UTC msiinfo suminfo "$msi" | sed -n 's/^Created: //p')" +%s)
+  if (cd "$msi_tree/stage" && wixl --arch x64 --output "$work/again.msi" "$msi_tree/miniview.wxs") >"$work/wixl.log" 2>&1 &&
+     SOURCE_DATE_EPOCH=$msi_epoch "$here/../../packaging/windows/stamp_msi.sh" "$work/again.msi" "$product_code" \
+       >>"$work/wixl.log" 2>&1; then
+    cmp -s "$msi" "$work/again.msi" && pass "the installer made twice gives the same bytes" ||
+      fail "the installer made twice gives different files"
+  else
+    fail "wixl could not make the installer again"; cat "$work/wixl.log" >&2
+  fi
   # An older version of the same installer, made from the build's own
   # description, for the upgrade.
   sed -e 's/ Version="[0-9.]*"/ Version="0.0.1"/' -e 's/Product Id="{[^}]*}"/Product Id="{00000000-0000-5000-8000-000000000001}"/' \
