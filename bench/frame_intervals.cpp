@@ -1,4 +1,4 @@
-// frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] -- COMMAND...
+// frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--minimise] -- COMMAND...
 //
 // Measures a running program from outside, on the X display of DISPLAY:
 // starts COMMAND, times how long until its window (the one whose class names
@@ -7,6 +7,8 @@
 // extension) and how much processor time the started process uses (and the X
 // server's process, given its id, since the server does part of the drawing). Last it
 // closes the window the window manager's way and waits for the process.
+// With --minimise the window is first minimised the window manager's way
+// (one is needed) and measured while nobody can see it.
 // The peak resident memory is that of the started process (under Wine, the
 // program's own process).
 // Prints one "key: value" per line.
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
   double seconds = 30;
   std::string program = "miniview";
   pid_t serverPid = 0;
+  bool minimise = false;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string a = argv[i];
@@ -142,6 +145,8 @@ int main(int argc, char** argv) {
       serverPid = static_cast<pid_t>(std::atol(argv[++i]));
     } else if (a == "--class" && i + 1 < argc) {
       program = argv[++i];
+    } else if (a == "--minimise") {
+      minimise = true;
     } else if (a == "--") {
       ++i;
       break;
@@ -150,7 +155,9 @@ int main(int argc, char** argv) {
     }
   }
   if (i >= argc) {
-    std::fprintf(stderr, "usage: frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] -- COMMAND...\n");
+    std::fprintf(stderr,
+                 "usage: frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--minimise] -- "
+                 "COMMAND...\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -195,6 +202,21 @@ int main(int argc, char** argv) {
     }
   }
   const double startupMs = Ms(Clock::now() - started);
+
+  if (minimise) {
+    // Iconified by the window manager, which unmaps it; then a moment for
+    // the program to settle before the measurement starts.
+    XIconifyWindow(d, w, DefaultScreen(d));
+    XSync(d, False);
+    bool unmapped = false;
+    for (int k = 0; k < 500 && !unmapped; ++k) {
+      XWindowAttributes attributes{};
+      unmapped = XGetWindowAttributes(d, w, &attributes) != 0 && attributes.map_state == IsUnmapped;
+      if (!unmapped) usleep(10000);
+    }
+    std::printf("minimised: %s\n", unmapped ? "yes" : "no (the window stayed mapped)");
+    usleep(500000);
+  }
 
   XDamageCreate(d, w, XDamageReportRawRectangles);
   XSync(d, False);

@@ -442,6 +442,69 @@ TEST_F(Pages, F4TurnsToTheNextPagesAndF1BackToTheFirst) {
   EXPECT_FALSE(back.empty());
 }
 
+// --- a window nobody can see -------------------------------------------------------
+
+using Minimise = E2eTest;
+
+// Minimised, the window draws nothing while its ticks go on; restored, the
+// first frame it shows is that of the state it has reached, not the one it
+// was minimised with.
+TEST_F(Minimise, RestoredWindowShowsTheFrameItHasReachedNotTheOneItLeft) {
+  if (WantedWm() != WindowManager::Openbox) GTEST_SKIP() << "minimising takes a window manager";
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  const FrameSet frames = ExpectedFrames(dir, 300, {}, skin, ExeName());
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  const auto before = WaitForFrame(w, frames, skin, [](const auto&) { return true; }, "frame_before");
+  ASSERT_FALSE(before.empty());
+  const std::uint64_t left = MaskedHash(Shot(w), skin);
+
+  XIconifyWindow(d_, w, DefaultScreen(d_));
+  XFlush(d_);
+  ASSERT_TRUE(WaitFor([&] { return !Viewable(d_, w); }, Scaled(10s))) << "the window was not minimised";
+  // A second of ticks at two pixels each: the loop moves on by some 60 pixels.
+  const auto hiddenUntil = std::chrono::steady_clock::now() + 1s;
+  WaitFor([&] { return std::chrono::steady_clock::now() >= hiddenUntil; }, 2s);
+  ASSERT_TRUE(program_.Running());
+
+  // Restored as a task bar does it: the program's minimised windows (under
+  // Wine also the one that owns the task bar button) asked to be active
+  // again, and mapped.
+  for (const FoundWindow& found : ProgramWindows(d_, ExeName())) {
+    if (found.viewable || !Mine(found)) continue;
+    XEvent activate{};
+    activate.xclient.type = ClientMessage;
+    activate.xclient.window = found.id;
+    activate.xclient.message_type = XInternAtom(d_, "_NET_ACTIVE_WINDOW", False);
+    activate.xclient.format = 32;
+    activate.xclient.data.l[0] = 2;  // from a pager or task bar
+    XSendEvent(d_, DefaultRootWindow(d_), False, SubstructureRedirectMask | SubstructureNotifyMask, &activate);
+    XMapWindow(d_, found.id);
+  }
+  XFlush(d_);
+  ASSERT_TRUE(WaitFor([&] { return Viewable(d_, w); }, Scaled(10s))) << "the window did not come back";
+  // The first picture of a frame it shows is a later one than it left.
+  std::uint64_t shown = 0;
+  gfx::Bitmap last;
+  const bool restored = WaitFor(
+      [&] {
+        last = Shot(w);
+        shown = MaskedHash(last, skin);
+        return !frames.Matches(shown).empty();
+      },
+      Scaled(20s));
+  if (!restored) WritePpm(work_ + "/restored.ppm", last);
+  ASSERT_TRUE(restored) << "the restored window showed no frame of the run (last one: " << work_
+                        << "/restored.ppm)";
+  EXPECT_NE(shown, left) << "the restored window showed the frame it was minimised with";
+  // And it runs on from there.
+  WaitForFrame(
+      w, frames, skin, [&](const auto& m) { return frames.hashes[static_cast<std::size_t>(m.front())] != shown; },
+      "running_after_restore");
+}
+
 // --- dragging ---------------------------------------------------------------------
 
 class Drag : public E2eTest, public ::testing::WithParamInterface<unsigned> {};

@@ -3,6 +3,8 @@
 // make_samples --indexed-screen SET OUT_DIR: only that set, its screen picture
 // as an 8-bit picture with a colour table (to measure frames in a reduced
 // palette on any set).
+// make_samples --still SET OUT_DIR: only that set, in a fixed view (scroll
+// mode 5), so nothing moves unless a key is held (to measure a still skin).
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,12 +15,15 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: make_samples OUT_DIR\n       make_samples --indexed-screen SET OUT_DIR\n";
+    "usage: make_samples OUT_DIR\n       make_samples --indexed-screen SET OUT_DIR\n"
+    "       make_samples --still SET OUT_DIR\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool indexed = argc == 4 && std::string(argv[1]) == "--indexed-screen";
+  const bool still = argc == 4 && std::string(argv[1]) == "--still";
+  const bool one = indexed || still;
   // An option where the folder belongs is never taken for a folder name:
   // "make_samples --help" once drew every set into a folder called "--help".
   const bool option_as_folder = argc == 2 && argv[1][0] == '-';
@@ -26,17 +31,18 @@ int main(int argc, char** argv) {
     std::cout << kUsage;
     return 0;
   }
-  if ((argc != 2 && !indexed) || option_as_folder) {
+  if ((argc != 2 && !one) || option_as_folder) {
     std::cerr << kUsage;
     return 2;
   }
   try {
-    const std::filesystem::path out = argv[indexed ? 3 : 1];
+    const std::filesystem::path out = argv[one ? 3 : 1];
     bool found = false;
     for (samples::SampleSet& set : samples::MakeSampleSets()) {
-      if (indexed) {
+      if (one) {
         if (set.name != argv[2]) continue;
-        set.indexedScreen = true;
+        set.indexedScreen = indexed;
+        if (still) set.scrollMode = 5;
       }
       found = true;
       const std::filesystem::path folder = out / set.name;

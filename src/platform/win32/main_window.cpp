@@ -202,6 +202,10 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       break;
     case WM_TIMER:
       if (wParam == kFrameTimerId) {
+        // Asked afresh on every tick too, so that no way of hiding or
+        // restoring the window that sends none of the messages above leaves
+        // the program drawing for nobody, or drawing nothing for someone.
+        ReportSeen(SeenNow());
         if (sink_) sink_->OnTimer();
         return 0;
       }
@@ -238,9 +242,8 @@ void MainWindow::Paint() {
 }
 
 bool MainWindow::SeenNow() const {
-  if (window_ == nullptr || !::IsWindowVisible(window_) || ::IsIconic(window_)) return false;
-  HWND owner = ::GetWindow(window_, GW_OWNER);
-  return owner == nullptr || !::IsIconic(owner);
+  // Minimising the window that owns the task bar button hides this one.
+  return window_ != nullptr && ::IsWindowVisible(window_) && !::IsIconic(window_);
 }
 
 void MainWindow::ReportSeen(bool seen) {

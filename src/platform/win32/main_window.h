@@ -55,8 +55,8 @@ class MainWindow {
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
   // Tells the sink when whether the window can be seen has changed: it is
-  // hidden (also when minimising the window that owns the task bar button
-  // hides it) or minimised itself.
+  // hidden (as minimising the window that owns the task bar button hides it)
+  // or minimised itself.
   void ReportSeen(bool seen);
   bool SeenNow() const;
 

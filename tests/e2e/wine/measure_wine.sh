@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# measure_wine.sh [--seconds N] [--helper PATH] [PROGRAM.exe]
+# measure_wine.sh [--seconds N] [--helper PATH] [--minimise] [PROGRAM.exe]
 #
 # The X11 measurements (bench/measure_x11.sh: start-up time, processor use at
 # 30 frames a second, frame intervals) taken of the Windows build under Wine.
@@ -15,7 +15,8 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 args=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
-    --seconds|--helper) args+=("$1" "$2"); shift 2 ;;
+    --seconds|--helper|--wm) args+=("$1" "$2"); shift 2 ;;
+    --minimise) args+=("$1"); shift ;;
     *) break ;;
   esac
 done

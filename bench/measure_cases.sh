@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Measures the program's processor use from outside in the cases that matter,
+# each beside the floor (bench/x11_tick_floor at 160 x 120) in the same run:
+#   floor          a window that only wakes 30 times a second and fills itself
+#   default        the default set (160 x 120, moving)
+#   wide           the wide set, shown and moving (1280 x 720)
+#   wide_indexed   the same with an 8-bit screen picture
+#   wide_still     the wide set in a fixed view: nothing moves
+#   wide_minimised the wide set minimised under openbox (and the floor there)
+# One line per case: the program's and the X server's share of one core.
+#   bench/measure_cases.sh [--seconds N] [--build DIR] [--helper PATH] [--cases "LIST"]
+# --build names the build whose program and floor are measured (build/native
+# by default); the helper and the sample generator are this checkout's, so an
+# older build can be measured the same way beside a newer one.
+# With --wine EXE the Windows build is measured too: its default, wide and
+# wide_still cases under Wine (EXE is any miniview.exe; the sets are drawn anew).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=30
+build=$root/build/native
+helper=$root/build/native/bench/frame_intervals
+samples=$root/build/native/tools/make_samples/make_samples
+cases="floor default wide wide_indexed wide_still floor_openbox wide_minimised"
+wine_exe=""
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --seconds) seconds=$2; shift 2 ;;
+    --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --helper) helper=$2; shift 2 ;;
+    --cases) cases=$2; shift 2 ;;
+    --wine) wine_exe=$(realpath "$2"); shift 2 ;;
+    *) echo "unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[[ -x "$helper" && -x "$samples" ]] || { echo "build the native preset first" >&2; exit 2; }
+
+work=$(mktemp -d /tmp/miniview-cases.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+"$samples" "$work/plain" >/dev/null
+"$samples" --indexed-screen wide "$work/indexed" >/dev/null
+"$samples" --still wide "$work/still" >/dev/null
+program=$build/samples/hloop/miniview
+[[ -x "$program" ]] || { echo "no $program" >&2; exit 2; }
+# A set's files lie beside the program that shows them.
+place() {
+  local dir=$1 exe=$2
+  cp "$exe" "$dir/"
+  echo "$dir/$(basename "$exe")"
+}
+
+measure() {  # name, measure_x11.sh arguments...
+  local name=$1
+  shift
+  local out
+  out=$("$root/bench/measure_x11.sh" --seconds "$seconds" --helper "$helper" "$@" 2>&1) || true
+  local cpu server frames extra=""
+  cpu=$(sed -n 's/^cpu_percent_of_one_core: //p' <<<"$out")
+  server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' <<<"$out")
+  frames=$(sed -n 's/^frames: //p' <<<"$out")
+  grep -q '^minimised: no' <<<"$out" && extra=" (not minimised)"
+  local wineserver
+  wineserver=$(sed -n 's/^wineserver_cpu_percent_over_whole_run: //p' <<<"$out")
+  [[ -n "$wineserver" ]] && extra="$extra wineserver ${wineserver}%"
+  printf '%-16s program %6s%%  X server %6s%%  frames %5s%s  (load %s)\n' "$name" "${cpu:-?}" "${server:-?}" \
+    "${frames:-?}" "$extra" "$(cut -d' ' -f1-3 /proc/loadavg)"
+}
+
+for c in $cases; do
+  case "$c" in
+    floor) measure floor --class x11_tick_floor "$build/bench/x11_tick_floor" 160 120 ;;
+    floor_openbox) measure floor_openbox --wm openbox --class x11_tick_floor "$build/bench/x11_tick_floor" 160 120 ;;
+    default) measure default "$(place "$work/plain/hloop" "$program")" ;;
+    wide) measure wide "$(place "$work/plain/wide" "$program")" ;;
+    wide_indexed) measure wide_indexed "$(place "$work/indexed/wide" "$program")" ;;
+    wide_still) measure wide_still "$(place "$work/still/wide" "$program")" ;;
+    wide_minimised) measure wide_minimised --minimise "$(place "$work/plain/wide" "$program")" ;;
+    *) echo "unknown case $c" >&2 ;;
+  esac
+done
+
+if [[ -n "$wine_exe" ]]; then
+  wine_measure() {  # name, set folder, measure_wine.sh arguments...
+    local name=$1 dir=$2
+    shift 2
+    local exe
+    exe=$(place "$dir" "$wine_exe")
+    local out
+    out=$("$root/tests/e2e/wine/measure_wine.sh" --seconds "$seconds" --helper "$helper" "$@" "$exe" 2>&1) || true
+    local cpu server wineserver frames
+    cpu=$(sed -n 's/^cpu_percent_of_one_core: //p' <<<"$out")
+    server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' <<<"$out")
+    wineserver=$(sed -n 's/^wineserver_cpu_percent_over_whole_run: //p' <<<"$out")
+    frames=$(sed -n 's/^frames: //p' <<<"$out")
+    printf '%-16s program %6s%%  X server %6s%%  wineserver %s%%  frames %5s  (load %s)\n' "$name" "${cpu:-?}" \
+      "${server:-?}" "${wineserver:-?}" "${frames:-?}" "$(cut -d' ' -f1-3 /proc/loadavg)"
+  }
+  wine_measure wine_default "$work/plain/hloop"
+  wine_measure wine_wide "$work/plain/wide"
+  wine_measure wine_wide_still "$work/still/wide"
+  wine_measure wine_minimised "$work/plain/wide" --minimise
+fi
