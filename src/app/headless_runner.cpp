@@ -23,13 +23,19 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-[[noreturn]] void Bad(const std::string& kind, const std::string& item) {
-  throw base::Failure("not a " + kind + " timeline item: '" + item + "'");
+// The item, and what is wrong with it when that can be said.
+[[noreturn]] void Bad(const std::string& kind, const std::string& item, const std::string& why = "") {
+  std::string text = "not a ";
+  text.append(kind).append(" timeline item: '").append(item).append("'");
+  if (!why.empty()) text.append(" (").append(why).append(")");
+  throw base::Failure(text);
 }
 
 // A tick or frame number: digits only.
 int Count(const std::string& text, const std::string& kind, const std::string& item) {
-  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) Bad(kind, item);
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+    Bad(kind, item, "'" + text + "' is not a number from 0 to 999999999");
+  }
   return std::atoi(text.c_str());
 }
 
@@ -50,7 +56,7 @@ int KeyCode(const std::string& name, const std::string& item) {
   if (name == "Down") return platform::kVkDown;
   if (name == "F1") return platform::kVkF1;
   if (name == "F4") return platform::kVkF4;
-  Bad("key", item);
+  Bad("key", item, "unknown key '" + name + "'; the keys are Left Right Up Down F1 F4");
 }
 
 platform::MouseButton Button(const std::string& name, const std::string& item) {
@@ -67,7 +73,7 @@ std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline, int first) {
   if (timeline.empty()) return holds;
   for (const std::string& item : Split(timeline, ',')) {
     const std::vector<std::string> fields = Split(item, ':');
-    if (fields.size() != 2) Bad("key", item);
+    if (fields.size() != 2) Bad("key", item, "RANGE:KEY, as 0-29:Right or 30:F4");
     KeyHold hold;
     const std::size_t dash = fields[0].find('-');
     if (dash == std::string::npos) {
@@ -76,7 +82,8 @@ std::vector<KeyHold> ParseKeyTimeline(const std::string& timeline, int first) {
       hold.firstTick = Count(fields[0].substr(0, dash), "key", item);
       hold.lastTick = Count(fields[0].substr(dash + 1), "key", item);
     }
-    if (hold.firstTick < first || hold.lastTick < hold.firstTick) Bad("key", item);
+    if (hold.firstTick < first) Bad("key", item, "the count starts at " + std::to_string(first));
+    if (hold.lastTick < hold.firstTick) Bad("key", item, "the range runs backwards");
     hold.virtualKey = KeyCode(fields[1], item);
     holds.push_back(hold);
   }

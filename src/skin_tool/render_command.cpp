@@ -1,5 +1,6 @@
 // miniview-skin render DIR -o OUT [--frames N] [--keys TIMELINE]
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -9,6 +10,9 @@
 
 #if MINIVIEW_SKIN_RENDER
 #include "base/failure.h"
+#include "output_file.h"
+#include "platform/console.h"
+#include "render_progress.h"
 #include "skin_render.h"
 #endif
 
@@ -43,6 +47,20 @@ int RunRender(std::span<const std::string> args) {
   } catch (const base::Failure& failure) {
     throw UsageError(std::string("render: --keys: ") + failure.what());
   }
+  for (const app::KeyHold& hold : keys) {
+    // Held from tick firstTick: frame firstTick - 1.
+    if (hold.lastTick > frames) {
+      // Appended piece by piece: GCC 12 at -O3 misreads chains of operator+
+      // as overlapping copies (-Wrestrict).
+      std::string text = "render: --keys: frame ";
+      text.append(std::to_string(hold.lastTick - 1)).append(" is past the last frame, ");
+      text.append(std::to_string(frames - 1)).append(" (--frames ").append(std::to_string(frames));
+      text.append(" counts from 0)");
+      throw UsageError(text);
+    }
+  }
+  // A path that cannot be written fails now, before any frame is drawn.
+  OutputFile file(*out);
   // A set the program would not start cleanly is reported as check does, and
   // nothing is written.
   // The set is read and started once: check looks at it, render ticks it on.
@@ -51,7 +69,14 @@ int RunRender(std::span<const std::string> args) {
     std::fputs(FormatFindings(checked.check.findings).c_str(), stderr);
     return kExitFailed;
   }
-  RenderSkin(*checked.session, *out, kind, frames, keys);
+  std::optional<RenderProgress> progress;
+  if (platform::StderrIsTerminal()) {
+    progress.emplace(frames, [](const std::string& text) {
+      std::fputs(text.c_str(), stderr);
+      std::fflush(stderr);
+    });
+  }
+  RenderSkin(*checked.session, file, kind, frames, keys, progress ? &*progress : nullptr);
   return kExitOk;
 #else
   line.IntValue("--frames", 1, 1, kMaxFrames);

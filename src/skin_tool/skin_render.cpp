@@ -16,8 +16,8 @@ std::vector<app::KeyHold> ParseFrameKeys(const std::string& timeline) {
   return holds;
 }
 
-void RenderSkin(app::HeadlessSession& session, const std::string& out, RenderKind kind, int frames,
-                const std::vector<app::KeyHold>& keys) {
+void RenderSkin(app::HeadlessSession& session, OutputFile& out, RenderKind kind, int frames,
+                const std::vector<app::KeyHold>& keys, RenderProgress* progress) {
   if (!session.Boxes().empty()) throw base::Failure(session.Boxes().front().text);
   // Shaping happens once, at start-up: the outline is known before the first
   // tick, so each frame is encoded as it comes and none is kept.
@@ -33,21 +33,26 @@ void RenderSkin(app::HeadlessSession& session, const std::string& out, RenderKin
       if (!animation) animation.emplace(surface.Width(), surface.Height());
       animation->AddFrame(surface, alpha, kFrameMs);
     }
+    if (progress != nullptr) progress->FrameDone(frame + 1);
   }
   if (!session.Boxes().empty()) throw base::Failure(session.Boxes().front().text);
+  if (progress != nullptr) progress->Step(kind == RenderKind::Png ? "writing the PNG" : "encoding the WebP");
   if (kind == RenderKind::Png) {
     if (frames < 1) throw base::Failure("no frame to write");
-    WritePng(out, session.Frame(), alpha);
+    WritePng(out.Stream(), out.Path(), session.Frame(), alpha);
   } else {
     if (!animation) throw base::Failure("no frame to write");
-    animation->Write(out);
+    animation->Write(out.Stream(), out.Path());
   }
+  out.Commit();
+  if (progress != nullptr) progress->Finish();
 }
 
 void RenderSkin(const std::string& skinDir, const std::string& out, RenderKind kind, int frames,
                 const std::vector<app::KeyHold>& keys) {
+  OutputFile file(out);
   app::HeadlessSession session(skinDir);
-  RenderSkin(session, out, kind, frames, keys);
+  RenderSkin(session, file, kind, frames, keys, nullptr);
 }
 
 }  // namespace skin_tool

@@ -7,6 +7,8 @@
 
 #include "app/headless_runner.h"
 #include "app/headless_session.h"
+#include "output_file.h"
+#include "render_progress.h"
 
 namespace skin_tool {
 
@@ -24,9 +26,10 @@ enum class RenderKind { Png, Webp };
 std::vector<app::KeyHold> ParseFrameKeys(const std::string& timeline);
 
 // Ticks the started session for the frames and writes them to out, each as it
-// comes. The set must have started without a message box (check it first).
-void RenderSkin(app::HeadlessSession& session, const std::string& out, RenderKind kind, int frames,
-                const std::vector<app::KeyHold>& keys);
+// comes, then puts out in place. The set must have started without a message
+// box (check it first). progress, when given, hears of every frame.
+void RenderSkin(app::HeadlessSession& session, OutputFile& out, RenderKind kind, int frames,
+                const std::vector<app::KeyHold>& keys, RenderProgress* progress);
 // The same, starting the program on the folder first.
 void RenderSkin(const std::string& skinDir, const std::string& out, RenderKind kind, int frames,
                 const std::vector<app::KeyHold>& keys);

@@ -42,7 +42,7 @@ void WatchSession::ShowMainWindow() {
 void WatchSession::ShowErrorBox(const std::string& /*title*/, const std::string& text) {
   // check has printed this already when the set fails; anything else is news.
   if (expectBoxes_) return;
-  print_("miniview-skin: the program shows: " + text);
+  print_("miniview-skin: the program shows: " + EchoedText(text));
 }
 
 void WatchSession::Open() {
@@ -180,14 +180,21 @@ void WatchSession::Reload() {
   // Another file of the folder (an editor's backup, say) changes nothing shown.
   // Compared by their bytes: a picture saved again at its size may keep its
   // time stamp where file times are coarse.
-  if (SameFilesAsShown(*files)) return;
+  if (SameFilesAsShown(*files)) {
+    // A save that undoes a failure: the window already shows this state.
+    if (failedSinceShown_) print_("miniview-skin: " + skinDir_ + ": back to the last good state, as shown");
+    failedSinceShown_ = false;
+    return;
+  }
   const CheckedSet checked = CheckFiles(skinDir_, files);
   const SkinCheck& check = checked.check;
   if (!check.startsClean) {
     PrintFindings(FormatFindings(check.findings));
     print_("miniview-skin: " + skinDir_ + ": the set fails; still showing the last good state");
+    failedSinceShown_ = true;
     return;
   }
+  failedSinceShown_ = false;
   PrintFindings(FormatFindings(check.findings));
   shownFiles_ = files;
   StartForm();

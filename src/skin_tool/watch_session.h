@@ -109,6 +109,8 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   bool settling_ = false;
   bool changed_ = false;
   bool expectBoxes_ = false;
+  // A reload failed after the state shown: a save back to it is news.
+  bool failedSinceShown_ = false;
   int formDepth_ = 0;
   int reloads_ = 0;
 };

@@ -64,7 +64,11 @@ if(RENDER)
     message(SEND_ERROR "render_broken_set: a set that fails must write nothing")
   endif()
   expect_run(render_bad_extension 2 "OUT must end in .png or .webp" render ${SET_DIR} -o ${WORK_DIR}/shot.gif)
-  expect_run(render_bad_keys 2 "--keys: not a key timeline item: '3:Space'" render ${SET_DIR} -o ${WORK_DIR}/a.png --keys 3:Space)
+  expect_run(render_bad_keys 2 "--keys: not a key timeline item: '3:Space' \\(unknown key 'Space'" render ${SET_DIR} -o ${WORK_DIR}/a.png --keys 3:Space)
+  expect_run(render_keys_past_the_frames 2 "--keys: frame 12 is past the last frame, 9 \\(--frames 10 counts from 0\\)"
+    render ${SET_DIR} -o ${WORK_DIR}/a.webp --frames 10 --keys 0-12:Left)
+  expect_run(render_unwritable_out 1 "Cannot write file ${WORK_DIR}/no/such/folder/a.png \\(no folder"
+    render ${SET_DIR} -o ${WORK_DIR}/no/such/folder/a.png)
   if(EXISTS ${SAMPLE}/teste0.bmp)
     expect_run(render_sample_png 0 "^$" render ${SAMPLE} -o ${WORK_DIR}/shot.png)
     expect_run(render_sample_webp 0 "^$" render ${SAMPLE} -o ${WORK_DIR}/shot.webp --frames 10 --keys 0-9:Left)

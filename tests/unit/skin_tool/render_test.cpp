@@ -165,7 +165,8 @@ TEST(Render, GoesOnFromTheStartCheckMadeWithoutReadingTheFilesAgain) {
   ASSERT_NE(checked.session, nullptr);
   for (const char* name : {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"}) dir.Remove(name);
   const std::string fromCheck = dir.Path() + "check.png";
-  skin_tool::RenderSkin(*checked.session, fromCheck, skin_tool::RenderKind::Png, 4, keys);
+  skin_tool::OutputFile file(fromCheck);
+  skin_tool::RenderSkin(*checked.session, file, skin_tool::RenderKind::Png, 4, keys, nullptr);
   const Decoded a = ReadPng(fromFolder);
   const Decoded b = ReadPng(fromCheck);
   EXPECT_EQ(a.width, b.width);
@@ -182,8 +183,23 @@ TEST(Render, FrameKeysCountFromZero) {
   EXPECT_EQ(keys[2].virtualKey, platform::kVkF4);
   EXPECT_EQ(keys[2].firstTick, 61);
   EXPECT_EQ(keys[2].lastTick, 61);
-  for (const char* bad : {"5", "3-1:Up", "x:Up", "1:Space", "1-2-3:Up", "-1:Up", ":Up"}) {
-    EXPECT_THROW(skin_tool::ParseFrameKeys(bad), std::exception) << bad;
+  // Each refusal says what is wrong with the item.
+  const std::pair<const char*, const char*> bad[] = {
+      {"5", "(RANGE:KEY, as 0-29:Right or 30:F4)"},
+      {"3-1:Up", "'3-1:Up' (the range runs backwards)"},
+      {"x:Up", "('x' is not a number from 0 to 999999999)"},
+      {"1:Space", "(unknown key 'Space'; the keys are Left Right Up Down F1 F4)"},
+      {"1-2-3:Up", "('2-3' is not a number"},
+      {"-1:Up", "('' is not a number"},
+      {":Up", "('' is not a number"},
+  };
+  for (const auto& [item, why] : bad) {
+    try {
+      skin_tool::ParseFrameKeys(item);
+      ADD_FAILURE() << item << " was taken";
+    } catch (const std::exception& failure) {
+      EXPECT_NE(std::string(failure.what()).find(why), std::string::npos) << failure.what();
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 // findings and leaves the last good state showing, with no message box.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -171,6 +172,27 @@ TEST(Watch, AFailingSetPrintsItsFindingsAndTheLastGoodStateStaysUntilTheNextGood
   watch.Changed();
   EXPECT_EQ(watch.session.Reloads(), 1);
   EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+}
+
+TEST(Watch, ASaveBackToTheShownStateAfterAFailureSaysSoOnce) {
+  const AssetSet set = FixedSet(kOldScene);
+  Watch watch(set);
+  watch.dir.WriteText("teste.def", coretest::Layout({"0", "0", "8 0"}));
+  watch.Changed();
+  ASSERT_TRUE(watch.Printed("still showing the last good state"));
+  EXPECT_FALSE(watch.Printed("back to the last good state"));
+
+  watch.dir.WriteText("teste.def", set.layout);  // undone in the editor
+  watch.Changed();
+  EXPECT_EQ(std::count_if(watch.printed.begin(), watch.printed.end(),
+                          [](const std::string& line) { return line.find("back to the last good state") != std::string::npos; }),
+            1);
+  EXPECT_EQ(watch.session.Reloads(), 0);  // nothing to show anew
+  EXPECT_EQ(watch.ViewportPixel(), kOldScene);
+  // Saved once more as it is: no news, no line.
+  const std::size_t lines = watch.printed.size();
+  watch.Changed();
+  EXPECT_EQ(watch.printed.size(), lines);
 }
 
 TEST(Watch, ASetThatFailsFromTheStartShowsWhatTheProgramShowsWithoutTheBox) {
