@@ -15,7 +15,7 @@ function(miniview_add_resources target description)
   configure_file(windows/miniview.manifest.in ${MINIVIEW_RC_MANIFEST} @ONLY)
   configure_file(windows/version.rc.in ${resource_dir}/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${resource_dir}/${target}.rc)
-  set_source_files_properties(${resource_dir}/${target}.rc PROPERTIES
+  set_source_files_properties(${resource_dir}/${target}.rc TARGET_DIRECTORY ${target} PROPERTIES
     OBJECT_DEPENDS "${icon};${MINIVIEW_RC_MANIFEST}")
   add_dependencies(${target} program_icon_ico)
 endfunction()

@@ -19,18 +19,12 @@
 #endif
 
 #include "base/failure.h"
+#include "base/utf8_path.h"
 
 namespace base {
 namespace {
 
 using File = UniqueFile;
-
-// Built from char8_t so that a UTF-8 name reaches the system as UTF-8 text (on
-// Windows it becomes the wide name; the narrow code page would garble it).
-std::filesystem::path PathFromUtf8(const std::string& utf8Path) {
-  const std::u8string u8(utf8Path.begin(), utf8Path.end());
-  return std::filesystem::path(u8);
-}
 
 // The size of the open file when it is a regular file. A FIFO, a socket, a
 // device or a folder under the file's name holds no picture or layout to read

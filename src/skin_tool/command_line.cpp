@@ -1,9 +1,11 @@
 #include "command_line.h"
 
 #include <charconv>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
+#include "base/utf8_path.h"
 #include "command.h"
 
 namespace skin_tool {
@@ -81,7 +83,12 @@ int CommandLine::IntValue(const std::string& option, int fallback, int min, int 
 
 void RequireFolder(const std::string& path) {
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(path), error);
+  std::filesystem::file_status status;
+  try {
+    status = std::filesystem::status(base::PathFromUtf8(path), error);
+  } catch (const std::exception&) {
+    // Not UTF-8: no name of a folder.
+  }
   if (std::filesystem::is_directory(status)) return;
   if (std::filesystem::exists(status)) throw UsageError(path + ": not a folder");
   throw UsageError("no such folder: " + path);

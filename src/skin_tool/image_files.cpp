@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "base/failure.h"
+#include "base/utf8_path.h"
 
 namespace skin_tool {
 namespace {
@@ -71,11 +72,19 @@ void WritePng(std::FILE* file, const std::string& path, const gfx::Bitmap& frame
   image.width = static_cast<png_uint_32>(frame.Width());
   image.height = static_cast<png_uint_32>(frame.Height());
   image.format = PNG_FORMAT_RGBA;
+<<<<<<< HEAD
   if (png_image_write_to_stdio(&image, file, 0, rgba.data(), 0, nullptr) == 0) {
+=======
+  // Opened by us, so that a name outside ASCII works on Windows too.
+  base::UniqueFile file = base::FopenUtf8(path, "wb");
+  if (!file) CannotWrite(path, "cannot create it");
+  if (png_image_write_to_stdio(&image, file.get(), 0, rgba.data(), 0, nullptr) == 0) {
+>>>>>>> 6f150cc (miniview-skin takes folder and file names outside ASCII on Windows as on Linux: its arguments are read as the system's wide text, every path goes between UTF-8 and std::filesystem through base/utf8_path.h (and files are opened by wide name), and a console shows UTF-8; the executables' resources are rebuilt when their icon or manifest changes)
     const std::string why = image.message;
     png_image_free(&image);
     CannotWrite(path, why);
   }
+  if (std::fclose(file.release()) != 0) CannotWrite(path, "cannot fill it");
 }
 
 struct AnimatedWebp::Encoder {
@@ -149,7 +158,13 @@ void AnimatedWebp::Write(std::FILE* file, const std::string& path) {
   if (!WebPAnimEncoderAssemble(encoder_->encoder, &data)) {
     throw base::Failure(std::string("libwebp: ") + WebPAnimEncoderGetError(encoder_->encoder));
   }
+<<<<<<< HEAD
   const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
+=======
+  base::UniqueFile file = base::FopenUtf8(path, "wb");
+  const bool written = file != nullptr && std::fwrite(data.bytes, 1, data.size, file.get()) == data.size;
+  const bool closed = file != nullptr && std::fclose(file.release()) == 0;
+>>>>>>> 6f150cc (miniview-skin takes folder and file names outside ASCII on Windows as on Linux: its arguments are read as the system's wide text, every path goes between UTF-8 and std::filesystem through base/utf8_path.h (and files are opened by wide name), and a console shows UTF-8; the executables' resources are rebuilt when their icon or manifest changes)
   WebPDataClear(&data);
   if (!written) CannotWrite(path, "the disk may be full");
 }

@@ -14,6 +14,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/utf8_path.h"
 #include "bmp_writing.h"
 #include "command.h"
 #include "command_line.h"
@@ -74,8 +75,8 @@ fs::path TemporaryBeside(const fs::path& target) {
   // Appended piece by piece: GCC 12 at -O3 misreads chains of operator+ as
   // overlapping copies (-Wrestrict).
   std::string name(1, '.');
-  name.append(target.filename().string()).append(".").append(std::to_string(random() % 1000000)).append(".tmp");
-  return target.parent_path() / name;
+  name.append(base::Utf8FromPath(target.filename())).append(".").append(std::to_string(random() % 1000000)).append(".tmp");
+  return target.parent_path() / base::PathFromUtf8(name);
 }
 
 // Everything written so far goes again; a folder import made goes with it.
@@ -88,7 +89,7 @@ void Undo(const std::vector<Planned>& planned, bool madeFolder, const fs::path& 
 [[noreturn]] void Fail(const std::string& message, const std::vector<Planned>& planned, bool madeFolder,
                        const fs::path& folder) {
   Undo(planned, madeFolder, folder);
-  throw std::runtime_error("import: " + message + "; nothing in " + folder.string() + " was changed");
+  throw std::runtime_error("import: " + message + "; nothing in " + base::Utf8FromPath(folder) + " was changed");
 }
 
 }  // namespace
@@ -100,7 +101,7 @@ int RunImport(std::span<const std::string> args) {
   bool any = false;
   for (const PictureOption& option : kPictures) any = any || line.Has(option.option);
   if (!any) throw UsageError("import: name at least one picture (--skin, --screen, --scene or --sprite FILE)");
-  const fs::path folder(dir);
+  const fs::path folder = base::PathFromUtf8(dir);
   std::error_code error;
   const fs::file_status status = fs::status(folder, error);
   if (fs::exists(status) && !fs::is_directory(status)) throw UsageError("import: " + dir + ": not a folder");
@@ -127,11 +128,12 @@ int RunImport(std::span<const std::string> args) {
   }
   for (Planned& p : planned) {
     p.temporary = TemporaryBeside(p.target);
-    std::FILE* file = std::fopen(p.temporary.string().c_str(), "wb");
-    if (file == nullptr) Fail("cannot write " + p.temporary.string(), planned, madeFolder, folder);
-    const bool written = WritePicture(p.picture, file);
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) Fail("cannot write " + p.temporary.string() + " (disk full?)", planned, madeFolder, folder);
+    const std::string temporary = base::Utf8FromPath(p.temporary);
+    base::UniqueFile file = base::FopenUtf8(temporary, "wb");
+    if (!file) Fail("cannot write " + temporary, planned, madeFolder, folder);
+    const bool written = WritePicture(p.picture, file.get());
+    const bool closed = std::fclose(file.release()) == 0;
+    if (!written || !closed) Fail("cannot write " + temporary + " (disk full?)", planned, madeFolder, folder);
     // The decoded picture is no longer needed.
     p.picture.picture = InputPicture{};
   }
@@ -140,8 +142,8 @@ int RunImport(std::span<const std::string> args) {
     if (error) {
       // Those already in place stay: each is a whole picture.
       Undo(std::vector<Planned>(planned.begin() + static_cast<std::ptrdiff_t>(i), planned.end()), false, folder);
-      throw std::runtime_error("import: cannot rename " + planned[i].temporary.string() + " to " +
-                               planned[i].target.string() + ": " + error.message());
+      throw std::runtime_error("import: cannot rename " + base::Utf8FromPath(planned[i].temporary) + " to " +
+                               base::Utf8FromPath(planned[i].target) + ": " + error.message());
     }
   }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "platform/running_program.h"
 
 #ifndef MINIVIEW_VERSION
 #error "the build defines MINIVIEW_VERSION"
@@ -35,7 +36,8 @@ int UsageFailure(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const platform::Utf8Console console;
+  const std::vector<std::string> words = platform::CommandLineArguments(argc, argv);
   if (words.empty()) return UsageFailure("no command given");
   const std::string& first = words.front();
   if (first == "--help" || first == "-h" || first == "help") {

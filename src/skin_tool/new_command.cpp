@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/utf8_path.h"
 #include "command.h"
 #include "command_line.h"
 #include "platform/running_program.h"
@@ -36,15 +37,18 @@ void RequireNewFolder(const fs::path& folder) {
   std::error_code error;
   const fs::file_status status = fs::status(folder, error);
   if (!fs::exists(status)) return;
-  if (!fs::is_directory(status)) throw std::runtime_error(folder.string() + " exists and is not a folder");
+  if (!fs::is_directory(status)) throw std::runtime_error(base::Utf8FromPath(folder) + " exists and is not a folder");
   if (!fs::is_empty(folder, error) || error)
-    throw std::runtime_error(folder.string() + " is not empty; new makes a folder of its own");
+    throw std::runtime_error(base::Utf8FromPath(folder) + " is not empty; new makes a folder of its own");
 }
 
 void CopyInto(const fs::path& from, const fs::path& folder) {
   std::error_code error;
   fs::copy_file(from, folder / from.filename(), fs::copy_options::none, error);
-  if (error) throw std::runtime_error("cannot copy " + from.string() + " into " + folder.string() + ": " + error.message());
+  if (error) {
+    throw std::runtime_error("cannot copy " + base::Utf8FromPath(from) + " into " + base::Utf8FromPath(folder) + ": " +
+                             error.message());
+  }
 }
 
 constexpr const char* kSetFiles[] = {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"};
@@ -63,16 +67,21 @@ bool IsFile(const fs::path& path) {
 // when it has one, else an installed set's.
 InstalledSet OwnSet(const fs::path& folder, const std::vector<InstalledSet>& installed) {
   InstalledSet set;
-  set.name = folder.string();
+  set.name = base::Utf8FromPath(folder);
   set.folder = folder;
   for (const char* file : kSetFiles) {
-    if (!IsFile(folder / file)) throw std::runtime_error("new: " + folder.string() + " is not a set: " + file + " is missing");
+    if (!IsFile(folder / file)) {
+      throw std::runtime_error("new: " + base::Utf8FromPath(folder) + " is not a set: " + file + " is missing");
+    }
   }
   for (const char* program : {"miniview", "miniview.exe"}) {
     if (IsFile(folder / program)) set.program = folder / program;
   }
   if (set.program.empty()) {
-    if (installed.empty()) throw std::runtime_error("new: no copy of the program in " + folder.string() + " nor beside miniview-skin");
+    if (installed.empty()) {
+      throw std::runtime_error("new: no copy of the program in " + base::Utf8FromPath(folder) +
+                               " nor beside miniview-skin");
+    }
     set.program = installed.front().program;
   }
   return set;
@@ -81,7 +90,7 @@ InstalledSet OwnSet(const fs::path& folder, const std::vector<InstalledSet>& ins
 }  // namespace
 
 std::string SampleSetHelp() {
-  const std::vector<InstalledSet> sets = FindInstalledSets(platform::RunningProgramPath());
+  const std::vector<InstalledSet> sets = FindInstalledSets(base::PathFromUtf8(platform::RunningProgramPath()));
   if (sets.empty()) return "No sample sets are installed beside miniview-skin.";
   std::string names;
   for (const InstalledSet& set : sets) {
@@ -95,16 +104,16 @@ int RunNew(std::span<const std::string> args) {
   const KnownOption options[] = {{"--from", true}};
   const CommandLine line("new", args, options, 1);
   const std::string wanted = line.Value("--from").value_or(MINIVIEW_DEFAULT_SET);
-  const fs::path folder = line.Positional(0);
+  const fs::path folder = base::PathFromUtf8(line.Positional(0));
 
-  const std::vector<InstalledSet> sets = FindInstalledSets(platform::RunningProgramPath());
+  const std::vector<InstalledSet> sets = FindInstalledSets(base::PathFromUtf8(platform::RunningProgramPath()));
   std::optional<InstalledSet> from;
   for (const InstalledSet& set : sets) {
     if (set.name == wanted) from = set;
   }
   // Not a set's name: the path of a set folder.
   const bool installed = from.has_value();
-  if (!from && IsFolder(wanted)) from = OwnSet(wanted, sets);
+  if (!from && IsFolder(base::PathFromUtf8(wanted))) from = OwnSet(base::PathFromUtf8(wanted), sets);
   if (!from && sets.empty()) throw std::runtime_error("new: no sample sets are installed beside miniview-skin");
   if (!from) {
     throw UsageError("new: there is no sample set '" + wanted + "' and no folder of that name; the sets are: " +
@@ -114,7 +123,7 @@ int RunNew(std::span<const std::string> args) {
   RequireNewFolder(folder);
   std::error_code error;
   fs::create_directories(folder, error);
-  if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
+  if (error) throw std::runtime_error("cannot make " + base::Utf8FromPath(folder) + ": " + error.message());
   for (const char* file : {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"})
     CopyInto(from->folder / file, folder);
   CopyInto(from->program, folder);
@@ -125,8 +134,8 @@ int RunNew(std::span<const std::string> args) {
 
   const fs::path program = folder / from->program.filename();
   std::printf("Made %s from the %s '%s'. Edit its pictures and teste.def, then start %s\n",
-              folder.string().c_str(), installed ? "sample set" : "set", from->name.c_str(),
-              program.string().c_str());
+              base::Utf8FromPath(folder).c_str(), installed ? "sample set" : "set", from->name.c_str(),
+              base::Utf8FromPath(program).c_str());
   return kExitOk;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/utf8_path.h"
+
 namespace skin_tool {
 namespace {
 
@@ -22,7 +24,7 @@ bool ReadSet(const fs::path& folder, InstalledSet& set) {
   }
   for (const char* program : {"miniview", "miniview.exe"}) {
     if (IsFile(folder / program)) {
-      set.name = folder.filename().string();
+      set.name = base::Utf8FromPath(folder.filename());
       set.folder = folder;
       set.program = folder / program;
       return true;

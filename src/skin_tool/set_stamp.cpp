@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/startup_files.h"
+#include "base/utf8_path.h"
 
 namespace skin_tool {
 
@@ -10,7 +11,7 @@ SetStamp StampSet(const std::string& skinDir) {
   namespace fs = std::filesystem;
   SetStamp stamp;
   for (int i = 0; i < app::kAssetFileCount; ++i) {
-    const fs::path path = fs::path(skinDir) / app::AssetFileName(static_cast<app::AssetFile>(i));
+    const fs::path path = base::PathFromUtf8(skinDir) / app::AssetFileName(static_cast<app::AssetFile>(i));
     std::error_code error;
     FileStamp file;
     const fs::file_status status = fs::status(path, error);

@@ -1,8 +1,12 @@
 #include "platform/running_program.h"
 
+#include <memory>
+
 #include "base/failure.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/win32_api.h"
+
+#include <shellapi.h>  // after <windows.h>, whose types it uses
 
 namespace platform {
 
@@ -20,6 +24,37 @@ std::string RunningProgramPath() {
     buffer.resize(buffer.size() * 2);
   }
   throw base::Failure("Cannot find the path of the running program");
+}
+
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  int count = 0;
+  struct LocalFreer {
+    void operator()(LPWSTR* words) const { ::LocalFree(words); }
+  };
+  const std::unique_ptr<LPWSTR, LocalFreer> words(::CommandLineToArgvW(::GetCommandLineW(), &count));
+  if (!words) {
+    // No wide command line to be had: the narrow one, as the C runtime split it.
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+  }
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(win32::WideToUtf8(words.get()[i]));
+  return arguments;
+}
+
+Utf8Console::Utf8Console() {
+  // Only a real console has a code page to set; GetConsoleMode fails for a
+  // file or a pipe.
+  DWORD mode = 0;
+  if (!::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) &&
+      !::GetConsoleMode(::GetStdHandle(STD_ERROR_HANDLE), &mode)) {
+    return;
+  }
+  const UINT previous = ::GetConsoleOutputCP();
+  if (previous != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) previousCodePage_ = previous;
+}
+
+Utf8Console::~Utf8Console() {
+  if (previousCodePage_ != 0) ::SetConsoleOutputCP(previousCodePage_);
 }
 
 }  // namespace platform

@@ -24,4 +24,12 @@ std::string RunningProgramPath() {
   throw base::Failure("Cannot find the path of the running program");
 }
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+  // The system hands over bytes; a path is its bytes, UTF-8 or not.
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+}
+
+Utf8Console::Utf8Console() = default;
+Utf8Console::~Utf8Console() = default;
+
 }  // namespace platform
