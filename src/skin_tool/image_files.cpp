@@ -52,7 +52,8 @@ std::vector<std::uint8_t> AlphaFromRegion(int width, int height, const std::vect
 }
 
 void WritePng(const std::string& path, const gfx::Bitmap& frame, const std::vector<std::uint8_t>& alpha) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // By its UTF-8 name, so that a name outside ASCII works on Windows too.
+  std::FILE* file = base::FopenUtf8(path, "wb").release();
   if (file == nullptr) CannotWrite(path, "cannot create it");
   try {
     WritePng(file, path, frame, alpha);
@@ -72,19 +73,11 @@ void WritePng(std::FILE* file, const std::string& path, const gfx::Bitmap& frame
   image.width = static_cast<png_uint_32>(frame.Width());
   image.height = static_cast<png_uint_32>(frame.Height());
   image.format = PNG_FORMAT_RGBA;
-<<<<<<< HEAD
   if (png_image_write_to_stdio(&image, file, 0, rgba.data(), 0, nullptr) == 0) {
-=======
-  // Opened by us, so that a name outside ASCII works on Windows too.
-  base::UniqueFile file = base::FopenUtf8(path, "wb");
-  if (!file) CannotWrite(path, "cannot create it");
-  if (png_image_write_to_stdio(&image, file.get(), 0, rgba.data(), 0, nullptr) == 0) {
->>>>>>> 6f150cc (miniview-skin takes folder and file names outside ASCII on Windows as on Linux: its arguments are read as the system's wide text, every path goes between UTF-8 and std::filesystem through base/utf8_path.h (and files are opened by wide name), and a console shows UTF-8; the executables' resources are rebuilt when their icon or manifest changes)
     const std::string why = image.message;
     png_image_free(&image);
     CannotWrite(path, why);
   }
-  if (std::fclose(file.release()) != 0) CannotWrite(path, "cannot fill it");
 }
 
 struct AnimatedWebp::Encoder {
@@ -137,7 +130,8 @@ void AnimatedWebp::AddFrame(const gfx::Bitmap& frame, const std::vector<std::uin
 }
 
 void AnimatedWebp::Write(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // By its UTF-8 name, so that a name outside ASCII works on Windows too.
+  std::FILE* file = base::FopenUtf8(path, "wb").release();
   if (file == nullptr) CannotWrite(path, "cannot create it");
   try {
     Write(file, path);
@@ -158,13 +152,7 @@ void AnimatedWebp::Write(std::FILE* file, const std::string& path) {
   if (!WebPAnimEncoderAssemble(encoder_->encoder, &data)) {
     throw base::Failure(std::string("libwebp: ") + WebPAnimEncoderGetError(encoder_->encoder));
   }
-<<<<<<< HEAD
   const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
-=======
-  base::UniqueFile file = base::FopenUtf8(path, "wb");
-  const bool written = file != nullptr && std::fwrite(data.bytes, 1, data.size, file.get()) == data.size;
-  const bool closed = file != nullptr && std::fclose(file.release()) == 0;
->>>>>>> 6f150cc (miniview-skin takes folder and file names outside ASCII on Windows as on Linux: its arguments are read as the system's wide text, every path goes between UTF-8 and std::filesystem through base/utf8_path.h (and files are opened by wide name), and a console shows UTF-8; the executables' resources are rebuilt when their icon or manifest changes)
   WebPDataClear(&data);
   if (!written) CannotWrite(path, "the disk may be full");
 }

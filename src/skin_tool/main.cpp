@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "command.h"
+#include "platform/console.h"
 #include "platform/running_program.h"
 
 #ifndef MINIVIEW_VERSION

@@ -4,25 +4,27 @@
 #include <system_error>
 
 #include "base/failure.h"
+#include "base/utf8_path.h"
 
 namespace skin_tool {
 
 namespace fs = std::filesystem;
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
-  const fs::path target(path);
+  const fs::path target = base::PathFromUtf8(path);
   std::error_code error;
   if (fs::is_directory(target, error)) Fail("it is a folder");
   std::random_device random;
   // Appended piece by piece: GCC 12 at -O3 misreads chains of operator+ as
   // overlapping copies (-Wrestrict).
   std::string name(1, '.');
-  name.append(target.filename().string()).append(".").append(std::to_string(random() % 1000000)).append(".tmp");
-  temporary_ = target.parent_path() / name;
-  stream_ = std::fopen(temporary_.string().c_str(), "wb");
+  name.append(base::Utf8FromPath(target.filename())).append(".").append(std::to_string(random() % 1000000)).append(".tmp");
+  temporary_ = target.parent_path() / base::PathFromUtf8(name);
+  stream_ = base::FopenUtf8(base::Utf8FromPath(temporary_), "wb").release();
   if (stream_ == nullptr) {
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    Fail(fs::is_directory(folder, error) ? "cannot create a file in " + folder.string() : "no folder " + folder.string());
+    const std::string shown = base::Utf8FromPath(folder);
+    Fail(fs::is_directory(folder, error) ? "cannot create a file in " + shown : "no folder " + shown);
   }
 }
 
@@ -43,7 +45,7 @@ void OutputFile::Commit() {
   stream_ = nullptr;
   if (!flushed || !closed) Fail("the disk may be full");
   std::error_code error;
-  fs::rename(temporary_, fs::path(path_), error);
+  fs::rename(temporary_, base::PathFromUtf8(path_), error);
   if (error) Fail(error.message());
   temporary_.clear();
 }
