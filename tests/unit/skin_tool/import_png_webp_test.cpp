@@ -7,6 +7,7 @@
 #include <webp/decode.h>
 #include <webp/encode.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,147 @@ RgbaPicture Grey16Source() {
   return p;
 }
 
+// Any colour type and depth through libpng's full writer: rows of packed
+// samples as PNG stores them (big-endian, high bits first), a palette and a
+// tRNS chunk when given, Adam7 interlacing when asked.
+struct PngSpec {
+  int colourType = PNG_COLOR_TYPE_RGB;
+  int depth = 8;
+  int width = 0;
+  int height = 0;
+  std::vector<std::vector<std::uint8_t>> rows;
+  std::vector<png_color> palette;
+  std::vector<std::uint8_t> paletteAlpha;  // tRNS for a palette
+  std::optional<png_color_16> transparent;  // tRNS for grey or RGB
+  bool interlaced = false;
+};
+
+std::vector<std::uint8_t> WriteFullPng(const PngSpec& spec) {
+  std::vector<std::uint8_t> bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp p, png_bytep data, png_size_t length) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
+        out->insert(out->end(), data, data + length);
+      },
+      nullptr);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.depth,
+               spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (!spec.palette.empty()) {
+    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  }
+  if (!spec.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+  }
+  if (spec.transparent) {
+    png_color_16 colour = *spec.transparent;
+    png_set_tRNS(png, info, nullptr, 0, &colour);
+  }
+  std::vector<png_bytep> rows;
+  std::vector<std::vector<std::uint8_t>> copies = spec.rows;
+  for (auto& row : copies) rows.push_back(row.data());
+  png_set_rows(png, info, rows.data());
+  png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return bytes;
+}
+
+// A sample of `depth` bits at index i of a packed row.
+void PutSample(std::vector<std::uint8_t>& row, int i, int depth, unsigned value) {
+  if (depth == 16) {
+    row[static_cast<std::size_t>(i) * 2] = static_cast<std::uint8_t>(value >> 8);
+    row[static_cast<std::size_t>(i) * 2 + 1] = static_cast<std::uint8_t>(value);
+    return;
+  }
+  const int perByte = 8 / depth;
+  const int shift = 8 - depth * (i % perByte + 1);
+  row[static_cast<std::size_t>(i / perByte)] |= static_cast<std::uint8_t>(value << shift);
+}
+
+constexpr int kSmallWidth = 11;
+constexpr int kSmallHeight = 6;
+
+// A 2-bit palette of four entries, the first fully transparent.
+PngSpec Palette2Bit() {
+  PngSpec spec{PNG_COLOR_TYPE_PALETTE, 2, kSmallWidth, kSmallHeight, {}, {}, {}, {}, false};
+  spec.palette = {{0, 0, 0}, {240, 240, 230}, {30, 60, 200}, {255, 0, 255}};
+  spec.paletteAlpha = {0};
+  for (int y = 0; y < kSmallHeight; ++y) {
+    std::vector<std::uint8_t> row((kSmallWidth * 2 + 7) / 8, 0);
+    for (int x = 0; x < kSmallWidth; ++x) PutSample(row, x, 2, static_cast<unsigned>((x + y) % 4));
+    spec.rows.push_back(row);
+  }
+  return spec;
+}
+
+RgbaPicture Palette2BitSource() {
+  const PngSpec spec = Palette2Bit();
+  RgbaPicture p{kSmallWidth, kSmallHeight, {}};
+  for (int y = 0; y < kSmallHeight; ++y) {
+    for (int x = 0; x < kSmallWidth; ++x) {
+      const int i = (x + y) % 4;
+      const png_color c = spec.palette[static_cast<std::size_t>(i)];
+      p.rgba.insert(p.rgba.end(), {c.red, c.green, c.blue, static_cast<std::uint8_t>(i == 0 ? 0 : 255)});
+    }
+  }
+  return p;
+}
+
+// 4-bit grey, level 5 transparent by tRNS: libpng widens 4 bits by 17.
+PngSpec Grey4BitTrns() {
+  PngSpec spec{PNG_COLOR_TYPE_GRAY, 4, kSmallWidth, kSmallHeight, {}, {}, {}, {}, false};
+  png_color_16 transparent{};
+  transparent.gray = 5;
+  spec.transparent = transparent;
+  for (int y = 0; y < kSmallHeight; ++y) {
+    std::vector<std::uint8_t> row((kSmallWidth * 4 + 7) / 8, 0);
+    for (int x = 0; x < kSmallWidth; ++x) PutSample(row, x, 4, static_cast<unsigned>((x * 3 + y) % 16));
+    spec.rows.push_back(row);
+  }
+  return spec;
+}
+
+RgbaPicture Grey4BitTrnsSource() {
+  RgbaPicture p{kSmallWidth, kSmallHeight, {}};
+  for (int y = 0; y < kSmallHeight; ++y) {
+    for (int x = 0; x < kSmallWidth; ++x) {
+      const unsigned level = static_cast<unsigned>((x * 3 + y) % 16);
+      const auto grey = static_cast<std::uint8_t>(level * 17);
+      p.rgba.insert(p.rgba.end(), {grey, grey, grey, static_cast<std::uint8_t>(level == 5 ? 0 : 255)});
+    }
+  }
+  return p;
+}
+
+// 16-bit RGB, interlaced: values k * 257 + 100 read back as k.
+PngSpec Rgb16Interlaced() {
+  PngSpec spec{PNG_COLOR_TYPE_RGB, 16, kSmallWidth, kSmallHeight, {}, {}, {}, {}, true};
+  for (int y = 0; y < kSmallHeight; ++y) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(kSmallWidth) * 6, 0);
+    for (int x = 0; x < kSmallWidth; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        PutSample(row, x * 3 + c, 16, static_cast<unsigned>(((x * 20 + y * 30 + c * 70) % 256) * 257 + 100));
+      }
+    }
+    spec.rows.push_back(row);
+  }
+  return spec;
+}
+
+RgbaPicture Rgb16InterlacedSource() {
+  RgbaPicture p{kSmallWidth, kSmallHeight, {}};
+  for (int y = 0; y < kSmallHeight; ++y) {
+    for (int x = 0; x < kSmallWidth; ++x) {
+      for (int c = 0; c < 3; ++c) p.rgba.push_back(static_cast<std::uint8_t>((x * 20 + y * 30 + c * 70) % 256));
+      p.rgba.push_back(255);
+    }
+  }
+  return p;
+}
+
 std::vector<std::uint8_t> LossyWebp() {
   std::uint8_t* out = nullptr;
   const std::size_t size = WebPEncodeRGBA(kSkin.rgba.data(), kSkin.width, kSkin.height, kSkin.width * 4, 70, &out);
@@ -157,7 +299,15 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"grey_alpha_16_bit_png_sprite", "--sprite", Grey16Png, [](const auto&) { return Grey16Source(); }},
         ImportCase{"grey_alpha_16_bit_png_scene", "--scene", Grey16Png, [](const auto&) { return Grey16Source(); },
                    128, "warning: 45 pixels are not opaque"},
-        ImportCase{"lossy_webp_with_alpha_skin", "--skin", LossyWebp, WebpSource}),
+        ImportCase{"lossy_webp_with_alpha_skin", "--skin", LossyWebp, WebpSource},
+        ImportCase{"palette_2_bit_trns_png_skin", "--skin", [] { return WriteFullPng(Palette2Bit()); },
+                   [](const auto&) { return Palette2BitSource(); }, 128, "note: 16 pixels of exact magenta"},
+        ImportCase{"palette_2_bit_png_screen_keeps_its_table", "--screen", [] { return WriteFullPng(Palette2Bit()); },
+                   [](const auto&) { return Palette2BitSource(); }, 128, "warning: 16 pixels are not opaque", 4},
+        ImportCase{"grey_4_bit_trns_png_sprite", "--sprite", [] { return WriteFullPng(Grey4BitTrns()); },
+                   [](const auto&) { return Grey4BitTrnsSource(); }},
+        ImportCase{"rgb_16_bit_interlaced_png_scene", "--scene", [] { return WriteFullPng(Rgb16Interlaced()); },
+                   [](const auto&) { return Rgb16InterlacedSource(); }}),
     CaseName);
 
 }  // namespace importtest
