@@ -42,24 +42,6 @@ NearestColour::NearestColour(const std::vector<Colour>& palette, int bitsPerPixe
 
 NearestColour::~NearestColour() = default;
 
-std::uint8_t NearestColour::Search(Colour colour) const {
-  const int r = static_cast<int>(RedOf(colour));
-  const int g = static_cast<int>(GreenOf(colour));
-  const int b = static_cast<int>(BlueOf(colour));
-  int bestDistance = std::numeric_limits<int>::max();
-  std::uint8_t best = 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    const int dr = e.red - r, dg = e.green - g, db = e.blue - b;
-    const int d = dr * dr + dg * dg + db * db;
-    if (d < bestDistance) {  // strict: the lowest index wins a tie
-      bestDistance = d;
-      best = static_cast<std::uint8_t>(i);
-    }
-  }
-  return best;
-}
-
 // Every colour of the cell lies no farther from its nearest entry than the
 // smallest "farthest distance" of any entry to the cell, so only entries whose
 // nearest distance to the cell is within that bound can win in it. Ties are

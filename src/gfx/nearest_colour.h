@@ -34,9 +34,6 @@ class NearestColour {
     return answers_[(static_cast<std::size_t>(cell) << 6) | ((r & 3u) << 4) | ((g & 3u) << 2) | (b & 3u)];
   }
 
-  // Every reachable entry compared, in index order; no table.
-  std::uint8_t Search(Colour colour) const;
-
  private:
   struct Entry {
     int red, green, blue;

@@ -346,6 +346,28 @@ TEST(CanvasKeyedCopy, ComparesWholeColoursAfterConversionAndIgnoresTheFourthByte
   }
 }
 
+// A sprite of another format goes onto a display target in chunks of
+// converted pixels; one wider than a chunk must end each row where it ends,
+// leaving the target's pixels after it as they were.
+TEST(CanvasKeyedCopy, ASpriteWiderThanAChunkOfAnotherFormatEndsWhereItEnds) {
+  std::vector<Colour> table;
+  for (unsigned i = 0; i < 256; ++i) table.push_back(i == 9 ? kKeyColour : MakeColour(i, 255 - i, i / 2));
+  for (PixelFormat format : {PixelFormat::Rgb24, PixelFormat::Indexed8}) {
+    Bitmap sprite(300, 2, format, format == PixelFormat::Indexed8 ? table : std::vector<Colour>{});
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 300; ++x)
+        sprite.SetPixel(x, y, x % 7 == 3 ? kKeyColour : MakeColour(x & 0xFF, 255 - (x & 0xFF), 40 * y));
+    Bitmap target(320, 2);
+    target.FillRect({0, 0, 320, 2}, kMarker);
+    target.KeyedCopy({0, 0, 300, 2}, sprite, {0, 0, 300, 2}, kKeyColour);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const Colour expected = x < 300 && !sprite.IsKeyColour(x, y) ? sprite.PixelAt(x, y) : kMarker;
+        ASSERT_EQ(target.PixelAt(x, y), expected) << BitsPerPixel(format) << "-bit sprite at " << x << "," << y;
+      }
+  }
+}
+
 // Same-format copies go row by row as bytes; what they give must be what a
 // copy through display colours gives.
 TEST(CanvasPlainCopy, SameFormatRowsAreCopiedExactly) {
@@ -369,6 +391,28 @@ TEST(CanvasPlainCopy, SameFormatRowsAreCopiedExactly) {
   Bitmap copy(9, 1, PixelFormat::Rgb24);
   copy.CopyRect({2, 0, 5, 1}, rgb, {1, 0, 5, 1});
   EXPECT_EQ(PixelsOf(copy), (std::vector<Colour>{0, 0, 0x020406, 0x030609, 0x04080C, 0x050A0F, 0x060C12, 0, 0}));
+}
+
+// Between two full tables that differ, an index means another colour: a part
+// of one picture copied onto the other (wider than a chunk of converted
+// pixels) takes the target table's nearest entry to each source colour.
+TEST(CanvasPlainCopy, APartOfAn8BitPictureOntoAnotherTableStoresTheNearestEntries) {
+  std::vector<Colour> first, second;
+  for (unsigned i = 0; i < 256; ++i) {
+    first.push_back(MakeColour(i, 255 - i, (i * 7) & 0xFF));
+    second.push_back(MakeColour((i * 13) & 0xFF, i, 255 - i));
+  }
+  Bitmap source(300, 2, PixelFormat::Indexed8, first);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 300; ++x) source.Row(y)[x] = static_cast<std::uint8_t>(3 * x + y);
+  Bitmap target(300, 2, PixelFormat::Indexed8, second);
+  target.CopyRect({4, 0, 290, 2}, source, {2, 0, 290, 2});
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const unsigned expected =
+          x >= 4 && x < 294 ? testing::NearestByDefinition(second, source.PixelAt(x - 2, y)) : 0;
+      ASSERT_EQ(target.Row(y)[x], expected) << x << "," << y;
+    }
 }
 
 // Runs of every length and start through the 24-bit and display kernels, at
@@ -397,8 +441,13 @@ TEST_P(CanvasRowKernels, TrueColourRowsOfEveryLengthAndStart) {
   Bitmap display(w, 1);
   for (int x = 0; x < w; ++x) display.SetPixel(x, 0, MakeColour(x * 3, 255 - x, x ^ 0x5A));
   display.Row(0)[3] = 0xEE;
-  for (int start = 0; start < 5; ++start)
-    for (int length = 0; length + start <= w; length += 1 + length / 7) {
+  // Every length up to 40 (the 4-, 8- and 16-pixel loops and their tails, the
+  // 18-pixel edge of the 24-bit vector loop), then sparser; each from the
+  // first few starts and ending at the row's end, where a read or write past
+  // the run leaves the picture.
+  for (int length = 0; length <= w; length += length < 40 ? 1 : 1 + length / 7)
+    for (const int start : {0, 1, 2, 3, 4, w - length}) {
+      if (start + length > w) continue;
       Bitmap rgb(w, 1, PixelFormat::Rgb24);
       rgb.CopyRect({start, 0, length, 1}, display, {start, 0, length, 1});
       Bitmap back = DisplayFrom(w, 1, std::vector<Colour>(w, kMarker));
@@ -410,6 +459,22 @@ TEST_P(CanvasRowKernels, TrueColourRowsOfEveryLengthAndStart) {
         ASSERT_EQ(back.Row(0)[4 * x + 3], 0);
       }
     }
+}
+
+// Display rows copied onto display rows go through the vector copy eight
+// pixels at a time and then one by one: every stored fourth byte (alpha of a
+// 32-bit picture) must be cleared in both parts.
+TEST_P(CanvasRowKernels, DisplayCopyClearsEveryFourthByte) {
+  if (!detail::UseRowKernelsForTesting(GetParam())) GTEST_SKIP() << "not offered by this processor";
+  Bitmap source(9, 1);
+  for (int x = 0; x < 9; ++x) source.SetPixel(x, 0, MakeColour(x * 20, 200 - x, 7 * x));
+  for (int x = 0; x < 9; ++x) source.Row(0)[4 * x + 3] = static_cast<std::uint8_t>(0xF0 + x);
+  Bitmap target(9, 1);
+  target.Draw(0, 0, source);
+  for (int x = 0; x < 9; ++x) {
+    EXPECT_EQ(target.PixelAt(x, 0), source.PixelAt(x, 0)) << x;
+    EXPECT_EQ(target.Row(0)[4 * x + 3], 0) << x;
+  }
 }
 
 }  // namespace

@@ -96,5 +96,29 @@ TEST(ScreenIndices, APartOfAFrameAndASecondScreenAreExactToo) {
   }
 }
 
+// A picture moved over another takes nothing of the one it replaces: a new
+// screen of another table over one drawn onto (its nearest-colour answers are
+// the old table's), and a new frame over one whose indices the screen knows.
+TEST(ScreenIndices, APictureMovedOverOneDrawnOnKeepsNothingOfIt) {
+  std::mt19937 random(13);
+  std::vector<Colour> first, second;
+  for (int i = 0; i < 256; ++i) first.push_back(random() & 0xFFFFFF);
+  for (int i = 0; i < 256; ++i) second.push_back(random() & 0xFFFFFF);
+  Bitmap frame = RandomPicture(20, 10, PixelFormat::Display, random, false);
+  Bitmap screen(20, 10, PixelFormat::Indexed8, first);
+  screen.Draw(0, 0, frame);
+  ExpectScreenIsNearest(screen, frame, first, "the first draw");
+
+  screen = Bitmap(20, 10, PixelFormat::Indexed8, second);
+  screen.Draw(0, 0, frame);
+  ExpectScreenIsNearest(screen, frame, second, "a screen of another table moved over it");
+
+  Bitmap next = RandomPicture(20, 10, PixelFormat::Display, random, false);
+  const Bitmap expected = next;
+  frame = std::move(next);
+  screen.Draw(0, 0, frame);
+  ExpectScreenIsNearest(screen, expected, second, "another frame moved over it");
+}
+
 }  // namespace
 }  // namespace gfx
