@@ -17,6 +17,7 @@
 #include "bmp_file.h"
 #include "core_support.h"
 #include "sample_sets.h"
+#include "set_warnings.h"
 #include "skin_check.h"
 
 namespace {
@@ -226,6 +227,18 @@ INSTANTIATE_TEST_SUITE_P(
                       s.skin.SetPixel(4, 1, gfx::MakeColour(200, 60, 210));
                     },
                     "teste0.bmp: warning: 2 magenta-tinted pixels touch the cut-away area", "(at 5,0)"},
+        WarningCase{"fringe_at_the_tolerances_edge",
+                    [](AssetSet& s) {
+                      constexpr int t = skin_tool::kNearMagentaTolerance;
+                      s.skin.SetPixel(5, 0, gfx::MakeColour(255 - t, t, 255 - t));
+                    },
+                    "teste0.bmp: warning: 1 magenta-tinted pixel touches", "(at 5,0)"},
+        WarningCase{"fringe_cut_away_below_only",
+                    [](AssetSet& s) {
+                      s.skin.SetPixel(40, 20, gfx::kKeyColour);
+                      s.skin.SetPixel(40, 19, gfx::MakeColour(240, 20, 230));
+                    },
+                    "teste0.bmp: warning: 1 magenta-tinted pixel touches", "(at 40,19)"},
         WarningCase{"skin_not_at_the_corner", [](AssetSet& s) { s.layout = WithLine(s, 2, "4"); },
                     "teste.def:2: warning: the skin is placed at 0,4", "disagree"},
         WarningCase{"viewport_over_a_hole",
@@ -376,6 +389,11 @@ TEST(Check, NearMagentaAwayFromTheOutlineOrFarFromMagentaIsNoFringe) {
   for (int y = 0; y < 3; ++y) {
     for (int x = 5; x < 9; ++x) set.skin.SetPixel(x, y, gfx::MakeColour(160, 0, 160));
   }
+  // At the edge, each one level past the tolerance in one channel.
+  constexpr int t = skin_tool::kNearMagentaTolerance;
+  set.skin.SetPixel(4, 1, gfx::MakeColour(255 - t - 1, t, 255 - t));
+  set.skin.SetPixel(3, 2, gfx::MakeColour(255 - t, t + 1, 255 - t));
+  set.skin.SetPixel(1, 3, gfx::MakeColour(255 - t, t, 255 - t - 1));
   TempDir dir;
   coretest::WriteAssets(dir, set);
   EXPECT_EQ(CheckLines(dir), std::vector<std::string>{});
@@ -392,6 +410,18 @@ TEST(Check, AJoinLikeTheScenesOwnEdgesIsNoSeam) {
   TempDir dir;
   coretest::WriteAssets(dir, set);
   EXPECT_EQ(CheckLines(dir), std::vector<std::string>{});
+}
+
+TEST(Check, ALoopSceneAsLongAsTheViewportIsNoFinding) {
+  // The viewport is 20 x 16: a scene that size whose edges join loops both ways.
+  for (const char* mode : {"1", "2"}) {
+    AssetSet set = GoodSet();
+    set.scene = coretest::Solid(20, 16, gfx::MakeColour(30, 60, 150));
+    set.layout = Layout({"0", "0", "8", "6", "3", mode, "xx"});
+    TempDir dir;
+    coretest::WriteAssets(dir, set);
+    EXPECT_EQ(CheckLines(dir), std::vector<std::string>{}) << "scroll mode " << mode;
+  }
 }
 
 TEST(Check, AnEmptyPictureIsAWarningNotAnError) {

@@ -149,6 +149,58 @@ TEST(Watch, AFifoUnderOneOfTheNamesIsIgnoredUntilItIsARegularFile) {
 }
 #endif
 
+// A slow save: each write comes 150 ms after the one before, less than the
+// quiet period apart, and only the first is announced (the files' sizes and
+// times tell the rest). The quiet period starts again at each write, so the
+// finished file is read, once.
+TEST(Watch, WritesLessThanTheQuietPeriodApartAreOneSave) {
+  static_assert(skin_tool::kQuietMs > 150, "the writes must come within the quiet period");
+  Watch watch(FixedSet(kOldScene));
+  const std::vector<std::uint8_t> full = coretest::Bmp24(coretest::Solid(60, 16, kNewScene));
+  watch.dir.Write("teste2.bmp", std::vector<std::uint8_t>(full.begin(), full.begin() + 40));
+  const std::int64_t start = watch.os.Now();
+  int writes = 0;
+  watch.os.SetHandlePendingEventsHook([&] {
+    if (writes >= 4 || watch.os.Now() < start + 150 * (writes + 1)) return;
+    ++writes;
+    const std::size_t length = writes == 4 ? full.size() : 54 + writes * 600;
+    watch.dir.Write("teste2.bmp", std::vector<std::uint8_t>(full.begin(), full.begin() + length));
+  });
+  watch.os.QueueFolderChanged();
+  watch.os.AdvanceTime(2000);
+
+  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(watch.session.Reloads(), 1) << ::testing::PrintToString(watch.printed);
+  EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+  EXPECT_FALSE(watch.Printed("error")) << ::testing::PrintToString(watch.printed);
+}
+
+// Notices that come with no change of the five files (the folder's own time,
+// a file saved again with the same bytes) are waited out once and reload
+// nothing; with no notice the window is not held up at all.
+TEST(Watch, NoticesWithoutAChangedFileReloadNothing) {
+  Watch watch(FixedSet(kOldScene));
+  const std::vector<std::string> printedAtOpen = watch.printed;
+  const int surfaces = watch.os.SurfacesCreated();
+  const std::size_t regions = watch.os.CallsOf(CallKind::SetRegion).size();
+  watch.os.QueueFolderChanged();
+  watch.os.QueueFolderChanged();
+  watch.os.AdvanceTime(skin_tool::kQuietMs + 200);
+  coretest::WriteAssets(watch.dir, FixedSet(kOldScene));
+  watch.Changed();
+
+  EXPECT_EQ(watch.session.Reloads(), 0);
+  EXPECT_EQ(watch.printed, printedAtOpen);
+  EXPECT_EQ(watch.os.SurfacesCreated(), surfaces);
+  EXPECT_EQ(watch.os.CallsOf(CallKind::SetRegion).size(), regions);
+  EXPECT_EQ(watch.ViewportPixel(), kOldScene);
+  const std::size_t waits = watch.os.CallsOf(CallKind::Sleep).size();
+  const int ticks = watch.os.TicksFired();
+  watch.os.AdvanceTime(1000);
+  EXPECT_EQ(watch.os.CallsOf(CallKind::Sleep).size(), waits);
+  EXPECT_GT(watch.os.TicksFired(), ticks);
+}
+
 TEST(Watch, AFailingSetPrintsItsFindingsAndTheLastGoodStateStaysUntilTheNextGoodChange) {
   Watch watch(FixedSet(kOldScene));
   const std::vector<gfx::Rect> region = *watch.os.Region();
