@@ -1,7 +1,6 @@
 #include "platform/win32/application_window.h"
 
 #include "base/failure.h"
-#include "platform/win32/program_icon.h"
 #include "platform/win32/text_conversion.h"
 #include "platform/win32/window_binding.h"
 
@@ -10,18 +9,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"TApplication";
 
-WNDCLASSEXW ClassDescription(WNDPROC procedure) {
-  WNDCLASSEXW description{};
-  description.cbSize = sizeof(description);
-  description.lpfnWndProc = procedure;
-  description.hInstance = ::GetModuleHandleW(nullptr);
-  description.hIcon = LoadProgramIcon(false);
-  description.hIconSm = LoadProgramIcon(true);
-  description.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  description.lpszClassName = kClassName;
-  return description;
-}
-
 bool Usable(HWND window) {
   return window != nullptr && ::IsWindow(window) && ::IsWindowVisible(window) && ::IsWindowEnabled(window);
 }
@@ -29,7 +16,7 @@ bool Usable(HWND window) {
 }  // namespace
 
 ApplicationWindow::ApplicationWindow(const std::string& title)
-    : class_(ClassDescription(&ApplicationWindow::WindowProc)) {
+    : class_(kClassName, &ApplicationWindow::WindowProc) {
   if (class_.Name() == nullptr)
     throw base::Failure("Cannot register the application window class (error " +
                         std::to_string(::GetLastError()) + ")");

@@ -33,10 +33,13 @@ class PaintScope {
   HDC dc_;
 };
 
-// A registered window class, unregistered again when the backend goes.
+// A registered class of the program's windows, unregistered again when the
+// backend goes: the program's icon, the arrow cursor, no background brush (a
+// window paints all of itself), the class style given. Name() is null when
+// registering failed (GetLastError says why).
 class WindowClass {
  public:
-  explicit WindowClass(const WNDCLASSEXW& description);
+  WindowClass(const wchar_t* name, WNDPROC procedure, UINT style = 0);
   ~WindowClass();
   WindowClass(const WindowClass&) = delete;
   WindowClass& operator=(const WindowClass&) = delete;

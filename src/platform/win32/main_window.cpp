@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/failure.h"
-#include "platform/win32/program_icon.h"
 #include "platform/win32/region_builder.h"
 #include "platform/win32/surface_painter.h"
 #include "platform/win32/text_conversion.h"
@@ -15,27 +14,6 @@ namespace {
 constexpr wchar_t kClassName[] = L"TForm1";
 constexpr UINT_PTR kFrameTimerId = 1;
 
-WNDCLASSEXW ClassDescription() {
-  WNDCLASSEXW description{};
-  description.cbSize = sizeof(description);
-  // CS_DBLCLKS: a double click arrives as its own message, which starts a drag
-  // like any press. No background brush: the surface covers the client area,
-  // so erasing first would only flicker.
-  description.style = CS_DBLCLKS;
-  description.lpfnWndProc = ::DefWindowProcW;  // replaced by the window's own procedure
-  description.hInstance = ::GetModuleHandleW(nullptr);
-  description.hIcon = LoadProgramIcon(false);
-  description.hIconSm = LoadProgramIcon(true);
-  description.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  description.lpszClassName = kClassName;
-  return description;
-}
-
-WNDCLASSEXW WithProcedure(WNDCLASSEXW description, WNDPROC procedure) {
-  description.lpfnWndProc = procedure;
-  return description;
-}
-
 std::string ErrorText(const char* what) {
   return std::string(what) + " (error " + std::to_string(::GetLastError()) + ")";
 }
@@ -44,7 +22,10 @@ std::string ErrorText(const char* what) {
 
 MainWindow::MainWindow(int left, int top, int outerWidth, int outerHeight,
                        const std::string& caption, HWND owner, EventSink& sink)
-    : class_(WithProcedure(ClassDescription(), &MainWindow::WindowProc)), sink_(&sink) {
+    // CS_DBLCLKS: a double click arrives as its own message, which starts a
+    // drag like any press. No background brush: the surface covers the client
+    // area, so erasing first would only flicker.
+    : class_(kClassName, &MainWindow::WindowProc, CS_DBLCLKS), sink_(&sink) {
   if (class_.Name() == nullptr) throw base::Failure(ErrorText("Cannot register the window class"));
   const std::wstring text = Utf8ToWide(caption);
   // The window procedure stores `this` on WM_NCCREATE, before CreateWindowExW
