@@ -1,24 +1,21 @@
 #!/usr/bin/env bash
 # Builds miniview and runs it on one of the bundled sample asset sets.
-#   ./run.sh          the default set (horizontal loop)
-#   ./run.sh NAME     another set: hloop vloop steer pages fixed wide
+#   ./run.sh          the default set (the first of samples/sets.txt)
+#   ./run.sh NAME     another set of samples/sets.txt
 set -euo pipefail
 cd "$(dirname "$0")"
 
 samples=build/native/samples
-known_sets=(hloop vloop steer pages fixed wide)
+# The sample sets, the default first, and what each shows: samples/sets.txt.
+known_sets=()
+declare -A descriptions=()
+while read -r name description; do
+  [[ -z "$name" || "$name" == \#* ]] && continue
+  known_sets+=("$name")
+  descriptions[$name]=$description
+done < samples/sets.txt
 
-describe() {
-  case "$1" in
-    hloop) echo "horizontal loop: a city skyline scrolls by endlessly (the default)" ;;
-    vloop) echo "vertical loop: outer space scrolls upwards endlessly" ;;
-    steer) echo "steered view: the arrow keys move the view over a map" ;;
-    pages) echo "pages: F4 turns to the next of three pages, F1 back" ;;
-    fixed) echo "fixed view: a still picture, the arrow keys move the sprite" ;;
-    wide) echo "wide: a 1280 x 720 panorama loops on a widescreen device" ;;
-    *) echo "" ;;
-  esac
-}
+describe() { echo "${descriptions[$1]:-}"; }
 
 list_sets() {
   local s
@@ -35,7 +32,7 @@ if [[ $# -gt 1 || "${1:-}" == "-h" || "${1:-}" == "--help" ]]; then
   exit 0
 fi
 
-set_name=${1:-hloop}
+set_name=${1:-${known_sets[0]}}
 is_known=0
 for s in "${known_sets[@]}"; do [[ "$s" == "$set_name" ]] && is_known=1; done
 if [[ $is_known -eq 0 ]]; then

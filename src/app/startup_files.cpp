@@ -16,8 +16,6 @@
 namespace app {
 namespace {
 
-constexpr const char* kFileNames[kAssetFileCount] = {"teste0.bmp", "teste1.bmp", "teste2.bmp",
-                                                      "teste3.bmp", "teste.def"};
 
 // Runs one step as the application's failure display would see it: the text
 // of the box it would show, or nothing when the step succeeds.
@@ -33,8 +31,6 @@ std::optional<std::string> FailureOf(const std::function<void()>& step) {
 }
 
 }  // namespace
-
-std::string AssetFileName(AssetFile file) { return kFileNames[static_cast<int>(file)]; }
 
 std::string SetFilePath(const std::string& assetDir, const std::string& name) {
   // The system's own separator, as the program's folder comes from the system.
@@ -74,7 +70,8 @@ StartupFiles ReadStartupFiles(const std::string& assetDir, const FileReader& rea
     // Past the end of the list every further line fails the same way; once is enough.
     if (index >= lines.Count()) return files;
   }
-  fail(AssetFile::Layout, kLayoutLineCount, FailureOf([&] { files.moveAxes = lines.At(kLayoutLineCount - 1); }));
+  fail(AssetFile::Layout, kLayoutLineCount,
+       FailureOf([&] { files.moveAxes = lines.At(IndexOf(LayoutLine::ArrowAxes)); }));
   return files;
 }
 

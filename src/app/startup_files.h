@@ -10,24 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "app/set_files.h"
 #include "gfx/bitmap.h"
 
 namespace app {
 
-// The five files, in the order start-up reads them.
-enum class AssetFile { Skin, Screen, Scene, Sprite, Layout };
-inline constexpr int kAssetFileCount = 5;
-
-// "teste0.bmp" ... "teste.def": the file's name inside the asset folder.
-std::string AssetFileName(AssetFile file);
-
 // The path of a file of the set in assetDir (which may end with a separator
 // or not), joined as start-up joins the program's folder and a file's name.
 std::string SetFilePath(const std::string& assetDir, const std::string& name);
-
-// The layout file has seven lines; the first six are numbers.
-inline constexpr int kLayoutLineCount = 7;
-inline constexpr int kLayoutNumberLines = 6;
 
 struct StartupFailure {
   AssetFile file = AssetFile::Skin;

@@ -1,6 +1,7 @@
 #include "app/tform1.h"
 
 #include "app/app_dir.h"
+#include "app/set_files.h"
 #include "layout/layout_file.h"
 #include "layout/str_to_int.h"
 #include "skin/window_region.h"
@@ -31,15 +32,15 @@ TForm1::TForm1(ui::Application& application)
 void TForm1::FormCreate() {
   // The assets lie beside the executable, wherever the program was started.
   viewer.appDir = DirectoryOf(App().ExeName());
-  const std::string stem = viewer.appDir + viewer.filePrefix;
+  const auto path = [this](AssetFile file) { return viewer.appDir + AssetFileName(file); };
 
   // The four pictures, each control taking its picture's size. A failure
   // anywhere below stops start-up there: its box is shown and the window opens
   // as far as it got, bordered and without frames.
-  skin.LoadFromFile(stem + "0.bmp");
-  screen.LoadFromFile(stem + "1.bmp");
-  scene.LoadFromFile(stem + "2.bmp");
-  sprite.LoadFromFile(stem + "3.bmp");
+  skin.LoadFromFile(path(AssetFile::Skin));
+  screen.LoadFromFile(path(AssetFile::Screen));
+  scene.LoadFromFile(path(AssetFile::Scene));
+  sprite.LoadFromFile(path(AssetFile::Sprite));
 
   // The viewport takes the screen picture's size.
   viewport.SetWidth(screen.Width());
@@ -50,17 +51,18 @@ void TForm1::FormCreate() {
 
   // The layout, each line converted and applied before the next is taken, so a
   // bad line keeps what the lines before it set.
-  const layout::LineList lines = layout::LayoutLines(Platform().ReadFile(stem + ".def"));
-  skin.SetLeft(layout::StrToInt(lines.At(0)));
-  skin.SetTop(layout::StrToInt(lines.At(1)));
-  viewport.SetLeft(layout::StrToInt(lines.At(2)));
-  viewport.SetTop(layout::StrToInt(lines.At(3)));
-  viewer.scrollStep = layout::StrToInt(lines.At(4));
+  const layout::LineList lines = layout::LayoutLines(Platform().ReadFile(path(AssetFile::Layout)));
+  const auto line = [&lines](LayoutLine which) { return lines.At(IndexOf(which)); };
+  skin.SetLeft(layout::StrToInt(line(LayoutLine::SkinLeft)));
+  skin.SetTop(layout::StrToInt(line(LayoutLine::SkinTop)));
+  viewport.SetLeft(layout::StrToInt(line(LayoutLine::ViewportLeft)));
+  viewport.SetTop(layout::StrToInt(line(LayoutLine::ViewportTop)));
+  viewer.scrollStep = layout::StrToInt(line(LayoutLine::ScrollStep));
   // The scroll mode keeps the low 8 bits of its line: 257 is a horizontal
   // loop, -1 (255) a fixed view.
   viewer.scrollMode =
-      static_cast<viewport::ScrollMode>(static_cast<std::uint8_t>(layout::StrToInt(lines.At(5))));
-  viewer.moveAxes = layout::ParseArrowAxes(lines.At(6));
+      static_cast<viewport::ScrollMode>(static_cast<std::uint8_t>(layout::StrToInt(line(LayoutLine::ScrollMode))));
+  viewer.moveAxes = layout::ParseArrowAxes(line(LayoutLine::ArrowAxes));
 
   // The view starts at the scene's top-left corner.
   viewer.sceneX = 0;

@@ -14,8 +14,6 @@ namespace app {
 // spriteY come from viewport::ViewState; dragStartX, dragStartY and dragging
 // from skin::DragState.
 struct ViewerState : viewport::ViewState, skin::DragState {
-  // The file-name stem of the asset set; never changed.
-  std::string filePrefix = "teste";
   // The running executable's folder, ending with its separator.
   std::string appDir;
   // The frame being composed, the screen picture's size; none until start-up

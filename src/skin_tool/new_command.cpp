@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/set_files.h"
 #include "base/utf8_path.h"
 #include "command.h"
 #include "command_line.h"
@@ -51,7 +52,6 @@ void CopyInto(const fs::path& from, const fs::path& folder) {
   }
 }
 
-constexpr const char* kSetFiles[] = {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"};
 
 bool IsFolder(const fs::path& path) {
   std::error_code error;
@@ -69,7 +69,7 @@ InstalledSet OwnSet(const fs::path& folder, const std::vector<InstalledSet>& ins
   InstalledSet set;
   set.name = base::Utf8FromPath(folder);
   set.folder = folder;
-  for (const char* file : kSetFiles) {
+  for (const char* file : app::kSetFileNames) {
     if (!IsFile(folder / file)) {
       throw std::runtime_error("new: " + base::Utf8FromPath(folder) + " is not a set: " + file + " is missing");
     }
@@ -124,7 +124,7 @@ int RunNew(std::span<const std::string> args) {
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) throw std::runtime_error("cannot make " + base::Utf8FromPath(folder) + ": " + error.message());
-  for (const char* file : {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"})
+  for (const char* file : app::kSetFileNames)
     CopyInto(from->folder / file, folder);
   CopyInto(from->program, folder);
   // The copies are the user's to edit, whatever the installed files allow.
@@ -133,9 +133,9 @@ int RunNew(std::span<const std::string> args) {
   }
 
   const fs::path program = folder / from->program.filename();
-  std::printf("Made %s from the %s '%s'. Edit its pictures and teste.def, then start %s\n",
+  std::printf("Made %s from the %s '%s'. Edit its pictures and %s, then start %s\n",
               base::Utf8FromPath(folder).c_str(), installed ? "sample set" : "set", from->name.c_str(),
-              base::Utf8FromPath(program).c_str());
+              app::AssetFileName(app::AssetFile::Layout).c_str(), base::Utf8FromPath(program).c_str());
   return kExitOk;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "app/set_files.h"
 #include "base/utf8_path.h"
 
 namespace skin_tool {
@@ -10,7 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kSetFiles[] = {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"};
 
 bool IsFile(const fs::path& path) {
   std::error_code error;
@@ -19,7 +19,7 @@ bool IsFile(const fs::path& path) {
 
 // A set is a folder with all five files and a copy of the program.
 bool ReadSet(const fs::path& folder, InstalledSet& set) {
-  for (const char* file : kSetFiles) {
+  for (const char* file : app::kSetFileNames) {
     if (!IsFile(folder / file)) return false;
   }
   for (const char* program : {"miniview", "miniview.exe"}) {

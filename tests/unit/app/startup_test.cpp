@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app_dir.h"
+#include "app/set_files.h"
 #include "case_names.h"
 #include "core_support.h"
 #include "gfx/bitmap.h"
@@ -32,7 +33,8 @@ TEST(StartUp, CompleteSequenceLoadsPlacesShapesAndStartsTheTimer) {
 
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
   EXPECT_EQ(viewer.appDir, dir.Path());
-  EXPECT_EQ(viewer.filePrefix, "teste");
+  EXPECT_EQ(app::AssetFileName(app::AssetFile::Skin), "teste0.bmp");
+  EXPECT_EQ(app::AssetFileName(app::AssetFile::Layout), "teste.def");
   EXPECT_EQ(form.skin.BoundsRect(), (gfx::Rect{0, 0, 64, 48}));
   EXPECT_EQ(form.screen.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
   EXPECT_EQ(form.scene.BoundsRect(), (gfx::Rect{10, 195, 60, 16}));

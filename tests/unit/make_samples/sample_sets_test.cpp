@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <queue>
 #include <random>
@@ -56,6 +57,19 @@ class SampleSets : public ::testing::Test {
   static inline fs::path dir_;
   static inline std::vector<std::string> names_;
 };
+
+// The build stages, packages and runs the sets samples/sets.txt lists: the
+// generator draws exactly those, in that order.
+TEST_F(SampleSets, AreTheSetsTheListNamesInItsOrder) {
+  std::ifstream list(std::string(MINIVIEW_SOURCE_DIR) + "/samples/sets.txt");
+  ASSERT_TRUE(list) << "samples/sets.txt";
+  std::vector<std::string> listed;
+  for (std::string line; std::getline(list, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    listed.push_back(line.substr(0, line.find(' ')));
+  }
+  EXPECT_EQ(names_, listed);
+}
 
 TEST_F(SampleSets, EveryModeHasASetDefaultFirst) {
   const std::map<std::string, int> modes{{"hloop", 1}, {"vloop", 2}, {"steer", 3},
