@@ -25,7 +25,7 @@ function(miniview_add_unit_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     MINIVIEW_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    MINIVIEW_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+    MINIVIEW_TESTDATA_DIR="${MINIVIEW_TESTDATA_DIR}")
   if(CMAKE_CROSSCOMPILING)
     target_link_options(${name} PRIVATE -static)
   endif()

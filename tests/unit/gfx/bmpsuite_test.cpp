@@ -25,10 +25,11 @@ std::optional<std::vector<std::uint8_t>> SuiteFile(const std::string& name) {
   return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-#define LOAD_OR_SKIP(var, name)                                      \
-  const auto var = SuiteFile(name);                                  \
-  if (!var) {                                                        \
-    GTEST_SKIP() << "test suite file not found: " << kSuite << name; \
+// The files are part of the checkout (tests/data): one that is missing fails.
+#define LOAD_OR_FAIL(var, name)                                          \
+  const auto var = SuiteFile(name);                                      \
+  if (!var) {                                                            \
+    FAIL() << "test suite file not found: " << kSuite << name;           \
   }
 
 struct Reference {
@@ -74,7 +75,7 @@ class SuiteReference : public testing::TestWithParam<Reference> {};
 TEST_P(SuiteReference, MatchesReferencePicture) {
   const Reference& r = GetParam();
   if (!bmptest::HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not available";
-  LOAD_OR_SKIP(bytes, r.file);
+  LOAD_OR_FAIL(bytes, r.file);
   const gfx::Bitmap ours = gfx::ReadBmp(*bytes);
   const auto ref = bmptest::ReadWithImageMagick(kSuite + "reference/" + r.png + ".png");
   ASSERT_TRUE(ref);
@@ -129,7 +130,7 @@ const Refused kRefused[] = {
 class SuiteRefused : public testing::TestWithParam<Refused> {};
 
 TEST_P(SuiteRefused, FailsWithMessage) {
-  LOAD_OR_SKIP(bytes, GetParam().file);
+  LOAD_OR_FAIL(bytes, GetParam().file);
   try {
     gfx::ReadBmp(*bytes);
     FAIL() << "read without failure";
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(BmpSuite, SuiteRefused, testing::ValuesIn(kRefused),
 class SuiteBadRle : public testing::TestWithParam<const char*> {};
 
 TEST_P(SuiteBadRle, ReadsClipped) {
-  LOAD_OR_SKIP(bytes, GetParam());
+  LOAD_OR_FAIL(bytes, GetParam());
   const gfx::Bitmap b = gfx::ReadBmp(*bytes);
   EXPECT_EQ(b.Width(), 127);
   EXPECT_EQ(b.Height(), 64);
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(BmpSuite, SuiteBadRle,
 
 TEST(BmpSuite, IndicesPastTableAreBlack) {
   if (!bmptest::HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not available";
-  LOAD_OR_SKIP(bytes, "b/pal8badindex.bmp");
+  LOAD_OR_FAIL(bytes, "b/pal8badindex.bmp");
   const gfx::Bitmap b = gfx::ReadBmp(*bytes);
   ASSERT_EQ(b.Palette().size(), 101u);
   int pastTable = 0;
@@ -175,7 +176,7 @@ TEST(BmpSuite, IndicesPastTableAreBlack) {
 
 TEST(BmpSuite, ShortFileKeepsRowsItHas) {
   if (!bmptest::HaveImageMagick()) GTEST_SKIP() << "ImageMagick's convert is not available";
-  LOAD_OR_SKIP(bytes, "b/shortfile.bmp");
+  LOAD_OR_FAIL(bytes, "b/shortfile.bmp");
   const auto ref = bmptest::ReadWithImageMagick(kSuite + "reference/pal1.png");
   ASSERT_TRUE(ref);
   const gfx::Bitmap b = gfx::ReadBmp(*bytes);
