@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 
@@ -15,25 +16,30 @@ constexpr std::uint8_t kOpaque = 1;
 
 // In the display format a pixel is the bytes B, G, R, unused; only the three
 // colour bytes decide whether it is magenta.
-std::uint32_t ColourAt(const std::uint8_t* row, int x) {
-  const std::uint8_t* p = row + 4 * static_cast<std::size_t>(x);
-  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-         (static_cast<std::uint32_t>(p[2]) << 16);
-}
-
 void MaskRow(const std::uint8_t* displayRow, int width, std::uint8_t* maskRow) {
-  for (int x = 0; x < width; ++x) maskRow[x] = ColourAt(displayRow, x) == gfx::kKeyColour ? 0 : kOpaque;
+  const std::uint32_t key = static_cast<std::uint32_t>(gfx::kKeyColour);
+  for (int x = 0; x < width; ++x) {
+    const std::uint8_t* p = displayRow + 4 * static_cast<std::size_t>(x);
+    const std::uint32_t colour = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                 (static_cast<std::uint32_t>(p[2]) << 16);
+    maskRow[x] = static_cast<std::uint8_t>(colour != key);
+  }
 }
 
-// Calls add(start, end) for each opaque run of one mask row.
+// Calls add(start, end) for each opaque run of one mask row. The bytes are 0
+// and kOpaque only, so both ends of a run are found by memchr.
 template <class Add>
 void ForEachRun(const std::uint8_t* row, int width, Add add) {
-  int x = 0;
-  while (x < width) {
-    while (x < width && row[x] == 0) ++x;
-    const int start = x;
-    while (x < width && row[x] != 0) ++x;
-    if (x > start) add(start, x);
+  const std::uint8_t* const end = row + width;
+  const std::uint8_t* at = row;
+  while (at < end) {
+    const void* start = std::memchr(at, kOpaque, static_cast<std::size_t>(end - at));
+    if (start == nullptr) return;
+    at = static_cast<const std::uint8_t*>(start);
+    const void* stop = std::memchr(at, 0, static_cast<std::size_t>(end - at));
+    const std::uint8_t* runEnd = stop == nullptr ? end : static_cast<const std::uint8_t*>(stop);
+    add(static_cast<int>(at - row), static_cast<int>(runEnd - row));
+    at = runEnd;
   }
 }
 
