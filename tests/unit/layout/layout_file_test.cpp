@@ -150,6 +150,14 @@ TEST_F(LayoutFileTest, AFileChangedWhileBeingReadGivesBytesOrAFailure) {
   done = true;
   changer.join();
 }
+#else
+// The device names open on Windows as devices; the type of what was opened
+// refuses them.
+TEST_F(LayoutFileTest, DevicesCannotBeOpened) {
+  for (const std::string path : {"NUL", "nul", "CON"}) {
+    EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(path); }), "Cannot open file " + path);
+  }
+}
 #endif
 
 TEST_F(LayoutFileTest, OpensNamesOutsideAscii) {
