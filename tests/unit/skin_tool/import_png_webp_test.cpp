@@ -124,7 +124,7 @@ RgbaPicture Grey16Source() {
 // Any colour type and depth through libpng's full writer: rows of packed
 // samples as PNG stores them (big-endian, high bits first), a palette and a
 // tRNS chunk when given, Adam7 interlacing when asked.
-struct PngSpec {
+struct PngLayout {
   int colourType = PNG_COLOR_TYPE_RGB;
   int depth = 8;
   int width = 0;
@@ -136,7 +136,7 @@ struct PngSpec {
   bool interlaced = false;
 };
 
-std::vector<std::uint8_t> WriteFullPng(const PngSpec& spec) {
+std::vector<std::uint8_t> WriteFullPng(const PngLayout& layout) {
   std::vector<std::uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -147,21 +147,21 @@ std::vector<std::uint8_t> WriteFullPng(const PngSpec& spec) {
         out->insert(out->end(), data, data + length);
       },
       nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.depth,
-               spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height), layout.depth,
+               layout.colourType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (!spec.palette.empty()) {
-    png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+  if (!layout.palette.empty()) {
+    png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
   }
-  if (!spec.paletteAlpha.empty()) {
-    png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
+  if (!layout.paletteAlpha.empty()) {
+    png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
   }
-  if (spec.transparent) {
-    png_color_16 colour = *spec.transparent;
+  if (layout.transparent) {
+    png_color_16 colour = *layout.transparent;
     png_set_tRNS(png, info, nullptr, 0, &colour);
   }
   std::vector<png_bytep> rows;
-  std::vector<std::vector<std::uint8_t>> copies = spec.rows;
+  std::vector<std::vector<std::uint8_t>> copies = layout.rows;
   for (auto& row : copies) rows.push_back(row.data());
   png_set_rows(png, info, rows.data());
   png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
@@ -185,25 +185,25 @@ constexpr int kSmallWidth = 11;
 constexpr int kSmallHeight = 6;
 
 // A 2-bit palette of four entries, the first fully transparent.
-PngSpec Palette2Bit() {
-  PngSpec spec{PNG_COLOR_TYPE_PALETTE, 2, kSmallWidth, kSmallHeight, {}, {}, {}, {}, false};
-  spec.palette = {{0, 0, 0}, {240, 240, 230}, {30, 60, 200}, {255, 0, 255}};
-  spec.paletteAlpha = {0};
+PngLayout Palette2Bit() {
+  PngLayout layout{PNG_COLOR_TYPE_PALETTE, 2, kSmallWidth, kSmallHeight, {}, {}, {}, {}, false};
+  layout.palette = {{0, 0, 0}, {240, 240, 230}, {30, 60, 200}, {255, 0, 255}};
+  layout.paletteAlpha = {0};
   for (int y = 0; y < kSmallHeight; ++y) {
     std::vector<std::uint8_t> row((kSmallWidth * 2 + 7) / 8, 0);
     for (int x = 0; x < kSmallWidth; ++x) PutSample(row, x, 2, static_cast<unsigned>((x + y) % 4));
-    spec.rows.push_back(row);
+    layout.rows.push_back(row);
   }
-  return spec;
+  return layout;
 }
 
 RgbaPicture Palette2BitSource() {
-  const PngSpec spec = Palette2Bit();
+  const PngLayout layout = Palette2Bit();
   RgbaPicture p{kSmallWidth, kSmallHeight, {}};
   for (int y = 0; y < kSmallHeight; ++y) {
     for (int x = 0; x < kSmallWidth; ++x) {
       const int i = (x + y) % 4;
-      const png_color c = spec.palette[static_cast<std::size_t>(i)];
+      const png_color c = layout.palette[static_cast<std::size_t>(i)];
       p.rgba.insert(p.rgba.end(), {c.red, c.green, c.blue, static_cast<std::uint8_t>(i == 0 ? 0 : 255)});
     }
   }
@@ -211,17 +211,17 @@ RgbaPicture Palette2BitSource() {
 }
 
 // 4-bit grey, level 5 transparent by tRNS: libpng widens 4 bits by 17.
-PngSpec Grey4BitTrns() {
-  PngSpec spec{PNG_COLOR_TYPE_GRAY, 4, kSmallWidth, kSmallHeight, {}, {}, {}, {}, false};
+PngLayout Grey4BitTrns() {
+  PngLayout layout{PNG_COLOR_TYPE_GRAY, 4, kSmallWidth, kSmallHeight, {}, {}, {}, {}, false};
   png_color_16 transparent{};
   transparent.gray = 5;
-  spec.transparent = transparent;
+  layout.transparent = transparent;
   for (int y = 0; y < kSmallHeight; ++y) {
     std::vector<std::uint8_t> row((kSmallWidth * 4 + 7) / 8, 0);
     for (int x = 0; x < kSmallWidth; ++x) PutSample(row, x, 4, static_cast<unsigned>((x * 3 + y) % 16));
-    spec.rows.push_back(row);
+    layout.rows.push_back(row);
   }
-  return spec;
+  return layout;
 }
 
 RgbaPicture Grey4BitTrnsSource() {
@@ -237,8 +237,8 @@ RgbaPicture Grey4BitTrnsSource() {
 }
 
 // 16-bit RGB, interlaced: values k * 257 + 100 read back as k.
-PngSpec Rgb16Interlaced() {
-  PngSpec spec{PNG_COLOR_TYPE_RGB, 16, kSmallWidth, kSmallHeight, {}, {}, {}, {}, true};
+PngLayout Rgb16Interlaced() {
+  PngLayout layout{PNG_COLOR_TYPE_RGB, 16, kSmallWidth, kSmallHeight, {}, {}, {}, {}, true};
   for (int y = 0; y < kSmallHeight; ++y) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(kSmallWidth) * 6, 0);
     for (int x = 0; x < kSmallWidth; ++x) {
@@ -246,9 +246,9 @@ PngSpec Rgb16Interlaced() {
         PutSample(row, x * 3 + c, 16, static_cast<unsigned>(((x * 20 + y * 30 + c * 70) % 256) * 257 + 100));
       }
     }
-    spec.rows.push_back(row);
+    layout.rows.push_back(row);
   }
-  return spec;
+  return layout;
 }
 
 RgbaPicture Rgb16InterlacedSource() {
