@@ -201,7 +201,7 @@ void WarnViewportPlace(const StartedSet& set, std::vector<Finding>& out) {
 // The mean difference across the loop's join against the strongest between
 // neighbours inside the scene, over the rows (columns) the loop shows.
 void WarnLoopSeam(const StartedSet& set, bool horizontal, std::vector<Finding>& out) {
-  const gfx::Bitmap& scene = set.scene;
+  const gfx::Bitmap& scene = *set.scene;
   const int along = horizontal ? scene.Width() : scene.Height();
   const int across = std::min(horizontal ? scene.Height() : scene.Width(),
                               horizontal ? set.viewport.height : set.viewport.width);
@@ -301,7 +301,7 @@ void WarnPages(const StartedSet& set, std::vector<Finding>& out) {
 }
 
 void WarnSprite(const StartedSet& set, std::vector<Finding>& out) {
-  const gfx::Bitmap& sprite = set.sprite;
+  const gfx::Bitmap& sprite = *set.sprite;
   if (set.spriteWidth > set.viewport.width || set.spriteHeight > set.viewport.height) {
     out.push_back(Warn(AssetFile::Sprite, 0,
                        "the sprite (" + Size(set.spriteWidth, set.spriteHeight) + ") is larger than the viewport (" +
@@ -339,8 +339,8 @@ void WarnAxes(const StartedSet& set, const app::StartupFiles& files, std::vector
 }
 
 void NoteScreenColours(const StartedSet& set, std::vector<Finding>& out) {
-  if (!gfx::IsIndexed(set.screen.Format())) return;
-  const std::size_t colours = set.screen.Palette().size();
+  if (!gfx::IsIndexed(set.screen->Format())) return;
+  const std::size_t colours = set.screen->Palette().size();
   out.push_back(Note(AssetFile::Screen, 0,
                      "the screen picture has a table of " + std::to_string(colours) + " colour" +
                          (colours == 1 ? "" : "s") + ": every frame is shown in those colours"));
@@ -366,8 +366,8 @@ void NoteScrollMode(const StartedSet& set, const app::StartupFiles& files, std::
 std::vector<Finding> WarningsFor(const StartedSet& set, const app::StartupFiles& files) {
   std::vector<Finding> out;
   WarnEmptyPictures(files, out);
-  WarnFringe(AssetFile::Skin, set.skin, out);
-  WarnSkinWithoutMagenta(set.skin, out);
+  WarnFringe(AssetFile::Skin, *set.skin, out);
+  WarnSkinWithoutMagenta(*set.skin, out);
   WarnSkinPlace(set, out);
   WarnViewportPlace(set, out);
   switch (set.scrollMode) {
@@ -378,7 +378,7 @@ std::vector<Finding> WarningsFor(const StartedSet& set, const app::StartupFiles&
     default: break;
   }
   WarnSprite(set, out);
-  WarnFringe(AssetFile::Sprite, set.sprite, out);
+  WarnFringe(AssetFile::Sprite, *set.sprite, out);
   WarnAxes(set, files, out);
   NoteScreenColours(set, out);
   NoteScrollMode(set, files, out);

@@ -8,14 +8,14 @@ namespace skin_tool {
 StartedSet StartedSetOf(const app::HeadlessSession& session) {
   StartedSet set;
   const app::TForm1& form = session.Form();
-  set.skin = form.skin.Picture();
+  set.skin = &form.skin.Picture();
   set.skinPlace = form.skin.FormRect();
   set.viewport = form.viewport.FormRect();
-  set.screen = form.screen.Picture();
-  set.scene = form.scene.Picture();
+  set.screen = &form.screen.Picture();
+  set.scene = &form.scene.Picture();
   set.sceneWidth = form.scene.Width();
   set.sceneHeight = form.scene.Height();
-  set.sprite = form.sprite.Picture();
+  set.sprite = &form.sprite.Picture();
   set.spriteWidth = form.sprite.Width();
   set.spriteHeight = form.sprite.Height();
   set.scrollMode = form.viewer.scrollMode;

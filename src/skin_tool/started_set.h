@@ -20,15 +20,17 @@ class HeadlessSession;
 
 namespace skin_tool {
 
+// The pictures are the form's own, not copies (a large skin is not held
+// twice): the set is valid while the session it was taken from lives.
 struct StartedSet {
-  gfx::Bitmap skin;
+  const gfx::Bitmap* skin = nullptr;
   gfx::Rect skinPlace;  // the skin control's place and size in the window
   gfx::Rect viewport;   // the viewport panel's place and size in the window
-  gfx::Bitmap screen;
-  gfx::Bitmap scene;
+  const gfx::Bitmap* screen = nullptr;
+  const gfx::Bitmap* scene = nullptr;
   int sceneWidth = 0;   // the scene control's size (an empty picture keeps the designed one)
   int sceneHeight = 0;
-  gfx::Bitmap sprite;
+  const gfx::Bitmap* sprite = nullptr;
   int spriteWidth = 0;
   int spriteHeight = 0;
   viewport::ScrollMode scrollMode = viewport::ScrollMode::Fixed;
