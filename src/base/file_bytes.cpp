@@ -8,69 +8,24 @@
 #include <optional>
 #include <system_error>
 
-#include <sys/stat.h>
-#include <sys/types.h>
-
-#ifdef _WIN32
-#include <share.h>  // the C runtime's sharing flags, not a system header
-#else
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include "base/failure.h"
 #include "base/utf8_path.h"
+#include "platform/regular_file.h"
 
 namespace base {
 namespace {
 
 using File = UniqueFile;
 
-// The size of the open file when it is a regular file. A FIFO, a socket, a
-// device or a folder under the file's name holds no picture or layout to read
-// (and a FIFO would wait for a writer for good), so it cannot be opened.
-std::optional<std::uint64_t> RegularFileSize(std::FILE* file) {
-#ifdef _WIN32
-  struct _stat64 status {};
-  if (_fstat64(_fileno(file), &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) return std::nullopt;
-#else
-  struct stat status {};
-  if (fstat(fileno(file), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-#endif
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
 struct OpenFile {
   File file;
   std::uint64_t size = 0;  // when it was opened; it may change while it is read
 };
 
-// Read-only, and only a regular file; on Windows other programs may read the
-// file meanwhile but not write it, so we never see half of someone's write.
 std::optional<OpenFile> OpenForReading(const std::filesystem::path& path) {
-#ifdef _WIN32
-  File file(_wfsopen(path.c_str(), L"rb", _SH_DENYWR));
-#else
-  // Opened without blocking, so that a FIFO with no writer answers at once;
-  // the type is then judged on what was opened, not on the name, which may
-  // name another file by then.
-  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return std::nullopt;
-  File file(fdopen(descriptor, "rb"));
-  if (!file) {
-    close(descriptor);
-    return std::nullopt;
-  }
-#endif
-  if (!file) return std::nullopt;
-  const std::optional<std::uint64_t> size = RegularFileSize(file.get());
-  if (!size) return std::nullopt;
-#ifndef _WIN32
-  // Reads of a regular file wait for the disk as usual.
-  const int flags = fcntl(fileno(file.get()), F_GETFL);
-  if (flags >= 0) fcntl(fileno(file.get()), F_SETFL, flags & ~O_NONBLOCK);
-#endif
-  return OpenFile{std::move(file), *size};
+  const std::optional<platform::RegularFile> opened = platform::OpenRegularFile(path);
+  if (!opened) return std::nullopt;
+  return OpenFile{File(opened->file), opened->size};
 }
 
 std::optional<OpenFile> OpenNamedFile(const std::string& utf8Path) {
