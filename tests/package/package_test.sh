@@ -261,9 +261,19 @@ fi
 # a display (msiexec /qn shows nothing) and without Wine writing menu entries
 # for the desktop this test runs on. wine_msi also waits until the prefix's
 # server has ended, so that what it installed is written back.
+# Now and then Wine fails to start a process at all (it ends within
+# milliseconds, having done nothing): a command that fails that fast is run
+# again, up to three times.
 wine_in_prefix() {
-  env -u DISPLAY WINEPREFIX="$work/wine-msi" WINEDEBUG=-all WINEARCH=win64 \
-    WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+  local attempt status started
+  for attempt in 1 2 3; do
+    started=$(date +%s%N)
+    env -u DISPLAY WINEPREFIX="$work/wine-msi" WINEDEBUG=-all WINEARCH=win64 \
+      WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" "$@"
+    status=$?
+    ((status == 0 || $(date +%s%N) - started > 1000000000)) && break
+  done
+  return $status
 }
 wine_msi() {
   wine_in_prefix "$@"
