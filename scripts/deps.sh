@@ -32,6 +32,8 @@ test_packages=(
   # dpkg-shlibdeps; apt-get source unpacks with dpkg-source; the package's
   # AppStream metainfo is checked with appstreamcli
   dpkg-dev appstream
+  # the package test tells the rendered PNG and WebP apart with file
+  file
   # the Windows installer is built with wixl and stamped with msibuild (msitools)
   wixl msitools
   libstb-dev

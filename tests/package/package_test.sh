@@ -212,6 +212,11 @@ if [[ -x "$driver" ]]; then
 fi
 
 # --- the Windows zip, under Wine ----------------------------------------------
+# up_to_three_times COMMAND...: now and then Wine fails to start a program at
+# all, so a run of the program under Wine is tried again, up to three times
+# (as test.sh does for the Windows tests). The checks of the same program run
+# natively above get no second chance, so a fault of its own is not hidden.
+up_to_three_times() { "$@" || "$@" || "$@"; }
 if [[ -n "$zip" ]]; then
   mkdir -p "$work/zip"
   unzip -q "$zip" -d "$work/zip" || fail "cannot unzip $zip"
@@ -236,8 +241,8 @@ if [[ -n "$zip" ]]; then
     cmp -s "$first_exe" "$sets/$set/miniview.exe" || fail "the zip's $set/miniview.exe differs from $first_exe"
   done
   if "$here/../e2e/wine/boot_prefix.sh" "$work/wine-template" &&
-     MINIVIEW_E2E_SAMPLES=$sets MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER=$launcher \
-     MINIVIEW_WINE_TEMPLATE=$work/wine-template MINIVIEW_E2E_WM=none MINIVIEW_E2E_TIME_SCALE=3 \
+     up_to_three_times env MINIVIEW_E2E_SAMPLES="$sets" MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER="$launcher" \
+       MINIVIEW_WINE_TEMPLATE="$work/wine-template" MINIVIEW_E2E_WM=none MINIVIEW_E2E_TIME_SCALE=3 \
        "$driver" --gtest_filter="Outline.*/$default_set" --gtest_brief=1 >"$work/zip-e2e.log" 2>&1; then
     pass "the zip's $default_set/miniview.exe shows its shaped window under Wine"
   else
@@ -353,9 +358,10 @@ if [[ -n "$msi" ]]; then
 
     # The e2e launcher copies this prefix: its server ends first.
     WINEPREFIX="$work/wine-msi" wineserver -w 2>/dev/null
-    if MINIVIEW_E2E_SAMPLES=$installed MINIVIEW_E2E_EXE=miniview.exe MINIVIEW_E2E_LAUNCHER=$launcher \
-       MINIVIEW_WINE_TEMPLATE=$work/wine-msi MINIVIEW_E2E_WM=none MINIVIEW_E2E_TIME_SCALE=3 \
-         "$driver" --gtest_filter="Outline.*/$default_set" --gtest_brief=1 >"$work/msi-e2e.log" 2>&1; then
+    if up_to_three_times env MINIVIEW_E2E_SAMPLES="$installed" MINIVIEW_E2E_EXE=miniview.exe \
+         MINIVIEW_E2E_LAUNCHER="$launcher" MINIVIEW_WINE_TEMPLATE="$work/wine-msi" MINIVIEW_E2E_WM=none \
+         MINIVIEW_E2E_TIME_SCALE=3 "$driver" --gtest_filter="Outline.*/$default_set" --gtest_brief=1 \
+         >"$work/msi-e2e.log" 2>&1; then
       pass "the installed $default_set\\miniview.exe shows its shaped window under Wine"
     else
       fail "the installed miniview.exe showed no shaped window under Wine"; cat "$work/msi-e2e.log" >&2
