@@ -7,7 +7,11 @@
 # in build/fuzz/findings/TARGET and its process starts again for the time
 # left. Each process logs to build/fuzz/logs/; the last line gives the
 # executions of all of them together.
-#   MINIVIEW_FUZZ_BIN   folder holding the targets (default build/fuzz/fuzz)
+#   MINIVIEW_FUZZ_BIN   folder holding the targets (default build/fuzz/fuzz;
+#                       build/fuzz-fast/fuzz for the preset without
+#                       AddressSanitizer, about three times as fast)
+# Two campaigns may share the corpus at once, e.g. a few processes of each
+# build; start them a second apart, as the logs are named by the second.
 # After a campaign, fold what it found back into the committed corpus with
 #   build/fuzz/fuzz/TARGET -merge=1 fuzz/corpus/TARGET build/fuzz/corpus/TARGET
 set -euo pipefail
@@ -30,6 +34,7 @@ mkdir -p "$corpus" "$findings" "$logs"
 seeds=()
 [[ -d fuzz/corpus/$target ]] && seeds=("fuzz/corpus/$target")
 stamp=$(date +%Y%m%d-%H%M%S)
+started=$SECONDS
 
 # One process's share: runs until the campaign's time is up, again after a fault.
 worker() {
@@ -68,4 +73,4 @@ for log in "$logs/$target-$stamp"-*.log; do
   fi
   total=$((total + ${n:-0}))
 done
-echo "$target: $total executions in $seconds s on $jobs processes; corpus $(find "$corpus" -type f | wc -l) files; findings $(find "$findings" -type f | wc -l)"
+echo "$target: $total executions in $((SECONDS - started)) s on $jobs processes; corpus $(find "$corpus" -type f | wc -l) files; findings $(find "$findings" -type f | wc -l)"
