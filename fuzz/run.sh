@@ -6,7 +6,9 @@
 # each process taking up what the others found. An input that faults is kept
 # in build/fuzz/findings/TARGET and its process starts again for the time
 # left. Each process logs to build/fuzz/logs/; the last line gives the
-# executions of all of them together.
+# executions of all of them together. Each process looks for the others' finds
+# every 10 s: checking the whole corpus folder every second, libFuzzer's
+# default, costs a tenth of the time once it holds some 40,000 files.
 #   MINIVIEW_FUZZ_BIN   folder holding the targets (default build/fuzz/fuzz;
 #                       build/fuzz-fast/fuzz for the preset without
 #                       AddressSanitizer, about three times as fast)
@@ -41,7 +43,7 @@ worker() {
   local k=$1 end=$((SECONDS + seconds)) run=0
   while ((SECONDS < end)); do
     run=$((run + 1))
-    "$bin" -max_total_time=$((end - SECONDS)) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$bin" -max_total_time=$((end - SECONDS)) -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -reload=10 \
       -artifact_prefix="$findings/" "$corpus" "${seeds[@]}" >"$logs/$target-$stamp-$k-$run.log" 2>&1 || true
   done
 }
