@@ -11,7 +11,7 @@
 # default, costs a tenth of the time once it holds some 40,000 files.
 #   MINIVIEW_FUZZ_BIN   folder holding the targets (default build/fuzz/fuzz;
 #                       build/fuzz-fast/fuzz for the preset without
-#                       AddressSanitizer, about three times as fast)
+#                       AddressSanitizer, five to six times as fast)
 # Two campaigns may share the corpus at once, e.g. a few processes of each
 # build; start them a second apart, as the logs are named by the second.
 # After a campaign, fold what it found back into the committed corpus with
