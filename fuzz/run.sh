@@ -13,7 +13,7 @@
 #                       build/fuzz-fast/fuzz for the preset without
 #                       AddressSanitizer, five to six times as fast)
 # Two campaigns may share the corpus at once, e.g. a few processes of each
-# build; start them a second apart, as the logs are named by the second.
+# build; each names its logs by its start and its process id.
 # After a campaign, fold what it found back into the committed corpus with
 #   build/fuzz/fuzz/TARGET -merge=1 fuzz/corpus/TARGET build/fuzz/corpus/TARGET
 set -euo pipefail
@@ -35,7 +35,7 @@ logs=build/fuzz/logs
 mkdir -p "$corpus" "$findings" "$logs"
 seeds=()
 [[ -d fuzz/corpus/$target ]] && seeds=("fuzz/corpus/$target")
-stamp=$(date +%Y%m%d-%H%M%S)
+stamp=$(date +%Y%m%d-%H%M%S)-$$
 started=$SECONDS
 
 # One process's share: runs until the campaign's time is up, again after a fault.
