@@ -36,6 +36,14 @@ mkdir -p "$corpus" "$findings" "$logs"
 seeds=()
 [[ -d fuzz/corpus/$target ]] && seeds=("fuzz/corpus/$target")
 stamp=$(date +%Y%m%d-%H%M%S)-$$
+# The start-up target writes each input's files into a folder of its process
+# under TMPDIR. A process that is interrupted cannot remove its own, so the
+# campaign gives them one folder, in memory where it can, and removes it.
+memory=/dev/shm
+[[ -d $memory && -w $memory ]] || memory=${TMPDIR:-/tmp}
+work=$(mktemp -d "$memory/miniview-fuzz-campaign.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export TMPDIR=$work
 started=$SECONDS
 
 # One process's share: runs until the campaign's time is up, again after a fault.

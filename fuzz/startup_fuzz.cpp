@@ -89,9 +89,17 @@ constexpr int kTickKeys[] = {platform::kVkLeft, platform::kVkRight, platform::kV
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Each fuzzing process has a folder of its own, in memory where there is one.
-  const std::filesystem::path base =
-      std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+  // Each fuzzing process has a folder of its own: under TMPDIR when it is set,
+  // else in memory where there is /dev/shm. An interrupted libFuzzer ends
+  // without atexit, so fuzz/run.sh points TMPDIR at a folder of the campaign's
+  // own, which it removes at the end.
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::filesystem::path base = "/tmp";
+  if (tmpdir != nullptr && *tmpdir != '\0') {
+    base = tmpdir;
+  } else if (std::filesystem::is_directory("/dev/shm")) {
+    base = "/dev/shm";
+  }
   std::string pattern = (base / "miniview-startup-fuzz.XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a folder in", base.string());
   assetDir = pattern + "/";
