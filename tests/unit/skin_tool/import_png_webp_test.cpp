@@ -79,38 +79,6 @@ std::vector<std::uint16_t> Grey16() {
   return samples;
 }
 
-// Written with libpng's full writer: its simplified one takes 16-bit samples
-// as premultiplied linear light.
-std::vector<std::uint8_t> Grey16Png() {
-  std::vector<std::uint8_t> bytes;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_set_write_fn(
-      png, &bytes,
-      [](png_structp p, png_bytep data, png_size_t length) {
-        auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(p));
-        out->insert(out->end(), data, data + length);
-      },
-      nullptr);
-  png_set_IHDR(png, info, kGreyWidth, kGreyHeight, 16, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  const std::vector<std::uint16_t> samples = Grey16();
-  std::vector<std::uint8_t> row;
-  for (int y = 0; y < kGreyHeight; ++y) {
-    row.clear();
-    for (int i = 0; i < kGreyWidth * 2; ++i) {
-      const std::uint16_t v = samples[static_cast<std::size_t>(y * kGreyWidth * 2 + i)];
-      row.push_back(static_cast<std::uint8_t>(v >> 8));  // big-endian
-      row.push_back(static_cast<std::uint8_t>(v));
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return bytes;
-}
-
 RgbaPicture Grey16Source() {
   RgbaPicture p{kGreyWidth, kGreyHeight, {}};
   const std::vector<std::uint16_t> samples = Grey16();
@@ -179,6 +147,21 @@ void PutSample(std::vector<std::uint8_t>& row, int i, int depth, unsigned value)
   const int perByte = 8 / depth;
   const int shift = 8 - depth * (i % perByte + 1);
   row[static_cast<std::size_t>(i / perByte)] |= static_cast<std::uint8_t>(value << shift);
+}
+
+// Written with libpng's full writer: its simplified one takes 16-bit samples
+// as premultiplied linear light.
+std::vector<std::uint8_t> Grey16Png() {
+  PngLayout layout{PNG_COLOR_TYPE_GRAY_ALPHA, 16, kGreyWidth, kGreyHeight, {}, {}, {}, std::nullopt, false};
+  const std::vector<std::uint16_t> samples = Grey16();
+  for (int y = 0; y < kGreyHeight; ++y) {
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(kGreyWidth) * 4);
+    for (int i = 0; i < kGreyWidth * 2; ++i) {
+      PutSample(row, i, 16, samples[static_cast<std::size_t>(y * kGreyWidth * 2 + i)]);
+    }
+    layout.rows.push_back(std::move(row));
+  }
+  return WriteFullPng(layout);
 }
 
 constexpr int kSmallWidth = 11;
