@@ -6,6 +6,7 @@
 #include <string>
 
 #include "picture_survey.h"
+#include "viewport/page_strip.h"
 
 namespace skin_tool {
 namespace {
@@ -283,20 +284,18 @@ void WarnSteered(const StartedSet& set, std::vector<Finding>& out) {
 }
 
 void WarnPages(const StartedSet& set, std::vector<Finding>& out) {
-  // The strip runs across when the scene is wider than high, else down.
-  const bool across = set.sceneWidth > set.sceneHeight;
-  const int length = across ? set.sceneWidth : set.sceneHeight;
-  const int page = (across ? set.viewport.width : set.viewport.height) + 1;
-  if (page <= 0) return;
-  const int pages = length / page;
-  const int over = length % page;
+  const viewport::PageStrip strip =
+      viewport::PageStripOf(set.viewport.width, set.viewport.height, set.sceneWidth, set.sceneHeight);
+  const int pages = strip.Count();
+  const int over = strip.Leftover();
   if (pages > 0 && over == 0) return;
-  const std::string dimension = across ? "wide" : "high";
-  std::string text = "the scene is a " + std::string(across ? "horizontal" : "vertical") + " strip " +
-                     std::to_string(length) + " pixels " + dimension + ": " + std::to_string(pages) + " page" +
-                     (pages == 1 ? "" : "s") + " of " + std::to_string(page - 1) + " plus the 1-pixel gap, and " +
-                     std::to_string(over) + " pixels over that F4 never reaches (" + std::to_string(pages + 1) +
-                     " pages make " + std::to_string((pages + 1) * page) + ")";
+  const std::string dimension = strip.across ? "wide" : "high";
+  std::string text = "the scene is a " + std::string(strip.across ? "horizontal" : "vertical") + " strip " +
+                     std::to_string(strip.sceneExtent) + " pixels " + dimension + ": " + std::to_string(pages) +
+                     " page" + (pages == 1 ? "" : "s") + " of " + std::to_string(strip.viewExtent) +
+                     " plus the 1-pixel gap, and " + std::to_string(over) +
+                     " pixels over that F4 never reaches (" + std::to_string(pages + 1) + " pages make " +
+                     std::to_string(viewport::PageStripLength(pages + 1, strip.viewExtent)) + ")";
   out.push_back(Warn(AssetFile::Scene, 0, text));
 }
 

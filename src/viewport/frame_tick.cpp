@@ -4,6 +4,7 @@
 
 #include "base/wrapping_int.h"
 #include "platform/platform.h"
+#include "viewport/page_strip.h"
 
 namespace viewport {
 namespace {
@@ -11,37 +12,20 @@ namespace {
 using base::WrapAdd;
 using base::WrapSub;
 
-bool HorizontalStrip(const TickSizes& sizes) { return sizes.sceneWidth > sizes.sceneHeight; }
-
-// Where page `index` starts along the strip: index * (view + 1).
-int PageStart(int viewExtent, int index) {
-  return WrapAdd(static_cast<int>(static_cast<std::uint32_t>(viewExtent) *
-                                  static_cast<std::uint32_t>(index)),
-                 index);
-}
-
-int PageCount(int sceneExtent, int viewExtent) {
-  // The view extent is a control size and never negative; the divisor is >= 1.
-  const long long divisor = static_cast<long long>(viewExtent) + 1;
-  return static_cast<int>(static_cast<long long>(sceneExtent) / divisor);
-}
-
 }  // namespace
 
 void ApplyPageKeys(ViewState& state, const TickSizes& sizes, const KeyQuery& keyHeld) {
   if (state.scrollMode != ScrollMode::Pages) return;
-  const bool horizontal = HorizontalStrip(sizes);
-  const int viewExtent = horizontal ? sizes.viewWidth : sizes.viewHeight;
-  const int sceneExtent = horizontal ? sizes.sceneWidth : sizes.sceneHeight;
-  int& origin = horizontal ? state.sceneX : state.sceneY;
+  const PageStrip strip = PageStripOf(sizes.viewWidth, sizes.viewHeight, sizes.sceneWidth, sizes.sceneHeight);
+  int& origin = strip.across ? state.sceneX : state.sceneY;
 
   if (keyHeld(platform::kVkF4)) {
-    if (state.pageIndex < PageCount(sceneExtent, viewExtent) - 1) state.pageIndex += 1;
-    origin = PageStart(viewExtent, state.pageIndex);
+    if (state.pageIndex < strip.Count() - 1) state.pageIndex += 1;
+    origin = strip.Start(state.pageIndex);
   }
   if (keyHeld(platform::kVkF1)) {
     if (state.pageIndex > 0) state.pageIndex -= 1;
-    origin = PageStart(viewExtent, state.pageIndex);
+    origin = strip.Start(state.pageIndex);
   }
 }
 
