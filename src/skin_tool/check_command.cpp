@@ -14,7 +14,7 @@ int RunCheck(std::span<const std::string> args) {
   const CommandLine line("check", args, {}, 1);
   RequireFolder(line.Positional(0));
   const SkinCheck check = CheckSkin(line.Positional(0));
-  std::fputs(FormatFindings(check.findings).c_str(), stdout);
+  std::fputs(FormatCheck(line.Positional(0), check).c_str(), stdout);
   return check.startsClean ? kExitOk : kExitFailed;
 }
 

@@ -47,6 +47,7 @@ struct Planned {
   fs::path target;
   fs::path temporary;
   ImportedPicture picture;
+  std::string summary;  // the line printed once it is written
 };
 
 bool WritePicture(const ImportedPicture& imported, std::FILE* file) {
@@ -116,6 +117,7 @@ int RunImport(std::span<const std::string> args) {
     p.target = folder / option.fileName;
     try {
       p.picture = ApplyImportRules(ReadInputPicture(*input), option.role, threshold);
+      p.summary = PathInFolder(dir, option.fileName) + ": " + WrittenSummary(p.picture);
     } catch (const InputPictureError& failure) {
       throw UsageError(std::string("import: ") + failure.what());
     }
@@ -147,13 +149,14 @@ int RunImport(std::span<const std::string> args) {
     }
   }
 
+  for (const Planned& p : planned) std::printf("%s\n", p.summary.c_str());
   std::vector<Finding> findings;
   for (const Planned& p : planned) {
     for (Finding& f : ImportFindings(p.picture, p.input)) findings.push_back(std::move(f));
   }
   std::fputs(FormatFindings(findings).c_str(), stdout);
   const SkinCheck check = CheckSkin(dir);
-  std::fputs(FormatFindings(check.findings).c_str(), stdout);
+  std::fputs(FormatCheck(dir, check).c_str(), stdout);
   return check.startsClean ? kExitOk : kExitFailed;
 }
 

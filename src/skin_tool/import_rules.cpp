@@ -13,6 +13,7 @@ void KeyByAlpha(ImportedPicture& out, int threshold) {
   for (int y = 0; y < p.height; ++y) {
     for (int x = 0; x < p.width; ++x, px += 4) {
       if (px[3] < threshold) {
+        out.cutAway.Add(x, y);
         px[0] = 255;
         px[1] = 0;
         px[2] = 255;
@@ -85,6 +86,16 @@ std::vector<Finding> ImportFindings(const ImportedPicture& imported, const std::
                         imported.composited.first});
   }
   return findings;
+}
+
+std::string WrittenSummary(const ImportedPicture& imported) {
+  std::string text = std::to_string(imported.picture.width) + " x " + std::to_string(imported.picture.height);
+  if (imported.role == PictureRole::Skin || imported.role == PictureRole::Sprite) {
+    text.append(", ").append(Pixels(imported.cutAway.count)).append(" cut away");
+  } else if (imported.eightBit) {
+    text.append(", ").append(std::to_string(imported.picture.table.size())).append(" colours");
+  }
+  return text;
 }
 
 }  // namespace skin_tool

@@ -29,6 +29,7 @@ struct ImportedPicture {
   InputPicture picture;
   bool eightBit = false;
   PixelCount movedOffMagenta;  // skin and sprite
+  PixelCount cutAway;          // skin and sprite: made magenta
   PixelCount composited;       // screen and scene
 };
 
@@ -37,5 +38,9 @@ ImportedPicture ApplyImportRules(InputPicture picture, PictureRole role, int alp
 
 // The notes and warnings about what the rules changed, naming the input file.
 std::vector<Finding> ImportFindings(const ImportedPicture& imported, const std::string& inputPath);
+
+// What was written, for the line import prints about each file:
+// "320 x 240, 1453 pixels cut away".
+std::string WrittenSummary(const ImportedPicture& imported);
 
 }  // namespace skin_tool

@@ -26,19 +26,6 @@ Finding Note(AssetFile file, int line, std::string text) {
   return {AssetFileName(file), line, Severity::Note, std::move(text), std::nullopt};
 }
 
-bool NearMagenta(gfx::Colour c) {
-  return c != gfx::kKeyColour && 255 - static_cast<int>(gfx::RedOf(c)) <= kNearMagentaTolerance &&
-         static_cast<int>(gfx::GreenOf(c)) <= kNearMagentaTolerance &&
-         255 - static_cast<int>(gfx::BlueOf(c)) <= kNearMagentaTolerance;
-}
-
-double ColourDifference(gfx::Colour a, gfx::Colour b) {
-  const int red = std::abs(static_cast<int>(gfx::RedOf(a)) - static_cast<int>(gfx::RedOf(b)));
-  const int green = std::abs(static_cast<int>(gfx::GreenOf(a)) - static_cast<int>(gfx::GreenOf(b)));
-  const int blue = std::abs(static_cast<int>(gfx::BlueOf(a)) - static_cast<int>(gfx::BlueOf(b)));
-  return (red + green + blue) / 3.0;
-}
-
 void WarnEmptyPictures(const app::StartupFiles& files, std::vector<Finding>& out) {
   for (const AssetFile file : {AssetFile::Skin, AssetFile::Screen, AssetFile::Scene, AssetFile::Sprite}) {
     const auto& picture = files.Picture(file);
@@ -46,53 +33,6 @@ void WarnEmptyPictures(const app::StartupFiles& files, std::vector<Finding>& out
       out.push_back(Warn(file, 0, "the picture is empty: its control keeps its designed size and shows nothing"));
     }
   }
-}
-
-// A magenta hue at any brightness: red and blue alike, green well below them.
-// The inner part of a smoothed edge (magenta blended with a dark body, or an
-// outer ring made magenta by hand and the next one left) is of this kind.
-bool Purplish(gfx::Colour c) {
-  const int red = static_cast<int>(gfx::RedOf(c));
-  const int green = static_cast<int>(gfx::GreenOf(c));
-  const int blue = static_cast<int>(gfx::BlueOf(c));
-  const int high = std::max(red, blue);
-  const int low = std::min(red, blue);
-  return high >= kPurplishMinChannel && low * 10 >= high * 6 && green * 10 <= low * 4;
-}
-
-// Pixels that touch the keyed (magenta) area and are tinted by it: near
-// magenta, or purplish where the picture further inside is not (a purple body
-// is no fringe).
-PixelCount CountFringe(const gfx::Bitmap& picture) {
-  PixelCount fringe;
-  const int width = picture.Width();
-  const int height = picture.Height();
-  const auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < width && y < height; };
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const gfx::Colour c = picture.PixelAt(x, y);
-      if (c == gfx::kKeyColour) continue;
-      const bool near = NearMagenta(c);
-      if (!near && !Purplish(c)) continue;
-      bool tinted = false;
-      for (int dy = -1; dy <= 1 && !tinted; ++dy) {
-        for (int dx = -1; dx <= 1 && !tinted; ++dx) {
-          if ((dx == 0 && dy == 0) || !inside(x + dx, y + dy) || !picture.IsKeyColour(x + dx, y + dy)) continue;
-          if (near) {
-            tinted = true;
-            continue;
-          }
-          // The pixel on the other side, further into the picture.
-          const int ix = x - dx;
-          const int iy = y - dy;
-          if (!inside(ix, iy) || picture.IsKeyColour(ix, iy)) continue;
-          tinted = ColourDifference(picture.PixelAt(ix, iy), c) >= kFringeStepDifference;
-        }
-      }
-      if (tinted) fringe.Add(x, y);
-    }
-  }
-  return fringe;
 }
 
 std::string Count(long long n, const std::string& one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
@@ -228,14 +168,17 @@ void WarnLoopSeam(const StartedSet& set, bool horizontal, std::vector<Finding>& 
     inner = std::max(inner, sum / across);
   }
   if (seam < kSeamMinDifference || seam <= inner) return;
-  char figures[112];
-  std::snprintf(figures, sizeof figures, "a mean difference of %.0f, the strongest inside the scene %.0f", seam,
-                inner);
+  const char* ends = horizontal ? "columns" : "rows";
+  char figures[200];
+  std::snprintf(figures, sizeof figures,
+                "where the loop wraps, the colours jump by %.0f on average (out of 255), more than between any two "
+                "neighbouring %s inside the scene (at most %.0f), so the seam will show",
+                seam, ends, inner);
   const gfx::Point at = horizontal ? gfx::Point{along - 1, worstAt} : gfx::Point{worstAt, along - 1};
   out.push_back(Warn(AssetFile::Scene, 0,
-                     std::string(horizontal ? "the right edge does not join the left edge"
-                                            : "the bottom edge does not join the top edge") +
-                         ": the loop shows a seam (" + figures + ")",
+                     std::string(horizontal ? "the right edge does not join the left edge: "
+                                            : "the bottom edge does not join the top edge: ") +
+                         figures,
                      at));
 }
 

@@ -5,22 +5,10 @@
 
 #include "app/startup_files.h"
 #include "finding.h"
+#include "fringe.h"
 #include "started_set.h"
 
 namespace skin_tool {
-
-// A near-magenta pixel lies within this distance of magenta in every channel.
-// A smoothed edge pixel that is two thirds or more magenta falls inside it over
-// any body colour, while greys, metals and the usual device colours are far
-// outside (a pure purple body, 160, 0, 160, is 95 away).
-inline constexpr int kNearMagentaTolerance = 85;
-
-// The inner part of a fringe: a purplish pixel touching the magenta whose
-// neighbour further inside differs from it by at least this much (the mean of
-// the channels' differences) and so is not of the same purple body. Purplish
-// pixels have red or blue at least this bright.
-inline constexpr double kFringeStepDifference = 24.0;
-inline constexpr int kPurplishMinChannel = 48;
 
 // A loop's join shows as a seam when the mean difference across it (the mean
 // of the three channels' absolute differences, 0 to 255) is at least this

@@ -110,4 +110,9 @@ std::string FormatFindings(const std::vector<Finding>& findings) {
   return text;
 }
 
+std::string FormatCheck(const std::string& skinDir, const SkinCheck& check) {
+  if (check.findings.empty()) return skinDir + ": no problems found\n";
+  return FormatFindings(check.findings);
+}
+
 }  // namespace skin_tool

@@ -34,5 +34,8 @@ SkinCheck CheckSkin(const std::string& skinDir);
 
 // The findings, one line each, for a terminal or an editor.
 std::string FormatFindings(const std::vector<Finding>& findings);
+// The same, or, with no finding, "myskin: no problems found": a clean check
+// says so.
+std::string FormatCheck(const std::string& skinDir, const SkinCheck& check);
 
 }  // namespace skin_tool

@@ -55,7 +55,7 @@ file(MAKE_DIRECTORY ${WORK_DIR}/empty)
 expect_run(check_empty_folder 1 "teste0.bmp: error: Cannot open file .*teste3.bmp: error: .*teste.def: error: Cannot open file"
   check ${WORK_DIR}/empty)
 if(EXISTS ${SAMPLE}/teste0.bmp)
-  expect_run(check_sample 0 "^$" check ${SAMPLE})
+  expect_run(check_sample 0 "^[^\n]*hloop: no problems found\n$" check ${SAMPLE})
 endif()
 if(RENDER)
   expect_run(help_lists_render 0 "render DIR -o OUT[^\n]*\n *write what the window shows" --help)
@@ -138,11 +138,11 @@ if(EXISTS ${SAMPLE}/teste0.bmp)
   foreach(file teste0.bmp teste1.bmp teste2.bmp teste3.bmp teste.def)
     file(COPY_FILE ${SAMPLE}/${file} "${named}/set/${file}")
   endforeach()
-  expect_run(check_named_folder 0 "^$" check "${named}/set")
+  expect_run(check_named_folder 0 "^${named}/set: no problems found\n$" check "${named}/set")
   expect_run(check_named_folder_missing 2 "no such folder: ${named}/nowhere" check "${named}/nowhere")
   expect_run(new_from_named_folder 0 "Made ${named}/copy from the set '${named}/set'"
     new "${named}/copy" --from "${named}/set")
-  expect_run(import_into_named_folder 1 "teste1.bmp: error: Cannot open file"
+  expect_run(import_into_named_folder 1 "^${named}/imported.teste0.bmp: [0-9]+ x [0-9]+, [0-9]+ pixels? cut away\n.*teste1.bmp: error: Cannot open file"
     import "${named}/imported" --skin "${named}/set/teste0.bmp")
   if(NOT EXISTS "${named}/copy/teste.def")
     message(SEND_ERROR "new_from_named_folder: no set in ${named}/copy")

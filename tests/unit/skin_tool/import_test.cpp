@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -286,6 +289,15 @@ TEST(Import, AFailedImportMakesNoFolder) {
 
 namespace {
 
+long long CutAwayIn(const std::string& path) {
+  const gfx::Bitmap written = ReadWritten(path);
+  long long n = 0;
+  for (int y = 0; y < written.Height(); ++y) {
+    for (int x = 0; x < written.Width(); ++x) n += written.IsKeyColour(x, y) ? 1 : 0;
+  }
+  return n;
+}
+
 // The way the issue came up: a paint program's PNG with a transparent
 // background. Converted straight to BMP (ImageMagick's 32-bit BMP with
 // alpha), check warns that the program shows its background black; imported,
@@ -307,12 +319,129 @@ TEST(ImportOfAPaintProgramsPng, ChecksCleanWhereAStraightConversionDoesNot) {
 
   const ImportRun run = RunImport({dir.Path(), "--skin", png});
   EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out;
-  EXPECT_EQ(run.out, "") << run.out;
+  EXPECT_EQ(run.out, dir.Path() + "teste0.bmp: 64 x 48, " + std::to_string(CutAwayIn(dir.Path() + "teste0.bmp")) +
+                         " pixels cut away\n" + dir.Path() + ": no problems found\n");
   const std::optional<bmptest::RgbaImage> source = bmptest::ReadWithImageMagick(png);
   ASSERT_TRUE(source);
   const RgbaPicture picture{source->width, source->height, source->rgba};
   EXPECT_TRUE(importtest::WrittenAsTheRulesSay(ReadWritten(dir.Path() + "teste0.bmp"), picture, importtest::Role::Keyed,
                                                skin_tool::kDefaultAlphaThreshold));
+}
+
+}  // namespace
+
+namespace {
+
+// --- What import prints, and what check finds in what it wrote -------------
+
+// A round body of one hue on a transparent background, its edge smoothed by
+// coverage, stored the way paint programs store it: premultiplied in 8 bits
+// and divided out again on export, so the edge's colour is the body's give or
+// take the rounding. A little shading across keeps it from being flat.
+RgbaPicture SmoothedDisc(int width, int height, std::array<int, 3> body) {
+  RgbaPicture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+  const double cx = (width - 1) / 2.0;
+  const double cy = (height - 1) / 2.0;
+  const double radius = std::min(width, height) / 2.0 - 1.5;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const double distance = std::hypot(x - cx, y - cy);
+      const int alpha = static_cast<int>(std::lround(std::clamp(radius - distance + 0.5, 0.0, 1.0) * 255));
+      std::uint8_t* px = p.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+      px[3] = static_cast<std::uint8_t>(alpha);
+      if (alpha == 0) continue;
+      for (int c = 0; c < 3; ++c) {
+        const int shaded = std::clamp(body[static_cast<std::size_t>(c)] + (x - width / 2) / 4, 0, 255);
+        const int premultiplied = (shaded * alpha + 127) / 255;
+        px[c] = static_cast<std::uint8_t>(std::min(255, (premultiplied * 255 + alpha / 2) / alpha));
+      }
+    }
+  }
+  return p;
+}
+
+struct Hue {
+  const char* name;
+  std::array<int, 3> rgb;
+};
+
+const Hue kHues[] = {
+    {"magenta_like", {230, 40, 200}}, {"violet", {150, 60, 200}},     {"exact_magenta", {255, 0, 255}},
+    {"near_magenta", {245, 20, 240}}, {"pink", {255, 105, 180}},      {"hot_pink", {255, 20, 147}},
+    {"purple", {128, 0, 128}},        {"dark_purple", {70, 10, 80}},  {"red", {220, 20, 30}},
+    {"blue", {30, 40, 220}},          {"grey", {128, 128, 128}},      {"white", {250, 250, 250}},
+    {"black", {5, 5, 5}},             {"orange", {240, 140, 20}},     {"green", {20, 200, 60}},
+};
+
+// A body of any hue imported from a transparent picture keeps its edge in its
+// own colour: never a fringe, as skin or as sprite, at any threshold.
+TEST(ImportedBodies, OfAnyHueGetNoFringeWarning) {
+  for (const Hue& hue : kHues) {
+    for (const int threshold : {1, 128, 250}) {
+      TempDir work;
+      const std::string dir = work.Path() + "set";
+      fs::create_directories(dir);
+      const coretest::AssetSet set = coretest::SmallSet();
+      work.WriteText("set/teste.def", set.layout);
+      work.Write("set/teste1.bmp", coretest::Bmp24(set.screen));
+      work.Write("set/teste2.bmp", coretest::Bmp24(set.scene));
+      work.Write("skin.bmp", Bmp32(SmoothedDisc(64, 48, hue.rgb), true));
+      work.Write("sprite.bmp", Bmp32(SmoothedDisc(15, 13, hue.rgb), false));
+      const ImportRun run = RunImport({dir, "--skin", work.Path() + "skin.bmp", "--sprite", work.Path() + "sprite.bmp",
+                                       "--alpha-threshold", std::to_string(threshold)});
+      EXPECT_NE(run.status, skin_tool::kExitUsage) << run.out;
+      EXPECT_EQ(run.out.find("magenta-tinted"), std::string::npos)
+          << hue.name << " at threshold " << threshold << ":\n" << run.out;
+    }
+  }
+}
+
+// The same body drawn on magenta with smoothing (not imported) still warns:
+// its edge is a blend of the two.
+TEST(ImportedBodies, TheSameBodySmoothedOntoMagentaStillWarns) {
+  for (const Hue& hue : kHues) {
+    if (std::string(hue.name).find("magenta") != std::string::npos) continue;  // a blend with itself
+    const RgbaPicture disc = SmoothedDisc(64, 48, hue.rgb);
+    gfx::Bitmap skin(64, 48);
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 64; ++x) {
+        const auto p = disc.At(x, y);
+        const auto over = [&](int c, int key) { return (p[static_cast<std::size_t>(c)] * p[3] + key * (255 - p[3]) + 127) / 255; };
+        skin.SetPixel(x, y, p[3] == 0 ? gfx::kKeyColour : gfx::MakeColour(over(0, 255), over(1, 0), over(2, 255)));
+      }
+    }
+    TempDir dir;
+    coretest::AssetSet set = coretest::SmallSet();
+    set.skin = skin;
+    coretest::WriteAssets(dir, set);
+    const std::string found = skin_tool::FormatFindings(skin_tool::CheckSkin(dir.Path()).findings);
+    EXPECT_NE(found.find("teste0.bmp: warning: "), std::string::npos) << hue.name << ":\n" << found;
+    EXPECT_NE(found.find("magenta-tinted pixels touch the cut-away area"), std::string::npos) << hue.name << ":\n" << found;
+  }
+}
+
+TEST(ImportSays, WhatItWroteAndThatCheckFoundNothing) {
+  TempDir work;
+  const std::string dir = work.Path() + "set";
+  const coretest::AssetSet set = coretest::SmallSet();
+  fs::create_directories(dir);
+  work.WriteText("set/teste.def", set.layout);
+  work.Write("skin.bmp", Bmp32(importtest::SmoothedBody(64, 48, {90, 90, 100}), true));
+  work.Write("screen.bmp", coretest::Bmp8(20, 16, {gfx::kBlack, gfx::kWhite}, std::vector<std::uint8_t>(20 * 16, 1)));
+  work.Write("scene.bmp", coretest::Bmp24(coretest::Solid(60, 16, gfx::MakeColour(30, 60, 150))));
+  work.Write("sprite.bmp", Bmp32(importtest::SmoothedBody(12, 10, {250, 250, 250}), true));
+  const ImportRun run = RunImport({dir, "--sprite", work.Path() + "sprite.bmp", "--screen", work.Path() + "screen.bmp",
+                                   "--scene", work.Path() + "scene.bmp", "--skin", work.Path() + "skin.bmp"});
+  EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out;
+  const std::string sep(1, static_cast<char>(fs::path::preferred_separator));
+  // In the order of the program's files, whatever the order of the options;
+  // SmoothedBody cuts away its outer three rings.
+  const long long skinCut = 64 * 48 - 58 * 42;
+  const long long spriteCut = 12 * 10 - 6 * 4;
+  EXPECT_EQ(run.out, dir + sep + "teste0.bmp: 64 x 48, " + std::to_string(skinCut) + " pixels cut away\n" + dir + sep +
+                         "teste1.bmp: 20 x 16\n" + dir + sep + "teste2.bmp: 60 x 16\n" + dir + sep +
+                         "teste3.bmp: 12 x 10, " + std::to_string(spriteCut) + " pixels cut away\n" + dir +
+                         ": no problems found\n");
 }
 
 }  // namespace
