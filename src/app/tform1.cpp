@@ -6,8 +6,6 @@
 #include "layout/str_to_int.h"
 #include "skin/window_region.h"
 #include "viewport/back_buffer.h"
-#include "viewport/compose_scene.h"
-#include "viewport/draw_keyed.h"
 #include "viewport/frame_tick.h"
 
 namespace app {
@@ -19,7 +17,8 @@ TForm1::TForm1(ui::Application& application)
       sprite(*this, nullptr, "sprite", {115, 195, 100, 50}, false),
       viewport(*this, nullptr, "viewport", {60, 28, 100, 118}, gfx::kWhite),
       screen(*this, &viewport, "screen", {0, 0, 100, 100}),
-      frameTimer(*this, 33, false) {
+      frameTimer(*this, 33, false),
+      frames_(screen, scene, sprite, viewer.backBuffer, viewer.scrollMode) {
   onCreate = [this] { FormCreate(); };
   onDestroy = [this] { FormDestroy(); };
   onSeenAgain = [this] { FrameSeenAgain(); };
@@ -99,17 +98,6 @@ void TForm1::ShapeWindow() {
   SetRegion(skin::MaskRuns(mask));
 }
 
-void TForm1::DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
-                       std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width,
-                       std::int16_t height) {
-  viewport::DrawKeyed(target, x, y, picture, srcLeft, srcTop, width, height);
-}
-
-void TForm1::ComposeScene(int sceneX, int sceneY) {
-  viewport::ComposeScene(scene.Picture(), *viewer.backBuffer, screen.Width(), screen.Height(),
-                         viewer.scrollMode, sceneX, sceneY);
-}
-
 void TForm1::SkinMouseDown(platform::MouseButton /*button*/, int x, int y) {
   skin::DragPress(viewer, x, y);
 }
@@ -136,47 +124,14 @@ void TForm1::FrameTimerTick() {
   viewport::ApplyPageKeys(viewer, sizes, keyHeld);
   viewport::ApplyArrowKeys(viewer, sizes, keyHeld);
 
-  // The frame is made only when it differs from the one on screen, and shown
-  // only when the window can be seen.
-  const viewport::FrameInputs next = FrameInputsAt(viewer.sceneX, viewer.sceneY, viewer.spriteX, viewer.spriteY);
-  const gfx::Size target{viewer.backBuffer->Width(), viewer.backBuffer->Height()};
-  const viewport::ScenePlan plan = viewport::PlanScene({scene.Width(), scene.Height()}, screen.Width(),
-                                                       screen.Height(), target, viewer.scrollMode,
-                                                       viewer.sceneX, viewer.sceneY);
-  const bool covers = viewport::CoversView(plan, target);
-  const viewport::FrameAction action = frames_.Decide(next, Seen(), covers);
-  const bool draw = action == viewport::FrameAction::Make || action == viewport::FrameAction::Compose;
-
   // The scene under the view window into the back buffer, then the loops move
-  // the view on for the next frame.
-  if (draw) {
-    // A frame that keeps pixels of the frames before it needs the last of
-    // them in the back buffer, also one the hidden window still owes.
-    const std::optional<viewport::FrameRecord::Debt> owed = frames_.Owing();
-    frames_.Forget();
-    PlaceBackBuffer();
-    if (!covers && owed && !owed->composed) {
-      ComposeScene(owed->inputs.sceneX, owed->inputs.sceneY);
-      DrawSprite(owed->inputs.spriteX, owed->inputs.spriteY);
-    }
-    ComposeScene(next.sceneX, next.sceneY);
-  }
+  // the view on for the next frame, then the sprite over the scene and the
+  // frame shown. Only a frame that differs from the one on screen is made,
+  // and it is shown only when the window can be seen.
+  const FramePresenter::TickFrame frame =
+      frames_.ComposeScene({viewer.sceneX, viewer.sceneY, viewer.spriteX, viewer.spriteY}, Seen());
   viewport::AdvanceLoop(viewer, sizes);
-
-  // The sprite over it, magenta left out; then the frame into the screen
-  // picture, in that picture's own format, the repaint handled with the
-  // window's other events.
-  if (draw) DrawSprite(next.spriteX, next.spriteY);
-  const viewport::FrameInputs after = FrameInputsAt(next.sceneX, next.sceneY, next.spriteX, next.spriteY);
-  switch (action) {
-    case viewport::FrameAction::Make:
-      ShowFrame();
-      frames_.Shown(FrameInputsAt(next.sceneX, next.sceneY, next.spriteX, next.spriteY));
-      break;
-    case viewport::FrameAction::Compose: frames_.Owed(next, true, after); break;
-    case viewport::FrameAction::Owe: frames_.Owed(next, false, after); break;
-    case viewport::FrameAction::Keep: break;
-  }
+  frames_.Finish(frame);
 
   // While F1 or F4 is held in page mode the pending events run (this frame's
   // repaint, input, even a further tick), then a 300 ms pause, so a held key
@@ -187,53 +142,6 @@ void TForm1::FrameTimerTick() {
   }
 }
 
-void TForm1::FrameSeenAgain() {
-  if (!viewer.backBuffer || !frames_.Owing()) return;
-  const viewport::FrameRecord::Debt debt = *frames_.Owing();
-  const viewport::FrameInputs& at = debt.inputs;
-  frames_.Forget();
-  if (!debt.composed) {
-    PlaceBackBuffer();
-    ComposeScene(at.sceneX, at.sceneY);
-    DrawSprite(at.spriteX, at.spriteY);
-  }
-  ShowFrame();
-  frames_.Shown(FrameInputsAt(at.sceneX, at.sceneY, at.spriteX, at.spriteY));
-}
-
-viewport::FrameInputs TForm1::FrameInputsAt(int sceneX, int sceneY, int spriteX, int spriteY) const {
-  return {sceneX, sceneY, spriteX, spriteY, viewer.backBuffer ? viewer.backBuffer->Stamp() : 0,
-          screen.Picture().Stamp()};
-}
-
-void TForm1::PlaceBackBuffer() {
-  // A screen picture that holds every colour lives in the surface, when it is
-  // shown whole with nothing over it: the frame is composed straight into
-  // what the window shows.
-  const bool inSurface = screen.MoveIntoSurface();
-  if (viewer.backBuffer->SharesPixelsWith(screen.Picture())) return;
-  if (!inSurface && !viewport::KeepsDrawnPixels(screen.Picture())) return;
-  // The frames so far left their pixels in the back buffer; they go into the
-  // screen picture as showing them would put them there, and from now on the
-  // screen picture's pixels are the back buffer.
-  gfx::Bitmap& picture = screen.SharedCanvas();
-  picture.Draw(0, 0, *viewer.backBuffer);
-  std::optional<gfx::Bitmap> shared = picture.SharedPart({0, 0, picture.Width(), picture.Height()});
-  if (shared && shared->Width() == viewer.backBuffer->Width() && shared->Height() == viewer.backBuffer->Height())
-    viewer.backBuffer = std::move(shared);
-}
-
-void TForm1::DrawSprite(int spriteX, int spriteY) {
-  // Its place passes as its low 16 bits.
-  DrawKeyed(*viewer.backBuffer, static_cast<std::int16_t>(spriteX), static_cast<std::int16_t>(spriteY),
-            sprite.Picture(), 0, 0, static_cast<std::int16_t>(sprite.Width()),
-            static_cast<std::int16_t>(sprite.Height()));
-}
-
-void TForm1::ShowFrame() {
-  // Nothing to copy when the back buffer is the screen picture's own pixels.
-  screen.Canvas().Draw(0, 0, *viewer.backBuffer);
-  screen.Changed();
-}
+void TForm1::FrameSeenAgain() { frames_.ShowOwed(); }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 // hidden picture stores of the scene and the sprite, and the frame timer.
 #include <cstdint>
 
+#include "app/frame_presenter.h"
 #include "app/viewer_state.h"
 #include "gfx/bitmap.h"
 #include "platform/platform.h"
@@ -10,7 +11,6 @@
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/timer.h"
-#include "viewport/frame_record.h"
 
 namespace app {
 
@@ -42,23 +42,11 @@ class TForm1 : public ui::Form {
   void FrameSeenAgain();
 
  private:
-  // The frame's inputs now, at the given view origin and sprite place.
-  viewport::FrameInputs FrameInputsAt(int sceneX, int sceneY, int spriteX, int spriteY) const;
-  // Where the frame is composed: the screen picture's own pixels where they
-  // keep what is drawn on them exactly, and those the surface's where they can be.
-  void PlaceBackBuffer();
-  void DrawSprite(int spriteX, int spriteY);
-  // The back buffer onto the screen picture, and the screen repainted.
-  void ShowFrame();
-
   void ShapeWindow();
-  void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
-                 std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width, std::int16_t height);
-  void ComposeScene(int sceneX, int sceneY);
 
-  // What the frame on screen was made from, and the frame owed while the
-  // window cannot be seen.
-  viewport::FrameRecord frames_;
+  // The viewport's frames: what the one on screen was made from, the one owed
+  // while the window cannot be seen, and where the back buffer lives.
+  FramePresenter frames_;
 };
 
 }  // namespace app

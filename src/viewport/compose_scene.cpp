@@ -93,10 +93,7 @@ bool CoversView(const ScenePlan& plan, gfx::Size target) {
   return true;
 }
 
-void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWidth,
-                  int viewHeight, ScrollMode scrollMode, int sceneX, int sceneY) {
-  const ScenePlan plan = PlanScene({scene.Width(), scene.Height()}, viewWidth, viewHeight,
-                                   {backBuffer.Width(), backBuffer.Height()}, scrollMode, sceneX, sceneY);
+void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, const ScenePlan& plan) {
   for (std::size_t i = 0; i < plan.count; ++i) {
     const gfx::CopyArea& c = plan.copies[i];
     backBuffer.CopyRect({c.dx, c.dy, c.w, c.h}, scene, {c.sx, c.sy, c.w, c.h}, gfx::CopyMode::SrcCopy);

@@ -27,10 +27,9 @@ ScenePlan PlanScene(gfx::Size scene, int viewWidth, int viewHeight, gfx::Size ta
 // the frame then holds nothing of the frames before it.
 bool CoversView(const ScenePlan& plan, gfx::Size target);
 
-// Copies the part of `scene` under the view window into `backBuffer` (plain
-// copies, as PlanScene gives them). Pixels of the back buffer that no copy
-// covers keep what they held. Moving the view on is AdvanceLoop's.
-void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, int viewWidth,
-                  int viewHeight, ScrollMode scrollMode, int sceneX, int sceneY);
+// Makes the copies of `plan` (PlanScene's for this scene and back buffer)
+// from `scene` into `backBuffer`, plainly. Pixels of the back buffer that no
+// copy covers keep what they held. Moving the view on is AdvanceLoop's.
+void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, const ScenePlan& plan);
 
 }  // namespace viewport

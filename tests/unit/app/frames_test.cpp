@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core_support.h"
@@ -263,6 +264,72 @@ TEST_P(HiddenWindow, ComesBackAtTheNextTickWhenTheNewsComesLate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sets, HiddenWindow, ::testing::ValuesIn(HiddenCases()),
+                         [](const auto& info) { return info.param.name; });
+
+// An empty scene (no bytes, or a picture of width 0) draws nothing: every
+// frame keeps what the frames before it left, so a sprite moved while the
+// window is hidden leaves its whole trail, as it does in a window that is seen.
+struct EmptySceneCase {
+  std::string name;
+  std::vector<std::uint8_t> scene;
+  std::string mode;
+};
+
+void PrintTo(const EmptySceneCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<EmptySceneCase> EmptySceneCases() {
+  const std::vector<std::uint8_t> noBytes;
+  const std::vector<std::uint8_t> widthZero = coretest::Bmp24(gfx::Bitmap(0, 10));
+  std::vector<EmptySceneCase> cases;
+  for (const auto& [mode, modeName] : std::vector<std::pair<std::string, std::string>>{
+           {"0", "fixed"}, {"4", "pages"}, {"1", "hloop"}, {"2", "vloop"}}) {
+    cases.push_back({"no_bytes_" + modeName, noBytes, mode});
+    cases.push_back({"width_zero_" + modeName, widthZero, mode});
+  }
+  return cases;
+}
+
+class EmptyScene : public ::testing::TestWithParam<EmptySceneCase> {};
+
+TEST_P(EmptyScene, SpriteMovedWhileHiddenLeavesTheTrailANeverHiddenWindowShows) {
+  TempDir dir;
+  AssetSet set = coretest::SmallSet();
+  set.screen = coretest::Solid(20, 10, gfx::MakeColour(0, 0, 128));
+  set.sprite = coretest::Solid(2, 2, gfx::MakeColour(255, 0, 0));
+  set.layout = coretest::Layout({"0", "0", "5", "5", "0", GetParam().mode, "xx"});
+  coretest::WriteAssets(dir, set);
+  dir.Write("teste2.bmp", GetParam().scene);
+
+  Program hidden;
+  Program seen;  // the same program, never hidden
+  hidden.Start(dir.Path());
+  seen.Start(dir.Path());
+  const auto tick = [&](bool right) {
+    for (Program* p : {&hidden, &seen}) {
+      p->os.SetKeyHeld(platform::kVkRight, right);
+      p->Tick();
+    }
+  };
+  tick(false);  // tick 1, seen
+  hidden.os.SetSeen(false);
+  for (int i = 2; i <= 4; ++i) tick(true);
+  hidden.os.SetSeen(true);
+  hidden.os.DeliverPendingEvents();
+  EXPECT_TRUE(coretest::SamePixels(hidden.os.Shown(), seen.os.Shown()));
+
+  // The row through the sprite, worked out by hand: white where the scene
+  // would be, the sprite's trail from 9 (its first place) to 16 (its last).
+  std::string row;
+  for (int x = 0; x < 20; ++x) row += hidden.os.Shown().PixelAt(5 + x, 5 + 4) == gfx::kWhite ? 'W' : 'R';
+  EXPECT_EQ(row, "WWWWWWWWWRRRRRRRRWWW");
+
+  for (int i = 5; i <= 6; ++i) {
+    tick(false);
+    EXPECT_TRUE(coretest::SamePixels(hidden.os.Shown(), seen.os.Shown())) << "tick " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sets, EmptyScene, ::testing::ValuesIn(EmptySceneCases()),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Frames, FailureInsideATickLeavesTheNextTickToMakeTheFrame) {

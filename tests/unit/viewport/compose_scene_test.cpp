@@ -35,8 +35,10 @@ void Compose(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, std::uint8_t mod
   state.scrollStep = step;
   state.sceneX = view.x;
   state.sceneY = view.y;
-  viewport::ComposeScene(scene, backBuffer, backBuffer.Width(), backBuffer.Height(), state.scrollMode,
-                         state.sceneX, state.sceneY);
+  const gfx::Size target{backBuffer.Width(), backBuffer.Height()};
+  viewport::ComposeScene(scene, backBuffer,
+                         viewport::PlanScene({scene.Width(), scene.Height()}, target.width, target.height, target,
+                                             state.scrollMode, state.sceneX, state.sceneY));
   viewport::AdvanceLoop(state, {backBuffer.Width(), backBuffer.Height(), scene.Width(), scene.Height(), 0, 0});
   view = {state.sceneX, state.sceneY};
 }

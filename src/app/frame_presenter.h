@@ -1,0 +1,73 @@
+#pragma once
+// The viewport's frames: the scene under the view window with the sprite over
+// it, composed into the back buffer and shown in the screen picture. A frame
+// that would be the same as the one on screen is not made again, and a window
+// nobody can see shows none: the frame is owed and shown the moment the window
+// can be seen again.
+#include <optional>
+
+#include "gfx/bitmap.h"
+#include "ui/control.h"
+#include "viewport/compose_scene.h"
+#include "viewport/frame_record.h"
+#include "viewport/scroll_mode.h"
+
+namespace app {
+
+// Where one frame looks at the scene and draws the sprite.
+struct FramePlace {
+  int sceneX = 0;
+  int sceneY = 0;
+  int spriteX = 0;
+  int spriteY = 0;
+};
+
+class FramePresenter {
+ public:
+  // The pictures the frames are made from and shown in, and the back buffer
+  // (none until start-up makes it). All outlive the presenter.
+  FramePresenter(ui::PictureControl& screen, const ui::PictureControl& scene, const ui::PictureControl& sprite,
+                 std::optional<gfx::Bitmap>& backBuffer, const viewport::ScrollMode& scrollMode);
+
+  // A tick's frame in two steps around the loops' moving on, as the program
+  // has always made it: the scene under the view window first, then the
+  // sprite over it and the frame shown (or owed while the window cannot be
+  // seen). A tick that fails between them leaves the next tick to make its
+  // frame.
+  class TickFrame;
+  TickFrame ComposeScene(const FramePlace& place, bool seen);
+  void Finish(const TickFrame& frame);
+
+  // The window can be seen again: the frame it owes, if any, is shown now.
+  void ShowOwed();
+
+ private:
+  viewport::FrameInputs InputsAt(const FramePlace& place) const;
+  viewport::ScenePlan PlanAt(const FramePlace& place) const;
+  void PlaceBackBuffer();
+  void DrawSprite(const FramePlace& place);
+  void ShowBackBuffer();
+  // What the frame on screen (or owed) was made from, read once everything
+  // the tick does to the pictures is done.
+  void Record(viewport::FrameAction action, const FramePlace& place, const viewport::FrameInputs& before);
+
+  ui::PictureControl& screen_;
+  const ui::PictureControl& scene_;
+  const ui::PictureControl& sprite_;
+  std::optional<gfx::Bitmap>& backBuffer_;
+  const viewport::ScrollMode& scrollMode_;
+  viewport::FrameRecord record_;
+};
+
+class FramePresenter::TickFrame {
+ public:
+  viewport::FrameAction Action() const { return action_; }
+
+ private:
+  friend class FramePresenter;
+  viewport::FrameAction action_ = viewport::FrameAction::Keep;
+  FramePlace place_;
+  viewport::FrameInputs before_;
+};
+
+}  // namespace app
