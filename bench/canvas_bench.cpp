@@ -67,7 +67,7 @@ void BM_CopyRectIndexed8ToDisplay(benchmark::State& state) {
   Bitmap scene(w, h, PixelFormat::Indexed8, palette);
   std::mt19937 random(11);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) scene.Row(y)[x] = static_cast<std::uint8_t>(random());
+    for (int x = 0; x < w; ++x) scene.RowToWrite(y)[x] = static_cast<std::uint8_t>(random());
   Bitmap backBuffer(w, h);
   TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
                     [&] { backBuffer.CopyRect({0, 0, w, h}, scene, {0, 0, w, h}); });

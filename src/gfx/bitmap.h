@@ -122,7 +122,7 @@ class Bitmap {
   bool SharesPixelsWith(const Bitmap& other) const;
 
   // Changes whenever the pixels may have been written (a canvas operation,
-  // SetPixel, a row taken for writing); no two pictures ever show the same
+  // SetPixel, RowToWrite); no two pictures ever show the same
   // value after a write, so a value remembered tells whether anything was
   // drawn on this picture since.
   std::uint64_t Stamp() const { return stamp_; }
@@ -144,14 +144,14 @@ class Bitmap {
 
   // Rows are stored top-down, each padded to a multiple of 4 bytes.
   std::size_t Stride() const { return stride_; }
-  // Writing through Row() is allowed; it forgets the table indices kept beside
-  // the pixels (see indices_).
-  std::uint8_t* Row(int y) {
+  const std::uint8_t* Row(int y) const { return data_.get() + static_cast<std::size_t>(y) * stride_; }
+  // A row to write into: taking it counts as drawing on the picture (a new
+  // stamp) and forgets the table indices kept beside the pixels (see indices_).
+  std::uint8_t* RowToWrite(int y) {
     if (indices_) indices_.reset();
     Touch();
     return data_.get() + static_cast<std::size_t>(y) * stride_;
   }
-  const std::uint8_t* Row(int y) const { return data_.get() + static_cast<std::size_t>(y) * stride_; }
 
   // The pixel at (x, y) converted to the display format. Channels narrower than
   // 8 bits are widened by bit replication (16-bit magenta reads 255, 0, 255); a

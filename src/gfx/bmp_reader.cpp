@@ -63,7 +63,7 @@ Bitmap ReadRows(const BmpHeader& h, std::span<const std::uint8_t> pixels, int wi
   const std::uint8_t fill = IsIndexed(format) ? DarkestFill(h.bitsPerPixel, h.colourTable) : 0;
 
   for (int line = 0; line < height; ++line) {
-    std::uint8_t* row = bitmap.Row(h.topDown ? line : height - 1 - line);
+    std::uint8_t* row = bitmap.RowToWrite(h.topDown ? line : height - 1 - line);
     const std::size_t at = static_cast<std::size_t>(line) * rowBytes;
     const std::size_t have = at < pixels.size() ? std::min(copy, pixels.size() - at) : 0;
     if (have > 0) std::memcpy(row, pixels.data() + at, have);

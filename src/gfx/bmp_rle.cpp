@@ -62,7 +62,7 @@ class RleTarget {
   // The first line of the data is the bottom row. A line past the picture
   // ends the decoding (Done), so it needs no row.
   void SeekLine() {
-    if (line_ < height_) row_ = target_.Row(height_ - 1 - line_);
+    if (line_ < height_) row_ = target_.RowToWrite(height_ - 1 - line_);
   }
 
   int width_;

@@ -58,7 +58,7 @@ bool SamePixelsAt(const Bitmap& a, int x, int y, const Bitmap& b, int sx, int sy
 Bitmap DetachedRegion(const Bitmap& source, CopyArea& area) {
   Bitmap region(area.w, area.h, PixelFormat::Display);
   const detail::RowReader reader(source);
-  for (int y = 0; y < area.h; ++y) reader.Read(area.sy + y, area.sx, area.w, region.Row(y));
+  for (int y = 0; y < area.h; ++y) reader.Read(area.sy + y, area.sx, area.w, region.RowToWrite(y));
   area.sx = 0;
   area.sy = 0;
   return region;

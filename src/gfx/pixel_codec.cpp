@@ -264,7 +264,7 @@ void WritePixel(Bitmap& bitmap, int x, int y, Colour colour) {
   colour &= kColourBits;
   if (IsIndexed(bitmap.Format())) {
     const std::uint8_t index = BitmapAccess::Nearest(bitmap).IndexOf(colour);
-    std::uint8_t* row = bitmap.Row(y);
+    std::uint8_t* row = bitmap.RowToWrite(y);
     const auto ux = static_cast<std::size_t>(x);
     switch (bitmap.Format()) {
       case PixelFormat::Indexed1: {
@@ -284,7 +284,7 @@ void WritePixel(Bitmap& bitmap, int x, int y, Colour colour) {
     }
     return;
   }
-  std::uint8_t* row = bitmap.Row(y);
+  std::uint8_t* row = bitmap.RowToWrite(y);
   const auto ux = static_cast<std::size_t>(x);
   switch (bitmap.Format()) {
     case PixelFormat::Masked16: {

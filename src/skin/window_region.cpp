@@ -52,20 +52,20 @@ gfx::Bitmap MakeMask(const gfx::Bitmap& skinPicture, int width, int height) {
   const int skinHeight = std::min(skinPicture.Height(), mask.Height());
   // The part the skin does not cover is opaque.
   for (int y = 0; y < mask.Height(); ++y) {
-    std::uint8_t* row = mask.Row(y);
+    std::uint8_t* row = mask.RowToWrite(y);
     const int from = y < skinHeight ? skinWidth : 0;
     std::fill(row + from, row + mask.Width(), kOpaque);
   }
   if (skinWidth <= 0 || skinHeight <= 0) return mask;
   if (skinPicture.Format() == gfx::PixelFormat::Display) {
-    for (int y = 0; y < skinHeight; ++y) MaskRow(skinPicture.Row(y), skinWidth, mask.Row(y));
+    for (int y = 0; y < skinHeight; ++y) MaskRow(skinPicture.Row(y), skinWidth, mask.RowToWrite(y));
     return mask;
   }
   // Other formats reach the display format one row at a time.
   gfx::Bitmap row(skinWidth, 1, gfx::PixelFormat::Display);
   for (int y = 0; y < skinHeight; ++y) {
     row.CopyRect({0, 0, skinWidth, 1}, skinPicture, {0, y, skinWidth, 1});
-    MaskRow(row.Row(0), skinWidth, mask.Row(y));
+    MaskRow(row.Row(0), skinWidth, mask.RowToWrite(y));
   }
   return mask;
 }

@@ -49,7 +49,7 @@ gfx::Bitmap HeadlessPlatform::CreateSurface(int width, int height) {
   auto memory = std::make_shared<gfx::Bitmap>(width, height);
   ++surfacesCreated_;
   const int w = memory->Width(), h = memory->Height();
-  std::uint8_t* pixels = memory->Empty() ? nullptr : memory->Row(0);
+  std::uint8_t* pixels = memory->Empty() ? nullptr : memory->RowToWrite(0);
   const std::size_t stride = memory->Stride();
   return gfx::Bitmap(gfx::Bitmap::Borrowed{}, w, h, stride, pixels, std::move(memory));
 }

@@ -144,7 +144,7 @@ TEST(SharedPixels, StampChangesWithEveryWriteAndOnlyThen) {
       [&](gfx::Bitmap& b) { b.CopyRect({0, 0, 2, 2}, source, {0, 0, 2, 2}); },
       [&](gfx::Bitmap& b) { b.KeyedCopy({0, 0, 2, 2}, source, {0, 0, 2, 2}, gfx::kKeyColour); },
       [&](gfx::Bitmap& b) { b.BrushCopy({0, 0, 2, 2}, source, {0, 0, 2, 2}, gfx::kKeyColour, gfx::kWhite); },
-      [](gfx::Bitmap& b) { b.Row(1)[0] = 1; },
+      [](gfx::Bitmap& b) { b.RowToWrite(1)[0] = 1; },
   };
   for (std::size_t i = 0; i < writes.size(); ++i) {
     const auto stamp = picture.Stamp();

@@ -60,8 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CanvasCopyModes, SourceFourthBytesNeverReachTheTarget) {
   Bitmap source(1, 1);
-  source.Row(0)[0] = 0x11;
-  source.Row(0)[3] = 0xFF;  // a 32-bit picture may carry alpha here
+  source.RowToWrite(0)[0] = 0x11;
+  source.RowToWrite(0)[3] = 0xFF;  // a 32-bit picture may carry alpha here
   for (CopyMode mode : {CopyMode::SrcCopy, CopyMode::SrcAnd, CopyMode::SrcPaint}) {
     Bitmap target = DisplayFrom(1, 1, {kWhite});
     target.Draw(0, 0, source, mode);
@@ -104,7 +104,7 @@ TEST(CanvasCopyModes, OtherTargetFormatsStoreTheCombinedColour) {
   Bitmap rgb(1, 1, PixelFormat::Rgb24);
   rgb.SetPixel(0, 0, 0x0F0F0F);
   Bitmap source(1, 1, PixelFormat::Indexed1, {kBlack, 0xF00000});
-  source.Row(0)[0] = 0x80;
+  source.RowToWrite(0)[0] = 0x80;
   rgb.Draw(0, 0, source, CopyMode::SrcPaint);
   EXPECT_EQ(rgb.PixelAt(0, 0), 0xFF0F0Fu);
 }
@@ -284,8 +284,8 @@ TEST(CanvasBrushCopy, TheFourthByteOfASourcePixelIsNotPartOfItsColour) {
   Bitmap sprite(2, 1);
   sprite.SetPixel(0, 0, kKeyColour);
   sprite.SetPixel(1, 0, 0x123456);
-  sprite.Row(0)[3] = 0xFF;  // alpha of a 32-bit picture
-  sprite.Row(0)[7] = 0x80;
+  sprite.RowToWrite(0)[3] = 0xFF;  // alpha of a 32-bit picture
+  sprite.RowToWrite(0)[7] = 0x80;
   Bitmap target(2, 1);
   target.BrushCopy({0, 0, 2, 1}, sprite, {0, 0, 2, 1}, kKeyColour, kBlack);
   EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kBlack, 0x123456}));
@@ -297,8 +297,8 @@ TEST(CanvasBrushCopy, ComparesSourcePixelsAfterConversion) {
   sixteen.SetPixel(0, 0, kKeyColour);
   sixteen.SetPixel(1, 0, MakeColour(240, 0, 255));  // reads 0xF700FF
   Bitmap indexed(2, 1, PixelFormat::Indexed8, {MakeColour(254, 0, 255), kKeyColour});
-  indexed.Row(0)[0] = 1;
-  indexed.Row(0)[1] = 0;
+  indexed.RowToWrite(0)[0] = 1;
+  indexed.RowToWrite(0)[1] = 0;
   for (const Bitmap* source : {&sixteen, &indexed}) {
     Bitmap target(2, 1);
     target.BrushCopy({0, 0, 2, 1}, *source, {0, 0, 2, 1}, kKeyColour, kBlack);
@@ -329,14 +329,14 @@ TEST(CanvasKeyedCopy, ComparesWholeColoursAfterConversionAndIgnoresTheFourthByte
   Bitmap display(2, 1);
   display.SetPixel(0, 0, kKeyColour);
   display.SetPixel(1, 0, 0x123456);
-  display.Row(0)[3] = 0xFF;  // alpha of a 32-bit picture: still magenta
-  display.Row(0)[7] = 0x80;
+  display.RowToWrite(0)[3] = 0xFF;  // alpha of a 32-bit picture: still magenta
+  display.RowToWrite(0)[7] = 0x80;
   Bitmap sixteen(2, 1, PixelFormat::Masked16, {}, {0x7C00, 0x03E0, 0x001F});
   sixteen.SetPixel(0, 0, kKeyColour);
   sixteen.SetPixel(1, 0, MakeColour(240, 0, 255));  // reads 0xF700FF
   Bitmap indexed(2, 1, PixelFormat::Indexed8, {MakeColour(254, 0, 255), kKeyColour});
-  indexed.Row(0)[0] = 1;
-  indexed.Row(0)[1] = 0;
+  indexed.RowToWrite(0)[0] = 1;
+  indexed.RowToWrite(0)[1] = 0;
   for (const Bitmap* source : {&display, &sixteen, &indexed}) {
     Bitmap target = DisplayFrom(2, 1, {kMarker, kMarker});
     target.KeyedCopy({0, 0, 2, 1}, *source, {0, 0, 2, 1}, kKeyColour);
@@ -377,8 +377,8 @@ TEST(CanvasPlainCopy, SameFormatRowsAreCopiedExactly) {
   withTwin[200] = withTwin[3];  // index 200 stores as 3
   for (const std::vector<Colour>* palette : {&table, &withTwin}) {
     Bitmap source(9, 2, PixelFormat::Indexed8, *palette);
-    for (int x = 0; x < 9; ++x) source.Row(0)[x] = static_cast<std::uint8_t>(x * 25);
-    source.Row(1)[4] = 200;
+    for (int x = 0; x < 9; ++x) source.RowToWrite(0)[x] = static_cast<std::uint8_t>(x * 25);
+    source.RowToWrite(1)[4] = 200;
     Bitmap target(9, 2, PixelFormat::Indexed8, *palette);
     target.CopyRect({0, 0, 9, 2}, source, {0, 0, 9, 2});
     Bitmap viaDisplay(9, 2, PixelFormat::Indexed8, *palette);
@@ -404,7 +404,7 @@ TEST(CanvasPlainCopy, APartOfAn8BitPictureOntoAnotherTableStoresTheNearestEntrie
   }
   Bitmap source(300, 2, PixelFormat::Indexed8, first);
   for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 300; ++x) source.Row(y)[x] = static_cast<std::uint8_t>(3 * x + y);
+    for (int x = 0; x < 300; ++x) source.RowToWrite(y)[x] = static_cast<std::uint8_t>(3 * x + y);
   Bitmap target(300, 2, PixelFormat::Indexed8, second);
   target.CopyRect({4, 0, 290, 2}, source, {2, 0, 290, 2});
   for (int y = 0; y < 2; ++y)
@@ -440,7 +440,7 @@ TEST_P(CanvasRowKernels, TrueColourRowsOfEveryLengthAndStart) {
   const int w = 70;
   Bitmap display(w, 1);
   for (int x = 0; x < w; ++x) display.SetPixel(x, 0, MakeColour(x * 3, 255 - x, x ^ 0x5A));
-  display.Row(0)[3] = 0xEE;
+  display.RowToWrite(0)[3] = 0xEE;
   // Every length up to 40 (the 4-, 8- and 16-pixel loops and their tails, the
   // 18-pixel edge of the 24-bit vector loop), then sparser; each from the
   // first few starts and ending at the row's end, where a read or write past
@@ -468,7 +468,7 @@ TEST_P(CanvasRowKernels, DisplayCopyClearsEveryFourthByte) {
   if (!detail::UseRowKernelsForTesting(GetParam())) GTEST_SKIP() << "not offered by this processor";
   Bitmap source(9, 1);
   for (int x = 0; x < 9; ++x) source.SetPixel(x, 0, MakeColour(x * 20, 200 - x, 7 * x));
-  for (int x = 0; x < 9; ++x) source.Row(0)[4 * x + 3] = static_cast<std::uint8_t>(0xF0 + x);
+  for (int x = 0; x < 9; ++x) source.RowToWrite(0)[4 * x + 3] = static_cast<std::uint8_t>(0xF0 + x);
   Bitmap target(9, 1);
   target.Draw(0, 0, source);
   for (int x = 0; x < 9; ++x) {

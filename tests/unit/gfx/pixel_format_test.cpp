@@ -39,7 +39,7 @@ TEST_P(PixelRead, GivesTheDisplayColour) {
   const ReadCase& c = GetParam();
   Bitmap b(8, 2, c.format, c.palette, c.masks);
   ASSERT_GE(b.Stride(), c.rowBytes.size());
-  std::copy(c.rowBytes.begin(), c.rowBytes.end(), b.Row(0));
+  std::copy(c.rowBytes.begin(), c.rowBytes.end(), b.RowToWrite(0));
   EXPECT_EQ(b.PixelAt(c.x, 0), c.expected);
   // The whole-picture conversion agrees with the per-pixel one.
   EXPECT_EQ(b.ToDisplay().PixelAt(c.x, 0), c.expected);
@@ -108,9 +108,9 @@ TEST(PixelKeyColour, OnlyExactMagentaInTrueColour) {
 TEST(PixelKeyColour, IndexedPixelsCountByTheirTableEntry) {
   // Entries 0 and 2 are both magenta; entry 1 is near magenta.
   Bitmap b(3, 1, PixelFormat::Indexed8, {kKeyColour, MakeColour(254, 0, 255), kKeyColour});
-  b.Row(0)[0] = 0;
-  b.Row(0)[1] = 1;
-  b.Row(0)[2] = 2;
+  b.RowToWrite(0)[0] = 0;
+  b.RowToWrite(0)[1] = 1;
+  b.RowToWrite(0)[2] = 2;
   EXPECT_TRUE(b.IsKeyColour(0, 0));
   EXPECT_FALSE(b.IsKeyColour(1, 0));
   EXPECT_TRUE(b.IsKeyColour(2, 0));
@@ -398,7 +398,7 @@ TEST(BitmapRows, NewBitmapsAreZeroAndNegativeSizesAreEmpty) {
 // Runs of 24-bit pixels of any length and start, read and written.
 TEST(BitmapRows, TwentyFourBitRunsKeepEveryByte) {
   Bitmap rgb(11, 1, PixelFormat::Rgb24);
-  for (int i = 0; i < 33; ++i) rgb.Row(0)[i] = static_cast<std::uint8_t>(7 * i + 1);
+  for (int i = 0; i < 33; ++i) rgb.RowToWrite(0)[i] = static_cast<std::uint8_t>(7 * i + 1);
   const Bitmap display = rgb.ToDisplay();
   for (int x = 0; x < 11; ++x) {
     const std::uint8_t* p = rgb.Row(0) + 3 * x;

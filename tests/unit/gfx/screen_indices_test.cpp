@@ -60,7 +60,7 @@ TEST(ScreenIndices, EveryWayOfDrawingOnTheFrameKeepsTheScreenExact) {
       case 7: frame.BrushCopy({x, y, 9, 7}, sprite, {0, 0, 9, 7}, kKeyColour, kBlack); what = "a brush copy"; break;
       case 8: frame.SetPixel(x, y, random() & 0xFFFFFF); what = "one pixel"; break;
       case 9:
-        if (x >= 0 && x < w && y >= 0 && y < h) frame.Row(y)[4 * x + 1] ^= 0x5A;
+        if (x >= 0 && x < w && y >= 0 && y < h) frame.RowToWrite(y)[4 * x + 1] ^= 0x5A;
         what = "a write through a row";
         break;
       default: frame.Draw(0, 0, frame, CopyMode::DstInvert); what = "an inversion"; break;
