@@ -10,6 +10,7 @@ namespace skin_tool {
 
 int RunNew(std::span<const std::string> args);
 int RunImport(std::span<const std::string> args);
+int RunLayout(std::span<const std::string> args);
 int RunCheck(std::span<const std::string> args);
 int RunRender(std::span<const std::string> args);
 int RunWatch(std::span<const std::string> args);
@@ -35,6 +36,10 @@ constexpr Command kCommands[] = {
      "make pictures from a paint program (PNG, WebP or BMP; transparent where the skin is cut away) into the "
      "program's files in DIR, then check it",
      RunImport},
+    {"layout", "layout DIR [--skin-at X,Y] [--viewport X,Y] [--mode MODE] [--step N] [--arrows AXES]",
+     "say in words what the program does with the set in DIR (where the skin and the viewport sit, the scroll "
+     "mode, the step, the arrow keys), or change those lines of teste.def by name, then check it",
+     RunLayout},
     {"check", "check DIR", "report everything the program would find wrong with the skin in DIR", RunCheck},
     {"render", "render DIR -o OUT [--frames N] [--keys TIMELINE]", kRenderSummary, RunRender},
     {"watch", "watch DIR", "show the skin in DIR and reload it whenever one of its files changes", RunWatch},

@@ -25,6 +25,7 @@ endfunction()
 
 expect_run(version 0 "^miniview-skin ${VERSION}\n$" --version)
 expect_run(help 0 "usage: miniview-skin.*check DIR.*render DIR.*watch DIR" --help)
+expect_run(help_lists_layout 0 "layout DIR [^\n]*\n *say in words what the program does" --help)
 expect_run(no_command 2 "no command" )
 expect_run(unknown_command 2 "unknown command 'paint'" paint ${SET_DIR})
 expect_run(unknown_top_option 2 "unknown option '--colour'" --colour)
@@ -56,6 +57,9 @@ expect_run(check_empty_folder 1 "teste0.bmp: error: Cannot open file .*teste3.bm
   check ${WORK_DIR}/empty)
 if(EXISTS ${SAMPLE}/teste0.bmp)
   expect_run(check_sample 0 "^[^\n]*hloop: no problems found\n$" check ${SAMPLE})
+  expect_run(layout_sample 0 "viewport: 160 x 120, the screen picture's size, at 40,48 \\(lines 3 and 4\\)\n.*mode: horizontal loop"
+    layout ${SAMPLE})
+  expect_run(layout_wrong_mode 2 "layout: --mode wants hloop" layout ${SAMPLE} --mode sideways)
 endif()
 if(RENDER)
   expect_run(help_lists_render 0 "render DIR -o OUT[^\n]*\n *write what the window shows" --help)
