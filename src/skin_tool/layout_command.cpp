@@ -155,7 +155,7 @@ int RunLayout(std::span<const std::string> args) {
     std::printf("layout: the program would stop at start-up with a message box, so it shows no layout; "
                 "mend the errors below first\n");
   }
-  std::fputs(FormatFindings(checked.check.findings).c_str(), stdout);
+  std::fputs(FormatCheck(dir, checked.check).c_str(), stdout);
   return checked.check.startsClean ? kExitOk : kExitFailed;
 }
 
