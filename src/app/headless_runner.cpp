@@ -49,14 +49,17 @@ int Number(const std::string& text, const std::string& kind, const std::string& 
   return std::atoi(text.c_str());
 }
 
-int KeyCode(const std::string& name, const std::string& item) {
-  if (name == "Left") return platform::kVkLeft;
-  if (name == "Right") return platform::kVkRight;
-  if (name == "Up") return platform::kVkUp;
-  if (name == "Down") return platform::kVkDown;
+// Key names in any case: "left", "LEFT" and "Left" are one key.
+int KeyCode(const std::string& given, const std::string& item) {
+  std::string name;
+  for (const char c : given) name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  if (name == "LEFT") return platform::kVkLeft;
+  if (name == "RIGHT") return platform::kVkRight;
+  if (name == "UP") return platform::kVkUp;
+  if (name == "DOWN") return platform::kVkDown;
   if (name == "F1") return platform::kVkF1;
   if (name == "F4") return platform::kVkF4;
-  Bad("key", item, "unknown key '" + name + "'; the keys are Left Right Up Down F1 F4");
+  Bad("key", item, "unknown key '" + given + "'; the keys are Left Right Up Down F1 F4");
 }
 
 platform::MouseButton Button(const std::string& name, const std::string& item) {

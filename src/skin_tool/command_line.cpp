@@ -43,6 +43,8 @@ CommandLine::CommandLine(std::string_view command, std::span<const std::string> 
     }
     const KnownOption* option = FindOption(options, name);
     if (option == nullptr) throw UsageError(command_ + ": unknown option '" + name + "'");
+    // Which of two would count is a guess: neither is taken.
+    if (values_.count(name) != 0) throw UsageError(command_ + ": option '" + name + "' is given twice; give it once");
     if (!option->takesValue) {
       if (inlineValue) throw UsageError(command_ + ": option '" + name + "' takes no value");
       values_[name] = "";

@@ -17,8 +17,9 @@ struct KnownOption {
 
 class CommandLine {
  public:
-  // Throws UsageError for an option not in options, an option without its
-  // value, or a positional count other than positionalCount.
+  // Throws UsageError for an option not in options, an option given twice,
+  // an option without its value, or a positional count other than
+  // positionalCount.
   CommandLine(std::string_view command, std::span<const std::string> args,
               std::span<const KnownOption> options, std::size_t positionalCount);
 

@@ -1,5 +1,6 @@
 #include "image_files.h"
 
+#include <cerrno>
 #include <png.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "base/failure.h"
+#include "base/file_reason.h"
 #include "base/utf8_path.h"
 
 namespace skin_tool {
@@ -35,6 +37,12 @@ std::vector<std::uint8_t> Rgba(const gfx::Bitmap& frame, const std::vector<std::
   throw base::Failure("Cannot write file " + path + " (" + why + ")");
 }
 
+// The system's reason for the last failed call, else the fallback.
+std::string Reason(const char* fallback) {
+  const std::string reason = base::SystemReason(errno);
+  return reason.empty() ? fallback : reason;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> AlphaFromRegion(int width, int height, const std::vector<gfx::Rect>* region) {
@@ -53,15 +61,16 @@ std::vector<std::uint8_t> AlphaFromRegion(int width, int height, const std::vect
 
 void WritePng(const std::string& path, const gfx::Bitmap& frame, const std::vector<std::uint8_t>& alpha) {
   // By its UTF-8 name, so that a name outside ASCII works on Windows too.
+  errno = 0;
   std::FILE* file = base::FopenUtf8(path, "wb").release();
-  if (file == nullptr) CannotWrite(path, "cannot create it");
+  if (file == nullptr) CannotWrite(path, Reason("cannot create it"));
   try {
     WritePng(file, path, frame, alpha);
   } catch (...) {
     std::fclose(file);
     throw;
   }
-  if (std::fclose(file) != 0) CannotWrite(path, "the disk may be full");
+  if (std::fclose(file) != 0) CannotWrite(path, Reason("the disk may be full"));
 }
 
 void WritePng(std::FILE* file, const std::string& path, const gfx::Bitmap& frame,
@@ -131,15 +140,16 @@ void AnimatedWebp::AddFrame(const gfx::Bitmap& frame, const std::vector<std::uin
 
 void AnimatedWebp::Write(const std::string& path) {
   // By its UTF-8 name, so that a name outside ASCII works on Windows too.
+  errno = 0;
   std::FILE* file = base::FopenUtf8(path, "wb").release();
-  if (file == nullptr) CannotWrite(path, "cannot create it");
+  if (file == nullptr) CannotWrite(path, Reason("cannot create it"));
   try {
     Write(file, path);
   } catch (...) {
     std::fclose(file);
     throw;
   }
-  if (std::fclose(file) != 0) CannotWrite(path, "the disk may be full");
+  if (std::fclose(file) != 0) CannotWrite(path, Reason("the disk may be full"));
 }
 
 void AnimatedWebp::Write(std::FILE* file, const std::string& path) {
@@ -154,7 +164,7 @@ void AnimatedWebp::Write(std::FILE* file, const std::string& path) {
   }
   const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
   WebPDataClear(&data);
-  if (!written) CannotWrite(path, "the disk may be full");
+  if (!written) CannotWrite(path, Reason("the disk may be full"));
 }
 
 }  // namespace skin_tool

@@ -5,6 +5,7 @@
 // under a temporary name, then renamed into place, so that a watch running on
 // DIR never reads half a picture and a failure leaves DIR as it was. Then the
 // set is checked as check does, and the exit status is check's.
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/file_reason.h"
 #include "base/utf8_path.h"
 #include "bmp_writing.h"
 #include "command.h"
@@ -69,6 +71,12 @@ bool WritePicture(const ImportedPicture& imported, std::FILE* file) {
       to[2] = from[0];
     }
   });
+}
+
+// The system's reason for the last failed call, else the fallback.
+std::string Reason(const char* fallback) {
+  const std::string reason = base::SystemReason(errno);
+  return reason.empty() ? fallback : reason;
 }
 
 fs::path TemporaryBeside(const fs::path& target) {
@@ -131,11 +139,14 @@ int RunImport(std::span<const std::string> args) {
   for (Planned& p : planned) {
     p.temporary = TemporaryBeside(p.target);
     const std::string temporary = base::Utf8FromPath(p.temporary);
+    errno = 0;
     base::UniqueFile file = base::FopenUtf8(temporary, "wb");
-    if (!file) Fail("cannot write " + temporary, planned, madeFolder, folder);
+    if (!file) Fail("cannot write " + temporary + ": " + Reason("cannot create it"), planned, madeFolder, folder);
     const bool written = WritePicture(p.picture, file.get());
     const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) Fail("cannot write " + temporary + " (disk full?)", planned, madeFolder, folder);
+    if (!written || !closed) {
+      Fail("cannot write " + temporary + ": " + Reason("the disk may be full"), planned, madeFolder, folder);
+    }
     // The decoded picture is no longer needed.
     p.picture.picture = InputPicture{};
   }

@@ -1,5 +1,6 @@
 #include "input_picture.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <exception>
 
 #include "base/file_bytes.h"
+#include "base/file_reason.h"
 #include "bmp_alpha.h"
 #include "gfx/bitmap.h"
 #include "gfx/bmp_header.h"
@@ -66,6 +68,11 @@ InputPicture DecodeBmp(std::span<const std::uint8_t> bytes) {
 
 namespace {
 
+std::string ReadReason() {
+  const std::string reason = base::SystemReason(errno);
+  return reason.empty() ? "a read error" : reason;
+}
+
 const char* KindName(PictureKind kind) {
   switch (kind) {
     case PictureKind::Png: return "PNG";
@@ -80,10 +87,12 @@ InputPicture ReadInputPicture(const std::string& path) {
   // The first bytes tell the kind; a PNG is then decoded as it is read.
   // Opened as the program opens its files: a FIFO or another special file is
   // refused at once instead of waited on.
+  errno = 0;
   base::UniqueFile file = base::OpenFileForReading(path);
   std::uint8_t start[16] = {};
   const std::size_t got = file ? std::fread(start, 1, sizeof start, file.get()) : 0;
-  if (!file || std::ferror(file.get())) throw InputPictureError("cannot read " + path);
+  if (!file) throw InputPictureError("cannot read " + path + ": " + base::WhyNotReadable(path));
+  if (std::ferror(file.get())) throw InputPictureError("cannot read " + path + ": " + ReadReason());
   const PictureKind kind = KindOf(std::span<const std::uint8_t>(start, got));
   if (kind == PictureKind::Other) throw InputPictureError(path + " is not a PNG, WebP or BMP picture");
   if ((kind == PictureKind::Png || kind == PictureKind::Webp) && !HaveLibraryDecoders()) {
@@ -101,7 +110,7 @@ InputPicture ReadInputPicture(const std::string& path) {
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception&) {
-      throw InputPictureError("cannot read " + path);
+      throw InputPictureError("cannot read " + path + ": " + base::WhyNotReadable(path));
     }
     return kind == PictureKind::Webp ? DecodeWebp(bytes) : DecodeBmp(bytes);
   } catch (const InputPictureError&) {

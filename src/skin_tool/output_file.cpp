@@ -1,9 +1,11 @@
 #include "output_file.h"
 
+#include <cerrno>
 #include <random>
 #include <system_error>
 
 #include "base/failure.h"
+#include "base/file_reason.h"
 #include "base/utf8_path.h"
 
 namespace skin_tool {
@@ -20,11 +22,14 @@ OutputFile::OutputFile(const std::string& path) : path_(path) {
   std::string name(1, '.');
   name.append(base::Utf8FromPath(target.filename())).append(".").append(std::to_string(random() % 1000000)).append(".tmp");
   temporary_ = target.parent_path() / base::PathFromUtf8(name);
+  errno = 0;
   stream_ = base::FopenUtf8(base::Utf8FromPath(temporary_), "wb").release();
   if (stream_ == nullptr) {
+    const std::string reason = base::SystemReason(errno);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const std::string shown = base::Utf8FromPath(folder);
-    Fail(fs::is_directory(folder, error) ? "cannot create a file in " + shown : "no folder " + shown);
+    Fail(fs::is_directory(folder, error) ? "cannot create a file in " + shown + (reason.empty() ? "" : ": " + reason)
+                                         : "no folder " + shown);
   }
 }
 
@@ -40,10 +45,11 @@ void OutputFile::Fail(const std::string& why) const {
 }
 
 void OutputFile::Commit() {
+  errno = 0;
   const bool flushed = std::fflush(stream_) == 0 && !std::ferror(stream_);
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
-  if (!flushed || !closed) Fail("the disk may be full");
+  if (!flushed || !closed) Fail(errno != 0 ? base::SystemReason(errno) : "the disk may be full");
   std::error_code error;
   fs::rename(temporary_, base::PathFromUtf8(path_), error);
   if (error) Fail(error.message());

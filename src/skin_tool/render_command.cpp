@@ -23,8 +23,14 @@ namespace {
 const KnownOption kOptions[] = {{"-o"}, {"--frames"}, {"--keys"}};
 constexpr int kMaxFrames = 100000;
 
+// In any case: shot.PNG is a PNG.
 bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+  if (text.size() <= end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char c = text[text.size() - end.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != end[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "teste.def:3: warning: the viewport (20x16 at 50,6) reaches past the window's 64x48",
                     "96 of its pixels"},
         WarningCase{"loop_seam", [](AssetSet& s) { s.scene = LeftToRight(60, 16); },
-                    "teste2.bmp: warning: the right edge does not join the left edge", "(at 59,"},
+                    "teste2.bmp: warning: the right edge does not join the left edge: where the loop wraps, the colours jump by", "so the seam will show (at 59,"},
         WarningCase{"vertical_loop_seam",
                     [](AssetSet& s) {
                       s.scene = gfx::Bitmap(20, 40);

@@ -49,6 +49,12 @@ expect_run(import_not_a_picture 2 "cli_cases.cmake is not a PNG, WebP or BMP pic
 if(EXISTS ${SET_DIR}/imported)
   message(SEND_ERROR "import_not_a_picture: a failed import must make no folder")
 endif()
+# An option given twice is wrong use, whichever command: neither is taken.
+expect_run(import_repeated_option 2 "import: option '--skin' is given twice"
+  import ${SET_DIR}/imported --skin a.png --skin b.png)
+expect_run(render_repeated_option 2 "render: option '-o' is given twice" render ${SET_DIR} -o a.png -o b.png)
+expect_run(render_repeated_inline_option 2 "render: option '--frames' is given twice"
+  render ${SET_DIR} -o a.png --frames=3 --frames 4)
 
 # An empty folder: all five files missing, one line each, and status 1.
 file(REMOVE_RECURSE ${WORK_DIR})
@@ -76,7 +82,10 @@ if(RENDER)
   if(EXISTS ${SAMPLE}/teste0.bmp)
     expect_run(render_sample_png 0 "^$" render ${SAMPLE} -o ${WORK_DIR}/shot.png)
     expect_run(render_sample_webp 0 "^$" render ${SAMPLE} -o ${WORK_DIR}/shot.webp --frames 10 --keys 0-9:Left)
-    foreach(picture shot.png shot.webp)
+    # The extension and the key names in any case.
+    expect_run(render_upper_case_extension 0 "^$" render ${SAMPLE} -o ${WORK_DIR}/SHOT.PNG --keys 0:left)
+    expect_run(render_mixed_case_keys 0 "^$" render ${SAMPLE} -o ${WORK_DIR}/anim.WebP --frames 4 --keys 0-1:RIGHT,2:f1)
+    foreach(picture shot.png shot.webp SHOT.PNG anim.WebP)
       if(NOT EXISTS ${WORK_DIR}/${picture})
         message(SEND_ERROR "render wrote no ${picture}")
       endif()

@@ -262,6 +262,12 @@ TEST_P(ImportFailures, ChangeNothing) {
   EXPECT_EQ(std::string(old.begin(), old.end()), "the old skin");
 }
 
+#ifndef _WIN32
+const char* const kSpecialFileReason = "fifo.png: is a FIFO";
+#else
+const char* const kSpecialFileReason = "fifo.png: is a folder";
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ImportFailures,
     ::testing::Values(
@@ -271,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "notes.txt is not a PNG, WebP or BMP picture"},
         FailureCase{"damaged_bmp", {"DIR", "--skin", "WORK/cut.bmp"}, "cut.bmp: cannot read it as BMP"},
         FailureCase{"special_file", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/fifo.png"},
-                    "cannot read " /* the path follows */},
+                    kSpecialFileReason},
         FailureCase{"no_picture", {"DIR"}, "name at least one picture"},
         FailureCase{"threshold_out_of_range", {"DIR", "--skin", "WORK/body.bmp", "--alpha-threshold", "256"},
                     "--alpha-threshold wants a whole number from 0 to 255"},
