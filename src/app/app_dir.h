@@ -1,10 +1,9 @@
 #pragma once
-#include <string>
+// The program's folder is the folder part of its executable's path.
+#include "base/path_parts.h"
 
 namespace app {
 
-// The folder part of a full path, including its trailing separator ('/' or
-// '\\'); empty when the path has no folder.
-std::string DirectoryOf(const std::string& path);
+using base::DirectoryOf;
 
 }  // namespace app

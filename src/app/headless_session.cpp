@@ -5,7 +5,7 @@
 
 #include "app/startup_files.h"
 #include "app/tform1.h"
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "ui/application.h"
 
 namespace app {
@@ -16,7 +16,7 @@ std::shared_ptr<const platform::headless::ServedFiles> ReadSetFiles(const std::s
     const std::string path = SetFilePath(assetDir, AssetFileName(static_cast<AssetFile>(i)));
     platform::headless::ServedFile& file = (*files)[path];
     try {
-      file.bytes = base::ReadFileBytes(path);
+      file.bytes = platform::ReadFileBytes(path);
     } catch (...) {
       file.failure = std::current_exception();
     }

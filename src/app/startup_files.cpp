@@ -6,12 +6,12 @@
 #include <new>
 
 #include "base/failure.h"
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "gfx/bmp_reader.h"
 #include "layout/layout_file.h"
 #include "layout/str_to_int.h"
 #include "ui/control.h"
-#include "ui/program_title.h"
+#include "ui/failure_text.h"
 
 namespace app {
 namespace {
@@ -43,7 +43,7 @@ std::string SetFilePath(const std::string& assetDir, const std::string& name) {
 
 StartupFiles ReadStartupFiles(const std::string& assetDir, const FileReader& read,
                               const std::array<bool, 4>& leaveUnread) {
-  const FileReader bytesOf = read ? read : FileReader(base::ReadFileBytes);
+  const FileReader bytesOf = read ? read : FileReader(platform::ReadFileBytes);
   const auto path = [&assetDir](AssetFile file) { return SetFilePath(assetDir, AssetFileName(file)); };
 
   StartupFiles files;

@@ -45,7 +45,7 @@ struct StartupFiles {
   }
 };
 
-// How a file is read: base::ReadFileBytes, or a set read already.
+// How a file is read: platform::ReadFileBytes, or a set read already.
 using FileReader = std::function<std::vector<std::uint8_t>(const std::string& utf8Path)>;
 
 // assetDir may end with a separator or not; the messages name each file as

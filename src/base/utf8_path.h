@@ -3,12 +3,17 @@
 // Windows a std::string given to std::filesystem is read in the narrow code
 // page, which garbles any name outside ASCII; these go through UTF-8 instead.
 // Elsewhere a path is its bytes, UTF-8 or not, and they change nothing.
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include "base/file_bytes.h"  // UniqueFile
-
 namespace base {
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Throws std::system_error for text that is not UTF-8 (on Windows only).
 std::filesystem::path PathFromUtf8(const std::string& utf8Path);

@@ -4,11 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_bytes.h"
-
 namespace layout {
-
-LineList ReadLayoutLines(const std::string& utf8Path) { return LayoutLines(base::ReadFileBytes(utf8Path)); }
 
 LineList LayoutLines(const std::vector<std::uint8_t>& bytes) {
   // Plain 8-bit text: the bytes are the characters, no decoding.

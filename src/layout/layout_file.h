@@ -8,10 +8,7 @@
 
 namespace layout {
 
-// The lines of the file at utf8Path (see SplitLines). Throws
-// base::Failure("Cannot open file <path>") when it cannot be opened.
-LineList ReadLayoutLines(const std::string& utf8Path);
-// The lines of a layout file already read.
+// The lines of a layout file read (see SplitLines).
 LineList LayoutLines(const std::vector<std::uint8_t>& bytes);
 
 // Which pairs of arrow keys the layout enables.

@@ -104,7 +104,7 @@ class Platform {
   // it is answered. Events of the main window may still be delivered meanwhile.
   virtual void ShowErrorBox(const std::string& title, const std::string& text) = 0;
 
-  // The whole file at utf8Path, as base::ReadFileBytes reads it and failing as
+  // The whole file at utf8Path, as platform::ReadFileBytes reads it and failing as
   // it does ("Cannot open file <path>", "Out of memory", "Stream read error").
   // A headless run may hand out a set it has read already.
   virtual std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) = 0;

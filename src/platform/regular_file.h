@@ -5,8 +5,8 @@
 // once. The type is judged on what was opened, not on the name, which may name
 // another file by then.
 //
-// A leaf of its own below every other library (it needs nothing but the
-// system), so that the shared file reader keeps the system's headers here.
+// posix/ and win32/ each have one; the portable reader over it is
+// file_bytes.h.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>

@@ -7,8 +7,8 @@
 #include <new>
 #include <exception>
 
-#include "base/file_bytes.h"
 #include "base/file_reason.h"
+#include "platform/file_bytes.h"
 #include "bmp_alpha.h"
 #include "gfx/bitmap.h"
 #include "gfx/bmp_header.h"
@@ -88,7 +88,7 @@ InputPicture ReadInputPicture(const std::string& path) {
   // Opened as the program opens its files: a FIFO or another special file is
   // refused at once instead of waited on.
   errno = 0;
-  base::UniqueFile file = base::OpenFileForReading(path);
+  base::UniqueFile file = platform::OpenFileForReading(path);
   std::uint8_t start[16] = {};
   const std::size_t got = file ? std::fread(start, 1, sizeof start, file.get()) : 0;
   if (!file) throw InputPictureError("cannot read " + path + ": " + base::WhyNotReadable(path));
@@ -106,7 +106,7 @@ InputPicture ReadInputPicture(const std::string& path) {
     file.reset();
     std::vector<std::uint8_t> bytes;
     try {
-      bytes = base::ReadFileBytes(path);
+      bytes = platform::ReadFileBytes(path);
     } catch (const std::bad_alloc&) {
       throw;
     } catch (const std::exception&) {

@@ -12,7 +12,7 @@
 
 #include "app/set_files.h"
 #include "app/startup_files.h"
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "base/utf8_path.h"
 #include "command.h"
 #include "command_line.h"
@@ -106,7 +106,7 @@ std::optional<std::string> ReadLayoutForEdit(const std::string& dir) {
   const fs::file_status status = fs::symlink_status(base::PathFromUtf8(path), error);
   if (!fs::exists(status)) return std::nullopt;
   try {
-    const std::vector<std::uint8_t> bytes = base::ReadFileBytes(path);
+    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
     return std::string(bytes.begin(), bytes.end());
   } catch (const std::exception& failure) {
     throw std::runtime_error(std::string(failure.what()) + ": the layout cannot be changed");

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/startup_files.h"
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "picture_survey.h"
 #include "set_warnings.h"
 #include "started_set.h"

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/failure.h"
+#include "ui/failure_text.h"
 #include "ui/form.h"
 #include "ui/program_title.h"
 

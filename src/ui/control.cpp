@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "base/file_bytes.h"
 #include "gfx/bmp_reader.h"
 #include "ui/form.h"
 
@@ -88,11 +87,6 @@ void PictureControl::SetPicture(gfx::Bitmap picture) {
     SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
   }
   Invalidate();
-}
-
-gfx::Bitmap ReadPictureFile(const std::string& utf8Path) {
-  const std::vector<std::uint8_t> bytes = base::ReadFileBytes(utf8Path);
-  return gfx::ReadBmp(bytes);
 }
 
 void PictureControl::LoadFromFile(const std::string& utf8Path) {

@@ -74,9 +74,6 @@ class Control {
 // Shows one picture at its top-left corner. With AutoSize on, loading a picture
 // gives the control the picture's size; a picture of zero width or height
 // leaves the size as it was.
-// A BMP file read as a picture control reads it; throws the reader's failure.
-gfx::Bitmap ReadPictureFile(const std::string& utf8Path);
-
 class PictureControl : public Control {
  public:
   PictureControl(Form& owner, Panel* parent, std::string name, gfx::Rect bounds,

@@ -1,10 +1,11 @@
 #include "ui/program_title.h"
 
+#include "base/path_parts.h"
+
 namespace ui {
 
 std::string ProgramTitle(const std::string& executablePath) {
-  const std::size_t slash = executablePath.find_last_of("/\\");
-  std::string name = slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
+  std::string name = base::FileNameOf(executablePath);
   const std::size_t dot = name.find('.');
   if (dot != std::string::npos) name.resize(dot);
   // Only ASCII letters change case: bytes of a multi-byte character stay whole.
@@ -12,13 +13,6 @@ std::string ProgramTitle(const std::string& executablePath) {
     if (name[i] >= 'A' && name[i] <= 'Z') name[i] = static_cast<char>(name[i] - 'A' + 'a');
   }
   return name;
-}
-
-std::string FailureText(const std::string& message) {
-  if (!message.empty() && static_cast<unsigned char>(message.back()) > static_cast<unsigned char>('.')) {
-    return message + ".";
-  }
-  return message;
 }
 
 }  // namespace ui

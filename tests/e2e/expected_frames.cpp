@@ -2,14 +2,14 @@
 
 #include <fstream>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "gfx/bmp_reader.h"
 #include "skin/window_region.h"
 
 namespace e2e {
 
 Mask SkinMask(const std::string& setDir) {
-  const gfx::Bitmap skin = gfx::ReadBmp(base::ReadFileBytes(setDir + "/teste0.bmp"));
+  const gfx::Bitmap skin = gfx::ReadBmp(platform::ReadFileBytes(setDir + "/teste0.bmp"));
   Mask mask;
   mask.width = skin.Width();
   mask.height = skin.Height();

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "gfx/bitmap.h"
 #include "gfx/bmp_reader.h"
 
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const gfx::Bitmap picture = gfx::ReadBmp(base::ReadFileBytes(argv[1]));
+    const gfx::Bitmap picture = gfx::ReadBmp(platform::ReadFileBytes(argv[1]));
     const std::string header =
         "P6\n" + std::to_string(picture.Width()) + " " + std::to_string(picture.Height()) + "\n255\n";
     std::fwrite(header.data(), 1, header.size(), stdout);

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 
 namespace platform::headless {
 
@@ -102,7 +102,7 @@ void HeadlessPlatform::WatchFolder(const std::string& utf8Path) { watchedFolder_
 
 std::vector<std::uint8_t> ReadServedFile(const ServedFiles* files, const std::string& utf8Path) {
   const auto served = files ? files->find(utf8Path) : ServedFiles::const_iterator{};
-  if (!files || served == files->end()) return base::ReadFileBytes(utf8Path);
+  if (!files || served == files->end()) return platform::ReadFileBytes(utf8Path);
   if (served->second.failure) std::rethrow_exception(served->second.failure);
   return served->second.bytes;
 }

@@ -45,7 +45,7 @@ struct ServedFile {
 using ServedFiles = std::map<std::string, ServedFile>;
 
 // The file as it was read when it is among files (its failure thrown again),
-// else read from the disk now (base::ReadFileBytes).
+// else read from the disk now (platform::ReadFileBytes).
 std::vector<std::uint8_t> ReadServedFile(const ServedFiles* files, const std::string& utf8Path);
 
 class HeadlessPlatform : public Platform {

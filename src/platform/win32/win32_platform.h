@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "platform/platform.h"
 
 namespace platform::win32 {
@@ -41,7 +41,7 @@ class Win32Platform final : public Platform {
   void Sleep(int ms) override;
   void ShowErrorBox(const std::string& title, const std::string& text) override;
   void WatchFolder(const std::string& utf8Path) override;
-  std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override { return base::ReadFileBytes(utf8Path); }
+  std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override { return platform::ReadFileBytes(utf8Path); }
 
  private:
   bool WindowAlive() const;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "platform/periodic_deadline.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_folder_watch.h"
@@ -51,7 +51,7 @@ class X11Platform final : public Platform {
   void Sleep(int ms) override;
   void ShowErrorBox(const std::string& title, const std::string& text) override;
   void WatchFolder(const std::string& utf8Path) override;
-  std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override { return base::ReadFileBytes(utf8Path); }
+  std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override { return platform::ReadFileBytes(utf8Path); }
 
  private:
   void ChooseVisual();

@@ -8,7 +8,6 @@
 #include <ostream>
 #include <string>
 
-#include "app/app_dir.h"
 #include "app/set_files.h"
 #include "case_names.h"
 #include "core_support.h"
@@ -75,13 +74,6 @@ TEST(StartUp, AssetsAreFoundBesideTheExecutableWhateverItIsCalled) {
   EXPECT_TRUE(program.os.ErrorBoxes().empty());
   EXPECT_EQ(program.Viewer().appDir, dir.Path());
   EXPECT_EQ(program.application->Title(), "Miniview");
-}
-
-TEST(StartUp, AppDirIsTheFolderPartOfTheExecutablePath) {
-  EXPECT_EQ(app::DirectoryOf("/opt/miniview/miniview"), "/opt/miniview/");
-  EXPECT_EQ(app::DirectoryOf("C:\\Apps\\MINIVIEW.EXE"), "C:\\Apps\\");
-  EXPECT_EQ(app::DirectoryOf("C:\\Apps/sub\\x.exe"), "C:\\Apps/sub\\");
-  EXPECT_EQ(app::DirectoryOf("miniview"), "");
 }
 
 TEST(StartUp, AnExecutablePathThatCannotBeReadStopsStartUpInsteadOfUsingTheCurrentFolder) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "layout/str_to_int.h"
 #include "case_names.h"
 
@@ -60,6 +60,11 @@ class LayoutFileTest : public testing::Test {
   fs::path dir_;
 };
 
+// A layout file read from the disk, as start-up reads it.
+layout::LineList ReadLayoutLines(const std::string& utf8Path) {
+  return layout::LayoutLines(platform::ReadFileBytes(utf8Path));
+}
+
 std::string FailureOf(const std::function<void()>& action) {
   try {
     action();
@@ -71,7 +76,7 @@ std::string FailureOf(const std::function<void()>& action) {
 
 TEST_F(LayoutFileTest, ReadsTheLinesOfAFile) {
   const std::string path = Write("teste.def", "0\r\n0\r\n60\r\n28\r\n4\r\n1\r\nx.\r\nextra\r\n");
-  const layout::LineList lines = layout::ReadLayoutLines(path);
+  const layout::LineList lines = ReadLayoutLines(path);
   ASSERT_EQ(lines.Count(), 8);
   EXPECT_EQ(layout::StrToInt(lines.At(2)), 60);
   EXPECT_EQ(lines.At(6), "x.");
@@ -79,22 +84,22 @@ TEST_F(LayoutFileTest, ReadsTheLinesOfAFile) {
 
 TEST_F(LayoutFileTest, MissingFileNamesThePathAsGiven) {
   const std::string path = Utf8(dir_ / "nothing.def");
-  EXPECT_EQ(FailureOf([&] { layout::ReadLayoutLines(path); }), "Cannot open file " + path);
-  EXPECT_EQ(FailureOf([] { layout::ReadLayoutLines("no/such/dir/teste.def"); }),
+  EXPECT_EQ(FailureOf([&] { ReadLayoutLines(path); }), "Cannot open file " + path);
+  EXPECT_EQ(FailureOf([] { ReadLayoutLines("no/such/dir/teste.def"); }),
             "Cannot open file no/such/dir/teste.def");
-  EXPECT_EQ(FailureOf([] { layout::ReadLayoutLines(""); }), "Cannot open file ");
+  EXPECT_EQ(FailureOf([] { ReadLayoutLines(""); }), "Cannot open file ");
 }
 
 TEST_F(LayoutFileTest, ANameWithAZeroByteOpensNoOtherFile) {
   const std::string path = Write("teste.def", "1\n");
   const std::string cut = path + std::string(1, '\0') + "more";
   // The message holds the whole name; what() shows it up to the zero byte.
-  EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(cut); }), "Cannot open file " + path);
+  EXPECT_EQ(FailureOf([&] { platform::ReadFileBytes(cut); }), "Cannot open file " + path);
 }
 
 TEST_F(LayoutFileTest, AFolderCannotBeOpened) {
   const std::string path = Utf8(dir_);
-  EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(path); }), "Cannot open file " + path);
+  EXPECT_EQ(FailureOf([&] { platform::ReadFileBytes(path); }), "Cannot open file " + path);
 }
 
 #ifndef _WIN32
@@ -116,8 +121,8 @@ TEST_F(LayoutFileTest, SpecialFilesCannotBeOpenedAndNothingWaits) {
 
   for (const std::string& path : {fifo, socketPath, link, std::string("/dev/null"), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(path); }), "Cannot open file " + path);
-    EXPECT_EQ(FailureOf([&] { layout::ReadLayoutLines(path); }), "Cannot open file " + path);
+    EXPECT_EQ(FailureOf([&] { platform::ReadFileBytes(path); }), "Cannot open file " + path);
+    EXPECT_EQ(FailureOf([&] { ReadLayoutLines(path); }), "Cannot open file " + path);
   }
   close(listener);
 }
@@ -140,7 +145,7 @@ TEST_F(LayoutFileTest, AFileChangedWhileBeingReadGivesBytesOrAFailure) {
   });
   for (int i = 0; i < 200; ++i) {
     try {
-      const std::vector<std::uint8_t> bytes = base::ReadFileBytes(path);
+      const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
       EXPECT_LE(bytes.size(), big.size());
     } catch (const base::Failure& failure) {
       const std::string message = failure.what();
@@ -155,7 +160,7 @@ TEST_F(LayoutFileTest, AFileChangedWhileBeingReadGivesBytesOrAFailure) {
 // refuses them.
 TEST_F(LayoutFileTest, DevicesCannotBeOpened) {
   for (const std::string path : {"NUL", "nul", "CON"}) {
-    EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(path); }), "Cannot open file " + path);
+    EXPECT_EQ(FailureOf([&] { platform::ReadFileBytes(path); }), "Cannot open file " + path);
   }
 }
 #endif
@@ -165,20 +170,20 @@ TEST_F(LayoutFileTest, OpensNamesOutsideAscii) {
   fs::create_directories(folder);
   const std::string path = Write(folder.lexically_relative(dir_) / "teste.def", "1\n2\n");
   EXPECT_NE(path.find("\xC3\xA9"), std::string::npos);  // the é is UTF-8 in the name
-  EXPECT_EQ(layout::ReadLayoutLines(path).Lines(), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(ReadLayoutLines(path).Lines(), (std::vector<std::string>{"1", "2"}));
 }
 
 TEST_F(LayoutFileTest, ShortFilesFailAtTheFirstMissingLine) {
-  const layout::LineList six = layout::ReadLayoutLines(Write("six.def", "0\n0\n60\n28\n4\n1\n"));
+  const layout::LineList six = ReadLayoutLines(Write("six.def", "0\n0\n60\n28\n4\n1\n"));
   EXPECT_EQ(FailureOf([&] { (void)six.At(6); }), "List index out of bounds (6)");
-  const layout::LineList sixNoEnd = layout::ReadLayoutLines(Write("six2.def", "0\n0\n60\n28\n4\n1"));
+  const layout::LineList sixNoEnd = ReadLayoutLines(Write("six2.def", "0\n0\n60\n28\n4\n1"));
   EXPECT_EQ(FailureOf([&] { (void)sixNoEnd.At(6); }), "List index out of bounds (6)");
-  const layout::LineList empty = layout::ReadLayoutLines(Write("empty.def", ""));
+  const layout::LineList empty = ReadLayoutLines(Write("empty.def", ""));
   EXPECT_EQ(FailureOf([&] { (void)empty.At(0); }), "List index out of bounds (0)");
 }
 
 TEST_F(LayoutFileTest, AByteOrderMarkBelongsToTheFirstLine) {
-  const layout::LineList lines = layout::ReadLayoutLines(Write("bom.def", "\xEF\xBB\xBF" "0\r\n0\r\n"));
+  const layout::LineList lines = ReadLayoutLines(Write("bom.def", "\xEF\xBB\xBF" "0\r\n0\r\n"));
   EXPECT_EQ(lines.At(0), "\xEF\xBB\xBF" "0");
   EXPECT_EQ(FailureOf([&] { layout::StrToInt(lines.At(0)); }),
             "'\xEF\xBB\xBF" "0' is not a valid integer value");
@@ -186,7 +191,7 @@ TEST_F(LayoutFileTest, AByteOrderMarkBelongsToTheFirstLine) {
 
 TEST_F(LayoutFileTest, AZeroByteEndsTheText) {
   const layout::LineList lines =
-      layout::ReadLayoutLines(Write("zero.def", std::string("1\n2\0\n3\n4\n", 9)));
+      ReadLayoutLines(Write("zero.def", std::string("1\n2\0\n3\n4\n", 9)));
   EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"1", "2"}));
 }
 
@@ -194,7 +199,7 @@ TEST_F(LayoutFileTest, ReadsEveryByteOfALargeFile) {
   std::string bytes(300 * 1024 + 7, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 31 + 7);
   const std::string path = Write("big.bin", bytes);
-  const std::vector<std::uint8_t> read = base::ReadFileBytes(path);
+  const std::vector<std::uint8_t> read = platform::ReadFileBytes(path);
   ASSERT_EQ(read.size(), bytes.size());
   EXPECT_TRUE(std::equal(read.begin(), read.end(), bytes.begin(),
                          [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); }));
@@ -204,9 +209,9 @@ TEST_F(LayoutFileTest, AnAbsurdlyLargeFileIsRefusedBeforeReading) {
   const std::string path = Write("huge.bmp", "");
   // Sparse on the usual file systems, so this costs no disk space.
   std::error_code ec;
-  fs::resize_file(dir_ / "huge.bmp", base::kMaxFileBytes + 1, ec);
+  fs::resize_file(dir_ / "huge.bmp", platform::kMaxFileBytes + 1, ec);
   if (ec) GTEST_SKIP() << "cannot make a large file here: " << ec.message();
-  EXPECT_EQ(FailureOf([&] { base::ReadFileBytes(path); }), "Out of memory");
+  EXPECT_EQ(FailureOf([&] { platform::ReadFileBytes(path); }), "Out of memory");
 }
 
 struct AxesCase {

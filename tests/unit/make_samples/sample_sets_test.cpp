@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "gfx/bmp_reader.h"
 #include "layout/layout_file.h"
 #include "layout/str_to_int.h"
@@ -46,11 +46,11 @@ class SampleSets : public ::testing::Test {
   static LoadedSet Load(const std::string& name) {
     const std::string base = (dir_ / name / "teste").string();
     LoadedSet s;
-    s.skin = gfx::ReadBmp(base::ReadFileBytes(base + "0.bmp"));
-    s.screen = gfx::ReadBmp(base::ReadFileBytes(base + "1.bmp"));
-    s.scene = gfx::ReadBmp(base::ReadFileBytes(base + "2.bmp"));
-    s.sprite = gfx::ReadBmp(base::ReadFileBytes(base + "3.bmp"));
-    s.lines = layout::ReadLayoutLines(base + ".def").Lines();
+    s.skin = gfx::ReadBmp(platform::ReadFileBytes(base + "0.bmp"));
+    s.screen = gfx::ReadBmp(platform::ReadFileBytes(base + "1.bmp"));
+    s.scene = gfx::ReadBmp(platform::ReadFileBytes(base + "2.bmp"));
+    s.sprite = gfx::ReadBmp(platform::ReadFileBytes(base + "3.bmp"));
+    s.lines = layout::LayoutLines(platform::ReadFileBytes(base + ".def")).Lines();
     return s;
   }
 

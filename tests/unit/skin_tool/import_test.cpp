@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "bmp_file.h"
 #include "command.h"
 #include "core_support.h"
@@ -58,7 +58,7 @@ ImportRun RunImport(const std::vector<std::string>& args) {
   return {};
 }
 
-gfx::Bitmap ReadWritten(const std::string& path) { return gfx::ReadBmp(base::ReadFileBytes(path)); }
+gfx::Bitmap ReadWritten(const std::string& path) { return gfx::ReadBmp(platform::ReadFileBytes(path)); }
 
 std::string WrittenName(const std::string& option) {
   if (option == "--skin") return "teste0.bmp";
@@ -191,7 +191,7 @@ TEST(Import, MakesTheFolderAndLeavesItsOtherFilesAlone) {
   std::ofstream(dir + "/teste.def") << "mine";
   std::ofstream(dir + "/notes.txt") << "mine too";
   run = RunImport({dir, "--skin", work.Path() + "body.bmp"});
-  EXPECT_EQ(base::ReadFileBytes(dir + "/teste.def"), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+  EXPECT_EQ(platform::ReadFileBytes(dir + "/teste.def"), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
   EXPECT_TRUE(fs::exists(dir + "/notes.txt"));
 }
 
@@ -258,7 +258,7 @@ TEST_P(ImportFailures, ChangeNothing) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"teste0.bmp"});
-  const std::vector<std::uint8_t> old = base::ReadFileBytes(dir + "/teste0.bmp");
+  const std::vector<std::uint8_t> old = platform::ReadFileBytes(dir + "/teste0.bmp");
   EXPECT_EQ(std::string(old.begin(), old.end()), "the old skin");
 }
 

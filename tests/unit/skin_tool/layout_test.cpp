@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "command_run.h"
 #include "core_support.h"
 #include "layout/line_list.h"
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 std::string FileText(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = base::ReadFileBytes(path);
+  const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
   return std::string(bytes.begin(), bytes.end());
 }
 

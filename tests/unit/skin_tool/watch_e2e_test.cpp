@@ -22,7 +22,7 @@
 #include <vector>
 #include <string>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "child_process.h"
 #include "core_support.h"
 #include "expected_frames.h"
@@ -183,7 +183,7 @@ TEST_F(WatchWindow, ReloadsSceneSkinAndLayoutInTheSameWindowAtTheSamePlace) {
   EXPECT_EQ(Place(), place);
 
   // A new skin: a corner cut away changes the outline (and the window keeps its size).
-  gfx::Bitmap picture = gfx::ReadBmp(base::ReadFileBytes(set + "/teste0.bmp"));
+  gfx::Bitmap picture = gfx::ReadBmp(platform::ReadFileBytes(set + "/teste0.bmp"));
   for (int y = 0; y < 30; ++y) {
     for (int x = picture.Width() - 30; x < picture.Width(); ++x) picture.SetPixel(x, y, gfx::kKeyColour);
   }

@@ -10,6 +10,7 @@
 #include "ui/application.h"
 #include "ui/control.h"
 #include "ui/form.h"
+#include "ui/failure_text.h"
 #include "ui/program_title.h"
 #include "ui/timer.h"
 

@@ -1,4 +1,4 @@
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -12,10 +12,14 @@
 #include "base/utf8_path.h"
 #include "platform/regular_file.h"
 
-namespace base {
+namespace platform {
 namespace {
 
-using File = UniqueFile;
+using File = base::UniqueFile;
+using base::Failure;
+using base::kOutOfMemory;
+using base::kStreamReadError;
+using base::PathFromUtf8;
 
 struct OpenFile {
   File file;
@@ -47,7 +51,7 @@ std::optional<OpenFile> OpenNamedFile(const std::string& utf8Path) {
 
 }  // namespace
 
-UniqueFile OpenFileForReading(const std::string& utf8Path) {
+base::UniqueFile OpenFileForReading(const std::string& utf8Path) {
   std::optional<OpenFile> opened = OpenNamedFile(utf8Path);
   return opened ? std::move(opened->file) : nullptr;
 }
@@ -84,4 +88,4 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& utf8Path) {
   return bytes;
 }
 
-}  // namespace base
+}  // namespace platform

@@ -1,12 +1,14 @@
 #pragma once
-// Reading a whole file into memory, for the pictures and the layout file.
+// Reading a whole file into memory, for the pictures and the layout file: the
+// portable part of it, over the system's way of opening only regular files
+// (regular_file.h).
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-namespace base {
+#include "base/utf8_path.h"  // UniqueFile
+
+namespace platform {
 
 // Files larger than this are refused with "Out of memory" before anything is read.
 inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
@@ -17,14 +19,9 @@ inline constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 // base::Failure(kStreamReadError) when reading breaks off.
 std::vector<std::uint8_t> ReadFileBytes(const std::string& utf8Path);
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
-
 // The file at utf8Path opened for reading, the same way: only a regular file,
 // opened without waiting (a FIFO with no writer, a socket, a device or a folder
 // gives none at once); null when it cannot be opened.
-UniqueFile OpenFileForReading(const std::string& utf8Path);
+base::UniqueFile OpenFileForReading(const std::string& utf8Path);
 
-}  // namespace base
+}  // namespace platform

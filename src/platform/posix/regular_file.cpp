@@ -1,4 +1,4 @@
-// Opening a regular file on Linux (the X11 build and the tools beside it).
+// Opening a regular file with POSIX calls.
 #include "platform/regular_file.h"
 
 #include <fcntl.h>
