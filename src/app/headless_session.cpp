@@ -60,4 +60,9 @@ void HeadlessSession::Tick(const std::vector<int>& heldKeys, const std::vector<M
   ++ticks_;
 }
 
+void HeadlessSession::SetSeen(bool seen) {
+  os_.SetSeen(seen);
+  os_.DeliverPendingEvents();
+}
+
 }  // namespace app

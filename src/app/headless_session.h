@@ -76,6 +76,9 @@ class HeadlessSession {
   // repaints it asked for. Without a timer (start-up stopped early) a tick's
   // worth of time still passes.
   void Tick(const std::vector<int>& heldKeys, const std::vector<MouseStep>& mouse = {});
+  // The desktop hides the window (false: minimised or wholly covered) or shows
+  // it again (true); a window seen again is painted at once.
+  void SetSeen(bool seen);
 
  private:
   platform::headless::HeadlessPlatform os_;
