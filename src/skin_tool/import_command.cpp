@@ -1,5 +1,8 @@
 // miniview-skin import DIR [--skin FILE] [--screen FILE] [--scene FILE]
 //                          [--sprite FILE] [--alpha-threshold N]
+//                          [--pages P1 P2 ... [--pages-down] [--fit]]
+//                          [--viewport X,Y|keep] [--screen-fill R,G,B]
+//                          [--mode MODE] [--step N] [--arrows AXES]
 // A paint program's pictures made into the program's files: each is decoded,
 // given the rules of its part (import_rules.h) and written into DIR as a BMP
 // under a temporary name, then renamed into place, so that a watch running on
@@ -20,8 +23,10 @@
 #include "bmp_writing.h"
 #include "command.h"
 #include "command_line.h"
+#include "import_layout.h"
 #include "import_rules.h"
 #include "input_picture.h"
+#include "page_strip_builder.h"
 #include "skin_check.h"
 
 namespace skin_tool {
@@ -42,13 +47,25 @@ constexpr PictureOption kPictures[] = {
     {"--sprite", PictureRole::Sprite, "teste3.bmp"},
 };
 
-const KnownOption kOptions[] = {{"--skin"}, {"--screen"}, {"--scene"}, {"--sprite"}, {"--alpha-threshold"}};
+std::string WrittenFileName(const std::string& option) {
+  for (const PictureOption& picture : kPictures) {
+    if (option == picture.option) return picture.fileName;
+  }
+  return "";
+}
+
+std::vector<KnownOption> Options() {
+  std::vector<KnownOption> options = {{"--skin"}, {"--screen"}, {"--scene"}, {"--sprite"}, {"--alpha-threshold"}};
+  for (KnownOption& option : ImportLayoutOptions()) options.push_back(std::move(option));
+  return options;
+}
 
 struct Planned {
   std::string input;
   fs::path target;
   fs::path temporary;
   ImportedPicture picture;
+  std::optional<std::string> bytes;  // the layout file's, instead of a picture
   std::string summary;  // the line printed once it is written
 };
 
@@ -103,13 +120,16 @@ void Undo(const std::vector<Planned>& planned, bool madeFolder, const fs::path& 
 
 }  // namespace
 
-int RunImport(std::span<const std::string> args) {
-  const CommandLine line("import", args, kOptions, 1);
+int RunImport(std::span<const std::string> words) {
+  const PagesTaken taken = TakePages(words);
+  const CommandLine line("import", taken.rest, Options(), 1);
   const std::string& dir = line.Positional(0);
   const int threshold = line.IntValue("--alpha-threshold", kDefaultAlphaThreshold, 0, 255);
   bool any = false;
   for (const PictureOption& option : kPictures) any = any || line.Has(option.option);
-  if (!any) throw UsageError("import: name at least one picture (--skin, --screen, --scene or --sprite FILE)");
+  if (!any && !taken.pages) {
+    throw UsageError("import: name at least one picture (--skin, --screen, --scene or --sprite FILE, or --pages)");
+  }
   const fs::path folder = base::PathFromUtf8(dir);
   std::error_code error;
   const fs::file_status status = fs::status(folder, error);
@@ -131,6 +151,29 @@ int RunImport(std::span<const std::string> args) {
     }
     planned.push_back(std::move(p));
   }
+  const auto pictureFor = [&](const char* option) -> Planned* {
+    for (Planned& p : planned) {
+      if (p.target.filename() == base::PathFromUtf8(WrittenFileName(option))) return &p;
+    }
+    return nullptr;
+  };
+  Planned* const skin = pictureFor("--skin");
+  const Planned* const screen = pictureFor("--screen");
+  ImportLayoutPlan layout = PlanImportLayout(line, dir, taken.pages, skin ? &skin->picture : nullptr,
+                                             skin ? skin->input : "", screen ? &screen->picture : nullptr,
+                                             screen ? screen->input : "", threshold);
+  if (skin) skin->summary = PathInFolder(dir, WrittenFileName("--skin")) + ": " + WrittenSummary(skin->picture);
+  for (PlannedSetFile& file : layout.files) {
+    Planned p;
+    p.target = folder / base::PathFromUtf8(file.fileName);
+    p.summary = PathInFolder(dir, file.fileName) + ": " + file.summary;
+    if (file.picture) {
+      p.picture = std::move(*file.picture);
+    } else {
+      p.bytes = std::move(file.bytes);
+    }
+    planned.push_back(std::move(p));
+  }
 
   const bool madeFolder = !fs::exists(status);
   if (madeFolder && !fs::create_directories(folder, error)) {
@@ -142,7 +185,8 @@ int RunImport(std::span<const std::string> args) {
     errno = 0;
     base::UniqueFile file = base::FopenUtf8(temporary, "wb");
     if (!file) Fail("cannot write " + temporary + ": " + Reason("cannot create it"), planned, madeFolder, folder);
-    const bool written = WritePicture(p.picture, file.get());
+    const bool written = p.bytes ? std::fwrite(p.bytes->data(), 1, p.bytes->size(), file.get()) == p.bytes->size()
+                                 : WritePicture(p.picture, file.get());
     const bool closed = std::fclose(file.release()) == 0;
     if (!written || !closed) {
       Fail("cannot write " + temporary + ": " + Reason("the disk may be full"), planned, madeFolder, folder);
@@ -161,8 +205,9 @@ int RunImport(std::span<const std::string> args) {
   }
 
   for (const Planned& p : planned) std::printf("%s\n", p.summary.c_str());
-  std::vector<Finding> findings;
+  std::vector<Finding> findings = std::move(layout.notes);
   for (const Planned& p : planned) {
+    if (p.input.empty()) continue;
     for (Finding& f : ImportFindings(p.picture, p.input)) findings.push_back(std::move(f));
   }
   std::fputs(FormatFindings(findings).c_str(), stdout);

@@ -1,0 +1,167 @@
+#include "screen_area.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace skin_tool {
+namespace {
+
+std::size_t IndexOf(const InputPicture& p, int x, int y) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x);
+}
+
+bool CutAway(const std::uint8_t* px) { return px[0] == 255 && px[1] == 0 && px[2] == 255; }
+
+// Labels: 0 opaque, 1 transparent and not yet reached, 2 outside (reached
+// from the border), 3 taken into an enclosed area.
+enum : std::uint8_t { kOpaque, kUnseen, kOutside, kInside };
+
+struct Area {
+  long long pixels = 0;
+  int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom inclusive
+};
+
+Area Flood(const InputPicture& p, std::vector<std::uint8_t>& label, std::vector<std::size_t>& queue,
+           std::size_t start, std::uint8_t mark) {
+  Area area;
+  const int sx = static_cast<int>(start % static_cast<std::size_t>(p.width));
+  const int sy = static_cast<int>(start / static_cast<std::size_t>(p.width));
+  area.left = area.right = sx;
+  area.top = area.bottom = sy;
+  queue.clear();
+  queue.push_back(start);
+  label[start] = mark;
+  while (!queue.empty()) {
+    const std::size_t at = queue.back();
+    queue.pop_back();
+    const int x = static_cast<int>(at % static_cast<std::size_t>(p.width));
+    const int y = static_cast<int>(at / static_cast<std::size_t>(p.width));
+    ++area.pixels;
+    area.left = std::min(area.left, x);
+    area.right = std::max(area.right, x);
+    area.top = std::min(area.top, y);
+    area.bottom = std::max(area.bottom, y);
+    const auto visit = [&](int nx, int ny) {
+      if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) return;
+      const std::size_t next = IndexOf(p, nx, ny);
+      if (label[next] != kUnseen) return;
+      label[next] = mark;
+      queue.push_back(next);
+    };
+    visit(x - 1, y);
+    visit(x + 1, y);
+    visit(x, y - 1);
+    visit(x, y + 1);
+  }
+  return area;
+}
+
+}  // namespace
+
+std::optional<gfx::Rect> FindScreenArea(const InputPicture& skin) {
+  if (skin.width <= 0 || skin.height <= 0) return std::nullopt;
+  const std::size_t count = static_cast<std::size_t>(skin.width) * static_cast<std::size_t>(skin.height);
+  std::vector<std::uint8_t> label(count);
+  for (std::size_t i = 0; i < count; ++i) label[i] = CutAway(skin.rgba.data() + i * 4) ? kUnseen : kOpaque;
+  std::vector<std::size_t> queue;
+  // Everything transparent that the border reaches is outside the body.
+  const auto fromBorder = [&](int x, int y) {
+    const std::size_t i = IndexOf(skin, x, y);
+    if (label[i] == kUnseen) Flood(skin, label, queue, i, kOutside);
+  };
+  for (int x = 0; x < skin.width; ++x) {
+    fromBorder(x, 0);
+    fromBorder(x, skin.height - 1);
+  }
+  for (int y = 0; y < skin.height; ++y) {
+    fromBorder(0, y);
+    fromBorder(skin.width - 1, y);
+  }
+  std::optional<gfx::Rect> best;
+  long long bestPixels = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (label[i] != kUnseen) continue;
+    const Area area = Flood(skin, label, queue, i, kInside);
+    const int width = area.right - area.left + 1;
+    const int height = area.bottom - area.top + 1;
+    if (width < kScreenAreaMinSide || height < kScreenAreaMinSide) continue;
+    const long long box = static_cast<long long>(width) * height;
+    if (area.pixels * 100 < box * kScreenAreaMinFillPercent) continue;
+    if (area.pixels > bestPixels) {
+      bestPixels = area.pixels;
+      best = gfx::Rect{area.left, area.top, width, height};
+    }
+  }
+  return best;
+}
+
+namespace {
+
+// The sum of the channel differences of the screen laid at (left, top),
+// given up (returning more than limit) once it passes limit. A cut-away
+// skin pixel counts as far off in every channel.
+long long Difference(const InputPicture& skin, const InputPicture& screen, int left, int top, long long limit,
+                     int stepX, int stepY) {
+  long long sum = 0;
+  for (int y = 0; y < screen.height; y += stepY) {
+    const std::uint8_t* s = skin.rgba.data() + IndexOf(skin, left, top + y) * 4;
+    const std::uint8_t* c = screen.rgba.data() + IndexOf(screen, 0, y) * 4;
+    for (int x = 0; x < screen.width; x += stepX) {
+      const std::uint8_t* sp = s + static_cast<std::size_t>(x) * 4;
+      const std::uint8_t* cp = c + static_cast<std::size_t>(x) * 4;
+      if (CutAway(sp)) {
+        sum += 3 * 255;
+      } else {
+        sum += std::abs(sp[0] - cp[0]) + std::abs(sp[1] - cp[1]) + std::abs(sp[2] - cp[2]);
+      }
+    }
+    if (sum > limit) return sum;
+  }
+  return sum;
+}
+
+int Samples(int extent, int step) { return (extent + step - 1) / step; }
+
+}  // namespace
+
+std::optional<gfx::Point> FindScreenInSkin(const InputPicture& skin, const InputPicture& screen) {
+  if (screen.width < kScreenAreaMinSide || screen.height < kScreenAreaMinSide || screen.width > skin.width ||
+      screen.height > skin.height) {
+    return std::nullopt;
+  }
+  const long long pixels = static_cast<long long>(screen.width) * screen.height;
+  const long long allowed = static_cast<long long>(kScreenMatchTolerance * 3 * static_cast<double>(pixels));
+  // A coarse look at about 16 x 16 of the screen's pixels first, with twice
+  // the tolerance, rules out nearly every place at little cost.
+  const int stepX = std::max(1, screen.width / 16);
+  const int stepY = std::max(1, screen.height / 16);
+  const long long samples = static_cast<long long>(Samples(screen.width, stepX)) * Samples(screen.height, stepY);
+  const long long allowedSamples = static_cast<long long>(kScreenMatchTolerance * 2 * 3 * static_cast<double>(samples));
+  std::optional<gfx::Point> best;
+  long long bestSum = std::numeric_limits<long long>::max();
+  int bestTies = 0;
+  for (int top = 0; top + screen.height <= skin.height; ++top) {
+    for (int left = 0; left + screen.width <= skin.width; ++left) {
+      if (Difference(skin, screen, left, top, allowedSamples, stepX, stepY) > allowedSamples) continue;
+      const long long limit = std::min(allowed, bestSum);
+      const long long sum = Difference(skin, screen, left, top, limit, 1, 1);
+      if (sum > limit) continue;
+      if (sum < bestSum) {
+        bestSum = sum;
+        best = gfx::Point{left, top};
+        bestTies = 0;
+      } else {
+        ++bestTies;
+        // Two exact places: it cannot get better, and it stays ambiguous.
+        if (bestSum == 0) return std::nullopt;
+      }
+    }
+  }
+  if (bestTies > 0) return std::nullopt;
+  return best;
+}
+
+}  // namespace skin_tool
