@@ -125,13 +125,17 @@ gfx::Point SkinPlace(const std::string& dir, const EditedLayout& layout) {
   return {place[0], place[1]};
 }
 
+// "line 3", "lines 3 and 4", "lines 3, 4 and 6": the lines that differ.
 std::string ChangedLines(const std::optional<std::string>& before, const std::string& after) {
   const std::vector<std::string> old = layout::SplitLines(before.value_or(""));
   const std::vector<std::string> now = layout::SplitLines(after);
-  std::string list;
+  std::vector<std::string> numbers;
   for (std::size_t i = 0; i < now.size() && i < static_cast<std::size_t>(app::kLayoutLineCount); ++i) {
-    if (i < old.size() && old[i] == now[i]) continue;
-    list += (list.empty() ? "" : ", ") + std::to_string(i + 1);
+    if (i >= old.size() || old[i] != now[i]) numbers.push_back(std::to_string(i + 1));
+  }
+  std::string list = numbers.size() == 1 ? "line " : "lines ";
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == numbers.size() ? " and " : ", ") + numbers[i];
   }
   return list;
 }
@@ -259,7 +263,7 @@ ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& di
       file.bytes = edited.bytes;
       const std::string lines = ChangedLines(layoutFile, edited.bytes);
       file.summary = !layoutFile ? "written with the lines of a new set and the changes"
-                                 : "lines " + lines + " rewritten, the others kept as they were";
+                                 : lines + " rewritten, the others kept as they were";
       plan.files.push_back(std::move(file));
     }
   }

@@ -9,6 +9,8 @@ namespace skin_tool {
 namespace {
 
 std::string Size(int width, int height) { return std::to_string(width) + " x " + std::to_string(height); }
+std::string Pages(int count) { return std::to_string(count) + (count == 1 ? " page of " : " pages of "); }
+std::string Make(int count) { return count == 1 ? " makes" : " make"; }
 
 }  // namespace
 
@@ -21,14 +23,12 @@ ImportedPicture BuildPageStrip(std::span<const StripPage> pages, gfx::Size view,
   const long long height = down ? along : view.height;
   // The program reads a strip across only when it is wider than high.
   if (!down && width <= height) {
-    throw PageStripError(std::to_string(count) + " pages of " + Size(view.width, view.height) +
-                         " side by side make a strip " + Size(static_cast<int>(width), static_cast<int>(height)) +
+    throw PageStripError(Pages(count) + Size(view.width, view.height) + " side by side" + Make(count) + " a strip " + Size(static_cast<int>(width), static_cast<int>(height)) +
                          ", no wider than high, which the program reads as pages one under another: give "
                          "--pages-down");
   }
   if (down && width > height) {
-    throw PageStripError(std::to_string(count) + " pages of " + Size(view.width, view.height) +
-                         " one under another make a strip " + Size(static_cast<int>(width), static_cast<int>(height)) +
+    throw PageStripError(Pages(count) + Size(view.width, view.height) + " one under another" + Make(count) + " a strip " + Size(static_cast<int>(width), static_cast<int>(height)) +
                          ", wider than high, which the program reads as pages side by side: leave out --pages-down");
   }
   RequireDecodableSize(width, height);
