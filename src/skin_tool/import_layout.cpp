@@ -6,7 +6,7 @@
 
 #include "app/set_files.h"
 #include "app/startup_files.h"
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "command.h"
 #include "gfx/bmp_header.h"
 #include "input_picture.h"
@@ -60,7 +60,7 @@ gfx::Colour FillColour(const CommandLine& line) {
 std::optional<gfx::Size> SetScreenSize(const std::string& dir) {
   try {
     const std::vector<std::uint8_t> bytes =
-        base::ReadFileBytes(app::SetFilePath(dir, app::AssetFileName(AssetFile::Screen)));
+        platform::ReadFileBytes(app::SetFilePath(dir, app::AssetFileName(AssetFile::Screen)));
     const gfx::BmpHeader header = gfx::ReadBmpHeader(bytes);
     return gfx::Size{static_cast<int>(header.width), static_cast<int>(header.height)};
   } catch (const std::exception&) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "command_run.h"
 #include "core_support.h"
 #include "gfx/bmp_reader.h"
@@ -78,9 +78,9 @@ TEST_P(PageStrips, EveryPageIsReachedWithF4) {
   EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out << run.error;
   // check's page warnings stay quiet.
   EXPECT_FALSE(Holds(run.out, "warning")) << run.out;
-  const std::vector<std::uint8_t> def = base::ReadFileBytes(dir + "/teste.def");
+  const std::vector<std::uint8_t> def = platform::ReadFileBytes(dir + "/teste.def");
   EXPECT_EQ(std::string(def.begin(), def.end()), "0\n0\n8\n6\n3\n4\nxx\n");
-  const gfx::Bitmap scene = gfx::ReadBmp(base::ReadFileBytes(dir + "/teste2.bmp"));
+  const gfx::Bitmap scene = gfx::ReadBmp(platform::ReadFileBytes(dir + "/teste2.bmp"));
   EXPECT_EQ(scene.Width(), c.down ? kViewWidth : c.pages * (kViewWidth + 1));
   EXPECT_EQ(scene.Height(), c.down ? c.pages * (kViewHeight + 1) : kViewHeight);
 
@@ -119,7 +119,7 @@ TEST(PageStripFit, PadsAndCropsAboutTheCentreInTheFillColour) {
       << run.out;
   EXPECT_TRUE(Holds(run.out, "large.bmp: note: 24 x 20 made the viewport's 20 x 16, cropped about its centre (--fit)"))
       << run.out;
-  const gfx::Bitmap scene = gfx::ReadBmp(base::ReadFileBytes(dir + "/teste2.bmp"));
+  const gfx::Bitmap scene = gfx::ReadBmp(platform::ReadFileBytes(dir + "/teste2.bmp"));
   ASSERT_EQ(scene.Width(), 42);
   const gfx::Colour fill = gfx::MakeColour(9, 9, 9);
   EXPECT_EQ(scene.PixelAt(0, 0), fill);
@@ -153,12 +153,12 @@ TEST_P(PageStripRefusals, NameWhatIsWrongAndWriteNothing) {
     else if (arg == "ODD") args.push_back(work.Path() + "odd.bmp");
     else args.push_back(arg);
   }
-  const std::vector<std::uint8_t> scene = base::ReadFileBytes(dir + "/teste2.bmp");
+  const std::vector<std::uint8_t> scene = platform::ReadFileBytes(dir + "/teste2.bmp");
   const commandtest::CommandRun run = RunCommand("import", args);
   EXPECT_EQ(run.status, skin_tool::kExitUsage);
   EXPECT_TRUE(Holds(run.error, GetParam().words)) << run.error;
-  EXPECT_EQ(base::ReadFileBytes(dir + "/teste2.bmp"), scene);
-  const std::vector<std::uint8_t> def = base::ReadFileBytes(dir + "/teste.def");
+  EXPECT_EQ(platform::ReadFileBytes(dir + "/teste2.bmp"), scene);
+  const std::vector<std::uint8_t> def = platform::ReadFileBytes(dir + "/teste.def");
   EXPECT_EQ(std::string(def.begin(), def.end()), "0\n0\n8\n6\n3\n1\nxx\n");
 }
 

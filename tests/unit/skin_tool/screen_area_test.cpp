@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "base/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "bmp_file.h"
 #include "command_run.h"
 #include "core_support.h"
@@ -129,7 +129,7 @@ class ScreenAreas : public ::testing::TestWithParam<AreaCase> {};
 const std::string kLayout = "0\n0\n8\n6\n3\n1\nxx\nmy notes\r\n";
 
 std::string FileText(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = base::ReadFileBytes(path);
+  const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(path);
   return std::string(bytes.begin(), bytes.end());
 }
 
@@ -152,8 +152,8 @@ TEST_P(ScreenAreas, FoundAtItsPlaceOrNotAtAll) {
   const commandtest::CommandRun run = RunCommand("import", args);
   ASSERT_NE(run.status, skin_tool::kExitUsage) << run.error;
   const std::vector<std::string> lines = layout::SplitLines(FileText(work.Path() + "set/teste.def"));
-  const gfx::Bitmap skin = gfx::ReadBmp(base::ReadFileBytes(work.Path() + "set/teste0.bmp"));
-  const gfx::Bitmap written = gfx::ReadBmp(base::ReadFileBytes(work.Path() + "set/teste1.bmp"));
+  const gfx::Bitmap skin = gfx::ReadBmp(platform::ReadFileBytes(work.Path() + "set/teste0.bmp"));
+  const gfx::Bitmap written = gfx::ReadBmp(platform::ReadFileBytes(work.Path() + "set/teste1.bmp"));
   if (!c.found) {
     EXPECT_EQ(FileText(work.Path() + "set/teste.def"), c.layout);
     EXPECT_FALSE(Holds(run.out, "is the viewport")) << run.out;
@@ -264,11 +264,11 @@ TEST_P(ScreenAreaOptions, PlaceAndFill) {
   ASSERT_NE(run.status, skin_tool::kExitUsage) << run.error;
   const std::vector<std::string> lines = layout::SplitLines(FileText(work.Path() + "set/teste.def"));
   EXPECT_EQ(lines[2] + "," + lines[3], c.lines34);
-  const gfx::Bitmap skin = gfx::ReadBmp(base::ReadFileBytes(work.Path() + "set/teste0.bmp"));
+  const gfx::Bitmap skin = gfx::ReadBmp(platform::ReadFileBytes(work.Path() + "set/teste0.bmp"));
   EXPECT_EQ(skin.PixelAt(30, 20), c.boxPixel);
   EXPECT_EQ(fs::exists(work.Path() + "set/teste1.bmp"), c.screenPixel.has_value());
   if (c.screenPixel) {
-    const gfx::Bitmap screen = gfx::ReadBmp(base::ReadFileBytes(work.Path() + "set/teste1.bmp"));
+    const gfx::Bitmap screen = gfx::ReadBmp(platform::ReadFileBytes(work.Path() + "set/teste1.bmp"));
     EXPECT_EQ(screen.Format(), gfx::PixelFormat::Rgb24);
     EXPECT_EQ(screen.PixelAt(5, 5), *c.screenPixel);
   }
