@@ -32,9 +32,12 @@ constexpr Command kCommands[] = {
      "make DIR a new skin from an installed sample set (or a set folder's path), with the program beside it, ready "
      "to edit and run",
      RunNew},
-    {"import", "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N]",
+    {"import",
+     "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N] "
+     "[--accept-short]",
      "make pictures from a paint program (PNG, WebP or BMP; transparent where the skin is cut away) into the "
-     "program's files in DIR, then check it",
+     "program's files in DIR, then check it; a picture may hold at most 268435456 pixels (16384 x 16384), and a "
+     "BMP whose pixel data is cut short is written (its missing rows black) only with --accept-short",
      RunImport},
     {"layout", "layout DIR [--skin-at X,Y] [--viewport X,Y] [--mode MODE] [--step N] [--arrows AXES]",
      "say in words what the program does with the set in DIR (where the skin and the viewport sit, the scroll "

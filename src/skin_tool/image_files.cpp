@@ -11,6 +11,7 @@
 #include "base/failure.h"
 #include "base/file_reason.h"
 #include "base/utf8_path.h"
+#include "output_file.h"
 
 namespace skin_tool {
 namespace {
@@ -60,17 +61,9 @@ std::vector<std::uint8_t> AlphaFromRegion(int width, int height, const std::vect
 }
 
 void WritePng(const std::string& path, const gfx::Bitmap& frame, const std::vector<std::uint8_t>& alpha) {
-  // By its UTF-8 name, so that a name outside ASCII works on Windows too.
-  errno = 0;
-  std::FILE* file = base::FopenUtf8(path, "wb").release();
-  if (file == nullptr) CannotWrite(path, Reason("cannot create it"));
-  try {
-    WritePng(file, path, frame, alpha);
-  } catch (...) {
-    std::fclose(file);
-    throw;
-  }
-  if (std::fclose(file) != 0) CannotWrite(path, Reason("the disk may be full"));
+  OutputFile out(path);
+  WritePng(out.Stream(), path, frame, alpha);
+  out.Commit();
 }
 
 void WritePng(std::FILE* file, const std::string& path, const gfx::Bitmap& frame,
@@ -139,17 +132,9 @@ void AnimatedWebp::AddFrame(const gfx::Bitmap& frame, const std::vector<std::uin
 }
 
 void AnimatedWebp::Write(const std::string& path) {
-  // By its UTF-8 name, so that a name outside ASCII works on Windows too.
-  errno = 0;
-  std::FILE* file = base::FopenUtf8(path, "wb").release();
-  if (file == nullptr) CannotWrite(path, Reason("cannot create it"));
-  try {
-    Write(file, path);
-  } catch (...) {
-    std::fclose(file);
-    throw;
-  }
-  if (std::fclose(file) != 0) CannotWrite(path, Reason("the disk may be full"));
+  OutputFile out(path);
+  Write(out.Stream(), path);
+  out.Commit();
 }
 
 void AnimatedWebp::Write(std::FILE* file, const std::string& path) {

@@ -1,5 +1,5 @@
 // miniview-skin import DIR [--skin FILE] [--screen FILE] [--scene FILE]
-//                          [--sprite FILE] [--alpha-threshold N]
+//                          [--sprite FILE] [--alpha-threshold N] [--accept-short]
 //                          [--pages P1 P2 ... [--pages-down] [--fit]]
 //                          [--viewport X,Y|keep] [--screen-fill R,G,B]
 //                          [--mode MODE] [--step N] [--arrows AXES]
@@ -7,18 +7,19 @@
 // given the rules of its part (import_rules.h) and written into DIR as a BMP
 // under a temporary name, then renamed into place, so that a watch running on
 // DIR never reads half a picture and a failure leaves DIR as it was. Then the
-// set is checked as check does, and the exit status is check's.
-#include <cerrno>
+// set is checked as check does, and the exit status is check's. A BMP is
+// first looked at as check looks at it: one check would not read is refused,
+// and one cut short is written only when the user accepts it so.
 #include <cstdio>
 #include <filesystem>
-#include <random>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "base/file_reason.h"
+#include "base/failure.h"
 #include "base/utf8_path.h"
 #include "bmp_writing.h"
 #include "command.h"
@@ -27,6 +28,8 @@
 #include "import_rules.h"
 #include "input_picture.h"
 #include "page_strip_builder.h"
+#include "made_folders.h"
+#include "output_file.h"
 #include "skin_check.h"
 
 namespace skin_tool {
@@ -55,7 +58,8 @@ std::string WrittenFileName(const std::string& option) {
 }
 
 std::vector<KnownOption> Options() {
-  std::vector<KnownOption> options = {{"--skin"}, {"--screen"}, {"--scene"}, {"--sprite"}, {"--alpha-threshold"}};
+  std::vector<KnownOption> options = {{"--skin"}, {"--screen"}, {"--scene"}, {"--sprite"}, {"--alpha-threshold"},
+                                           {"--accept-short", false}};
   for (KnownOption& option : ImportLayoutOptions()) options.push_back(std::move(option));
   return options;
 }
@@ -63,7 +67,7 @@ std::vector<KnownOption> Options() {
 struct Planned {
   std::string input;
   fs::path target;
-  fs::path temporary;
+  std::unique_ptr<OutputFile> file;
   ImportedPicture picture;
   std::optional<std::string> bytes;  // the layout file's, instead of a picture
   std::string summary;  // the line printed once it is written
@@ -90,32 +94,10 @@ bool WritePicture(const ImportedPicture& imported, std::FILE* file) {
   });
 }
 
-// The system's reason for the last failed call, else the fallback.
-std::string Reason(const char* fallback) {
-  const std::string reason = base::SystemReason(errno);
-  return reason.empty() ? fallback : reason;
-}
-
-fs::path TemporaryBeside(const fs::path& target) {
-  std::random_device random;
-  // Appended piece by piece: GCC 12 at -O3 misreads chains of operator+ as
-  // overlapping copies (-Wrestrict).
-  std::string name(1, '.');
-  name.append(base::Utf8FromPath(target.filename())).append(".").append(std::to_string(random() % 1000000)).append(".tmp");
-  return target.parent_path() / base::PathFromUtf8(name);
-}
-
-// Everything written so far goes again; a folder import made goes with it.
-void Undo(const std::vector<Planned>& planned, bool madeFolder, const fs::path& folder) {
-  std::error_code ignored;
-  for (const Planned& p : planned) fs::remove(p.temporary, ignored);
-  if (madeFolder) fs::remove(folder, ignored);
-}
-
-[[noreturn]] void Fail(const std::string& message, const std::vector<Planned>& planned, bool madeFolder,
-                       const fs::path& folder) {
-  Undo(planned, madeFolder, folder);
-  throw std::runtime_error("import: " + message + "; nothing in " + base::Utf8FromPath(folder) + " was changed");
+std::string FileNames(const std::vector<Planned>& planned, std::size_t from, std::size_t to) {
+  std::string names;
+  for (std::size_t i = from; i < to; ++i) names += (names.empty() ? "" : ", ") + base::Utf8FromPath(planned[i].target.filename());
+  return names;
 }
 
 }  // namespace
@@ -137,6 +119,7 @@ int RunImport(std::span<const std::string> words) {
 
   // Every picture is read before anything is written.
   std::vector<Planned> planned;
+  ShortPictures shortPictures{line.Has("--accept-short"), {}};
   for (const PictureOption& option : kPictures) {
     const std::optional<std::string> input = line.Value(option.option);
     if (!input) continue;
@@ -144,7 +127,7 @@ int RunImport(std::span<const std::string> words) {
     p.input = *input;
     p.target = folder / option.fileName;
     try {
-      p.picture = ApplyImportRules(ReadInputPicture(*input), option.role, threshold);
+      p.picture = ApplyImportRules(ReadInputPicture(*input, &shortPictures), option.role, threshold);
       p.summary = PathInFolder(dir, option.fileName) + ": " + WrittenSummary(p.picture);
     } catch (const InputPictureError& failure) {
       throw UsageError(std::string("import: ") + failure.what());
@@ -175,37 +158,55 @@ int RunImport(std::span<const std::string> words) {
     planned.push_back(std::move(p));
   }
 
-  const bool madeFolder = !fs::exists(status);
-  if (madeFolder && !fs::create_directories(folder, error)) {
-    throw std::runtime_error("import: cannot make the folder " + dir + ": " + error.message());
+  // Every target is checked (by opening its temporary) before anything is
+  // written: a folder or a special file under one of the names refuses the
+  // whole import.
+  MadeFolders folders;
+  const auto fail = [&](const std::string& message) {
+    for (Planned& p : planned) p.file.reset();
+    folders.RemoveAll();
+    throw std::runtime_error("import: " + message + "; nothing in " + dir + " was changed");
+  };
+  if (!fs::exists(status)) {
+    try {
+      folders.Make(folder);
+    } catch (const std::runtime_error& failure) {
+      throw std::runtime_error(std::string("import: ") + failure.what());
+    }
+  }
+  try {
+    for (Planned& p : planned) p.file = std::make_unique<OutputFile>(base::Utf8FromPath(p.target));
+  } catch (const base::Failure& failure) {
+    fail(failure.what());
   }
   for (Planned& p : planned) {
-    p.temporary = TemporaryBeside(p.target);
-    const std::string temporary = base::Utf8FromPath(p.temporary);
-    errno = 0;
-    base::UniqueFile file = base::FopenUtf8(temporary, "wb");
-    if (!file) Fail("cannot write " + temporary + ": " + Reason("cannot create it"), planned, madeFolder, folder);
-    const bool written = p.bytes ? std::fwrite(p.bytes->data(), 1, p.bytes->size(), file.get()) == p.bytes->size()
-                                 : WritePicture(p.picture, file.get());
-    const bool closed = std::fclose(file.release()) == 0;
-    if (!written || !closed) {
-      Fail("cannot write " + temporary + ": " + Reason("the disk may be full"), planned, madeFolder, folder);
+    try {
+      const bool written = p.bytes ? (p.file->Write(p.bytes->data(), p.bytes->size()), true)
+                                   : WritePicture(p.picture, p.file->Stream());
+      p.file->Finish();
+      if (!written) throw base::Failure("Cannot write file " + base::Utf8FromPath(p.target));
+    } catch (const base::Failure& failure) {
+      fail(failure.what());
     }
     // The decoded picture is no longer needed.
     p.picture.picture = InputPicture{};
   }
+  // A rename can still fail (no check rules that out); those already in place
+  // stay, each a whole picture, and the message says which they are.
   for (std::size_t i = 0; i < planned.size(); ++i) {
-    fs::rename(planned[i].temporary, planned[i].target, error);
-    if (error) {
-      // Those already in place stay: each is a whole picture.
-      Undo(std::vector<Planned>(planned.begin() + static_cast<std::ptrdiff_t>(i), planned.end()), false, folder);
-      throw std::runtime_error("import: cannot rename " + base::Utf8FromPath(planned[i].temporary) + " to " +
-                               base::Utf8FromPath(planned[i].target) + ": " + error.message());
+    try {
+      planned[i].file->Commit();
+    } catch (const base::Failure& failure) {
+      if (i == 0) fail(failure.what());
+      for (Planned& p : planned) p.file.reset();
+      throw std::runtime_error(std::string("import: ") + failure.what() + "; already replaced in " + dir + ": " +
+                               FileNames(planned, 0, i) + "; not changed: " + FileNames(planned, i, planned.size()));
     }
   }
 
   for (const Planned& p : planned) std::printf("%s\n", p.summary.c_str());
-  std::vector<Finding> findings = std::move(layout.notes);
+  std::vector<Finding> findings = std::move(shortPictures.warnings);
+  for (Finding& note : layout.notes) findings.push_back(std::move(note));
   for (const Planned& p : planned) {
     if (p.input.empty()) continue;
     for (Finding& f : ImportFindings(p.picture, p.input)) findings.push_back(std::move(f));

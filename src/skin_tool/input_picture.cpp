@@ -13,6 +13,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/bmp_header.h"
 #include "gfx/bmp_reader.h"
+#include "picture_survey.h"
 
 namespace skin_tool {
 
@@ -81,9 +82,25 @@ const char* KindName(PictureKind kind) {
   }
 }
 
+void RequireWholeBmp(const std::string& path, std::span<const std::uint8_t> bytes, ShortPictures* shortPictures) {
+  PictureSurvey survey = SurveyPictureFile(path, bytes);
+  if (survey.findings.empty()) return;
+  Finding& finding = survey.findings.front();
+  std::string text = finding.text;
+  if (survey.tooLargeToRead) {
+    // The survey speaks for check; the rest of its words are the same.
+    if (text.ends_with(kReadNoFurther)) text.resize(text.size() - kReadNoFurther.size());
+    throw InputPictureError(path + ": " + text + "; import refuses it");
+  }
+  if (shortPictures == nullptr || !shortPictures->acceptShort) {
+    throw InputPictureError(path + ": " + text + "; import writes it only with --accept-short");
+  }
+  shortPictures->warnings.push_back(std::move(finding));
+}
+
 }  // namespace
 
-InputPicture ReadInputPicture(const std::string& path) {
+InputPicture ReadInputPicture(const std::string& path, ShortPictures* shortPictures) {
   // The first bytes tell the kind; a PNG is then decoded as it is read.
   // Opened as the program opens its files: a FIFO or another special file is
   // refused at once instead of waited on.
@@ -112,6 +129,7 @@ InputPicture ReadInputPicture(const std::string& path) {
     } catch (const std::exception&) {
       throw InputPictureError("cannot read " + path + ": " + base::WhyNotReadable(path));
     }
+    if (kind == PictureKind::Bmp) RequireWholeBmp(path, bytes, shortPictures);
     return kind == PictureKind::Webp ? DecodeWebp(bytes) : DecodeBmp(bytes);
   } catch (const InputPictureError&) {
     throw;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "finding.h"
+
 namespace skin_tool {
 
 using Rgba = std::array<std::uint8_t, 4>;
@@ -46,8 +48,18 @@ enum class PictureKind { Png, Webp, Bmp, Other };
 // Told by the file's first bytes, whatever its name.
 PictureKind KindOf(std::span<const std::uint8_t> bytes);
 
+// What import makes of a BMP that holds less than its header declares, judged
+// before anything is decoded exactly as check judges it (picture_survey.h):
+// one declared far beyond what the file holds is always refused; one whose
+// pixel data is cut short is refused unless acceptShort, and then read, its
+// missing rows black, with check's warning added to warnings.
+struct ShortPictures {
+  bool acceptShort = false;
+  std::vector<Finding> warnings;
+};
+
 // Reads and decodes the picture at path. Throws InputPictureError.
-InputPicture ReadInputPicture(const std::string& path);
+InputPicture ReadInputPicture(const std::string& path, ShortPictures* shortPictures = nullptr);
 
 // --- the decoders, from a file's bytes; each throws std::runtime_error ------
 // whose message says what is wrong, without the file's name.

@@ -9,12 +9,16 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "app/set_files.h"
+#include "platform/file_bytes.h"
 #include "base/utf8_path.h"
 #include "command.h"
 #include "command_line.h"
 #include "platform/running_program.h"
+#include "made_folders.h"
+#include "output_file.h"
 #include "sample_set_finder.h"
 
 #ifndef MINIVIEW_DEFAULT_SET
@@ -43,15 +47,84 @@ void RequireNewFolder(const fs::path& folder) {
     throw std::runtime_error(base::Utf8FromPath(folder) + " is not empty; new makes a folder of its own");
 }
 
-void CopyInto(const fs::path& from, const fs::path& folder) {
-  std::error_code error;
-  fs::copy_file(from, folder / from.filename(), fs::copy_options::none, error);
-  if (error) {
-    throw std::runtime_error("cannot copy " + base::Utf8FromPath(from) + " into " + base::Utf8FromPath(folder) + ": " +
-                             error.message());
+// One file copied into the folder being built, through the one writer, and
+// its size compared with the original's once it is in place.
+void CopyInto(const fs::path& from, const fs::path& into) {
+  const std::string source = base::Utf8FromPath(from);
+  const base::UniqueFile in = platform::OpenFileForReading(source);
+  if (!in) throw std::runtime_error("cannot read " + source);
+  const fs::path to = into / from.filename();
+  std::uint64_t copied = 0;
+  try {
+    OutputFile out(base::Utf8FromPath(to));
+    std::vector<char> buffer(std::size_t{1} << 16);
+    for (;;) {
+      const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
+      if (std::ferror(in.get())) throw std::runtime_error("cannot read " + source);
+      out.Write(buffer.data(), got);
+      copied += got;
+      if (got < buffer.size()) break;
+    }
+    out.Commit();
+  } catch (const WriteFailure& failure) {
+    throw std::runtime_error("cannot copy " + source + ": " + failure.Reason());
   }
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(to, error);
+  if (error || size != copied) throw std::runtime_error("the copy of " + source + " is not whole");
+  // The copies are the user's to edit, whatever the installed files allow; the
+  // program stays as runnable as it was.
+  const fs::perms perms = fs::status(from, error).permissions();
+  if (!error) fs::permissions(to, perms | fs::perms::owner_read | fs::perms::owner_write, error);
 }
 
+// The set is built in a folder of its own beside DIR, under a name nobody else
+// can have made, and renamed into place only once every file is whole: a full
+// disk or a refused write leaves no half-made DIR. Removed again on failure.
+class BuildingFolder {
+ public:
+  explicit BuildingFolder(const fs::path& folder) {
+    const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+    std::error_code error;
+    for (int tries = 0; tries < 100 && path_.empty(); ++tries) {
+      // Appended piece by piece: GCC 12 at -O3 misreads chains of operator+
+      // as overlapping copies (-Wrestrict).
+      std::string name(1, '.');
+      name.append(base::Utf8FromPath(folder.filename())).append(".").append(RandomNamePart()).append(".new");
+      const fs::path candidate = parent / base::PathFromUtf8(name);
+      if (fs::create_directory(candidate, error)) path_ = candidate;
+      else if (error) break;
+    }
+    if (path_.empty()) {
+      throw std::runtime_error("cannot make a folder in " + base::Utf8FromPath(parent) + ": " +
+                               (error ? error.message() : std::string("every name tried was taken")));
+    }
+  }
+  ~BuildingFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  BuildingFolder(const BuildingFolder&) = delete;
+  BuildingFolder& operator=(const BuildingFolder&) = delete;
+
+  const fs::path& Path() const { return path_; }
+  // An empty DIR the user made is replaced.
+  void MoveTo(const fs::path& folder) {
+    std::error_code error;
+    fs::rename(path_, folder, error);
+    if (error && fs::is_directory(folder) && fs::is_empty(folder)) {
+      // Windows renames no folder over another.
+      std::error_code removed;
+      if (fs::remove(folder, removed)) fs::rename(path_, folder, error);
+    }
+    if (error) throw std::runtime_error("cannot rename " + base::Utf8FromPath(path_) + " to " +
+                                        base::Utf8FromPath(folder) + ": " + error.message());
+    path_.clear();
+  }
+
+ private:
+  fs::path path_;
+};
 
 bool IsFolder(const fs::path& path) {
   std::error_code error;
@@ -121,15 +194,17 @@ int RunNew(std::span<const std::string> args) {
   }
 
   RequireNewFolder(folder);
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) throw std::runtime_error("cannot make " + base::Utf8FromPath(folder) + ": " + error.message());
-  for (const char* file : app::kSetFileNames)
-    CopyInto(from->folder / file, folder);
-  CopyInto(from->program, folder);
-  // The copies are the user's to edit, whatever the installed files allow.
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-    fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+  MadeFolders parents;
+  try {
+    if (!folder.parent_path().empty()) parents.Make(folder.parent_path());
+    BuildingFolder building(folder);
+    for (const char* file : app::kSetFileNames) CopyInto(from->folder / file, building.Path());
+    CopyInto(from->program, building.Path());
+    building.MoveTo(folder);
+  } catch (const std::exception& failure) {
+    parents.RemoveAll();
+    throw std::runtime_error("new: " + std::string(failure.what()) + "; " + base::Utf8FromPath(folder) +
+                             " was not made");
   }
 
   const fs::path program = folder / from->program.filename();

@@ -125,7 +125,7 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
                                  "the header declares " + size + " pixels, " + Bytes(memory) +
                                      " in memory, but the file holds " + Bytes(available) +
                                      " of run-length data: the program takes all that memory to show it "
-                                     "mostly black; check reads it no further",
+                                     "mostly black" + std::string(kReadNoFurther),
                                  std::nullopt});
       return survey;
     }
@@ -153,7 +153,7 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
                                "the header declares " + size + " pixels, " + Bytes(memory) +
                                    " in memory, but the file holds pixel data for " + Rows(fullRows) +
                                    ": the program takes all that memory and shows the other " + Rows(missing) +
-                                   " " + shown + "; check reads it no further",
+                                   " " + shown + std::string(kReadNoFurther),
                                std::nullopt});
     return survey;
   }

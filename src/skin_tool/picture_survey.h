@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "finding.h"
@@ -18,6 +19,8 @@ namespace skin_tool {
 // compressed, less than a byte for every 128 pixels): the program would
 // allocate it all to show black.
 inline constexpr std::uint64_t kLargePictureBytes = std::uint64_t{64} << 20;
+// How the finding about such a picture ends.
+inline constexpr std::string_view kReadNoFurther = "; check reads it no further";
 
 struct PictureSurvey {
   std::vector<Finding> findings;  // named by fileName

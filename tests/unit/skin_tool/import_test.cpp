@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
@@ -37,6 +39,7 @@ namespace fs = std::filesystem;
 struct ImportRun {
   int status = -1;
   std::string out;
+  std::string error;
 };
 
 ImportRun RunImport(const std::vector<std::string>& args) {
@@ -46,10 +49,12 @@ ImportRun RunImport(const std::vector<std::string>& args) {
     ::testing::internal::CaptureStdout();
     try {
       run.status = command.run(args);
-    } catch (const skin_tool::UsageError&) {
+    } catch (const skin_tool::UsageError& error) {
       run.status = skin_tool::kExitUsage;
-    } catch (const std::exception&) {
+      run.error = error.what();
+    } catch (const std::exception& error) {
       run.status = skin_tool::kExitFailed;
+      run.error = error.what();
     }
     run.out = ::testing::internal::GetCapturedStdout();
     return run;
@@ -177,6 +182,64 @@ using importtest::kBody;
 
 std::vector<std::uint8_t> BodyBmp() { return Bmp32(kBody, true); }
 
+// 154 bytes that declare a 16384 x 16384 32-bit picture.
+std::vector<std::uint8_t> BombBmp() {
+  bmpfile::BmpFile f;
+  f.width = 16384;
+  f.height = 16384;
+  f.bits = 32;
+  f.pixels.assign(100, 0x40);
+  return f.Build();
+}
+
+// 32 x 32, 32-bit, with only the first 10 of its 32 rows (the bottom ones).
+std::vector<std::uint8_t> ShortBmp() {
+  bmpfile::BmpFile f;
+  f.width = 32;
+  f.height = 32;
+  f.bits = 32;
+  f.pixels.assign(10 * 32 * 4, 0x80);
+  return f.Build();
+}
+
+// Import reads a picture as check does: the words of the refusal are check's.
+TEST(Import, RefusesWhatCheckWouldNotReadInCheckWords) {
+  TempDir work;
+  fs::create_directory(work.Path() + "set");
+  work.Write("set/teste0.bmp", BombBmp());
+  const skin_tool::SkinCheck check = skin_tool::CheckSkin(work.Path() + "set");
+  std::string checkWords;
+  for (const skin_tool::Finding& f : check.findings) {
+    if (f.file.ends_with("teste0.bmp") && f.text.find("check reads it no further") != std::string::npos) checkWords = f.text;
+  }
+  ASSERT_FALSE(checkWords.empty());
+  checkWords.resize(checkWords.find("; check reads it no further"));
+  work.Write("bomb.bmp", BombBmp());
+  for (const skin_tool::Command& command : skin_tool::Commands()) {
+    if (command.name != "import") continue;
+    try {
+      command.run(std::vector<std::string>{work.Path() + "new", "--skin", work.Path() + "bomb.bmp"});
+      ADD_FAILURE() << "imported";
+    } catch (const skin_tool::UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(checkWords + "; import refuses it"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_FALSE(fs::exists(work.Path() + "new"));
+}
+
+TEST(Import, WritesACutShortPictureWhenAcceptedAndSaysSo) {
+  TempDir work;
+  work.Write("short.bmp", ShortBmp());
+  const ImportRun run = RunImport({work.Path() + "set", "--sprite", work.Path() + "short.bmp", "--accept-short"});
+  EXPECT_NE(run.out.find("short.bmp: warning: the pixel data is cut short"), std::string::npos) << run.out;
+  const gfx::Bitmap written = ReadWritten(work.Path() + "set/teste3.bmp");
+  ASSERT_EQ(written.Width(), 32);
+  ASSERT_EQ(written.Height(), 32);
+  // The rows the file holds are the bottom ones; the rest are black.
+  EXPECT_EQ(written.PixelAt(0, 31) & 0xFFFFFFu, gfx::MakeColour(0x80, 0x80, 0x80));
+  EXPECT_EQ(written.PixelAt(0, 0) & 0xFFFFFFu, gfx::kBlack);
+}
+
 TEST(Import, MakesTheFolderAndLeavesItsOtherFilesAlone) {
   TempDir work;
   const std::string dir = work.Path() + "made/here";
@@ -230,6 +293,8 @@ TEST_P(ImportFailures, ChangeNothing) {
   work.Write("body.bmp", BodyBmp());
   work.WriteText("notes.txt", "not a picture");
   work.Write("cut.bmp", {'B', 'M', 0, 0});
+  work.Write("bomb.bmp", BombBmp());
+  work.Write("short.bmp", ShortBmp());
   // Something that is no file: a FIFO nobody writes (reading it would wait for
   // good) where the system has them, else a folder.
 #ifndef _WIN32
@@ -281,8 +346,63 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"no_picture", {"DIR"}, "name at least one picture"},
         FailureCase{"threshold_out_of_range", {"DIR", "--skin", "WORK/body.bmp", "--alpha-threshold", "256"},
                     "--alpha-threshold wants a whole number from 0 to 255"},
-        FailureCase{"folder_is_a_file", {"WORK/body.bmp", "--skin", "WORK/body.bmp"}, "body.bmp: not a folder"}),
+        FailureCase{"folder_is_a_file", {"WORK/body.bmp", "--skin", "WORK/body.bmp"}, "body.bmp: not a folder"},
+        FailureCase{"declared_far_beyond_the_file", {"DIR", "--skin", "WORK/bomb.bmp"},
+                    "bomb.bmp: the header declares 16384x16384 pixels, 1024 MB in memory, but the file holds pixel "
+                    "data for 0 rows"},
+        FailureCase{"declared_far_beyond_even_when_accepted", {"DIR", "--skin", "WORK/bomb.bmp", "--accept-short"},
+                    "; import refuses it"},
+        FailureCase{"cut_short", {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/short.bmp"},
+                    "short.bmp: the pixel data is cut short: the file holds 1280 bytes of the 4096 bytes its header "
+                    "declares, 22 of 32 rows missing; the program shows the top 22 rows black; import writes it "
+                    "only with --accept-short"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+std::vector<std::string> SortedNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every target is looked at before anything is written: one that is no file
+// refuses the whole import, and the pictures before it stay as they were.
+TEST(Import, ATargetThatIsNoFileRefusesTheWholeImport) {
+  TempDir work;
+  work.Write("body.bmp", BodyBmp());
+  const std::string dir = work.Path() + "set";
+  fs::create_directories(dir + "/teste3.bmp");
+  std::ofstream(dir + "/teste0.bmp") << "the old skin";
+  const ImportRun run =
+      RunImport({dir, "--skin", work.Path() + "body.bmp", "--sprite", work.Path() + "body.bmp"});
+  EXPECT_EQ(run.status, skin_tool::kExitFailed);
+  EXPECT_NE(run.error.find("teste3.bmp (it is a folder); nothing in " + dir + " was changed"), std::string::npos)
+      << run.error;
+  EXPECT_EQ(SortedNames(dir), (std::vector<std::string>{"teste0.bmp", "teste3.bmp"}));
+  const std::vector<std::uint8_t> old = platform::ReadFileBytes(dir + "/teste0.bmp");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "the old skin");
+}
+
+#ifndef _WIN32
+// A disk that fills up while the pictures are written (the file size limit
+// stands in for it): every folder import made for the set goes again.
+TEST(Import, AFailedWriteRemovesEveryFolderItMade) {
+  TempDir work;
+  work.Write("body.bmp", BodyBmp());
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 512;
+  setrlimit(RLIMIT_FSIZE, &small);
+  const ImportRun run = RunImport({work.Path() + "full/x/y/z", "--skin", work.Path() + "body.bmp"});
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, SIG_DFL);
+  EXPECT_EQ(run.status, skin_tool::kExitFailed);
+  EXPECT_NE(run.error.find("was changed"), std::string::npos) << run.error;
+  EXPECT_EQ(SortedNames(work.Path()), std::vector<std::string>{"body.bmp"});
+}
+#endif
 
 TEST(Import, AFailedImportMakesNoFolder) {
   TempDir work;
