@@ -9,18 +9,9 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
+#include "platform/key_codes.h"
 
 namespace platform {
-
-// Windows virtual-key codes; every backend reports keys by these.
-enum VirtualKey : int {
-  kVkLeft = 0x25,
-  kVkUp = 0x26,
-  kVkRight = 0x27,
-  kVkDown = 0x28,
-  kVkF1 = 0x70,
-  kVkF4 = 0x73,
-};
 
 enum class MouseButton { Left, Right, Middle };
 
