@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <png.h>
-#include <webp/encode.h>
-#include <webp/mux.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,9 +20,11 @@ std::vector<std::uint8_t> Rgba(const gfx::Bitmap& frame, const std::vector<std::
   const int height = frame.Height();
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
+    const std::uint8_t* row = frame.Row(y);
+    const bool display = frame.Format() == gfx::PixelFormat::Display;  // B, G, R, 0
     for (int x = 0; x < width; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * width + x;
-      const gfx::Colour c = frame.PixelAt(x, y);
+      const gfx::Colour c = display ? gfx::MakeColour(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]) : frame.PixelAt(x, y);
       rgba[i * 4 + 0] = static_cast<std::uint8_t>(gfx::RedOf(c));
       rgba[i * 4 + 1] = static_cast<std::uint8_t>(gfx::GreenOf(c));
       rgba[i * 4 + 2] = static_cast<std::uint8_t>(gfx::BlueOf(c));
@@ -75,81 +75,13 @@ void WritePng(std::FILE* file, const std::string& path, const gfx::Bitmap& frame
   image.width = static_cast<png_uint_32>(frame.Width());
   image.height = static_cast<png_uint_32>(frame.Height());
   image.format = PNG_FORMAT_RGBA;
+  // A preview: written in a blink rather than squeezed hard.
+  image.flags = PNG_IMAGE_FLAG_FAST;
   if (png_image_write_to_stdio(&image, file, 0, rgba.data(), 0, nullptr) == 0) {
     const std::string why = image.message;
     png_image_free(&image);
     CannotWrite(path, why);
   }
-}
-
-struct AnimatedWebp::Encoder {
-  WebPAnimEncoder* encoder = nullptr;
-  ~Encoder() {
-    if (encoder != nullptr) WebPAnimEncoderDelete(encoder);
-  }
-};
-
-AnimatedWebp::AnimatedWebp(int width, int height)
-    : encoder_(std::make_unique<Encoder>()), width_(width), height_(height) {
-  WebPAnimEncoderOptions options;
-  if (!WebPAnimEncoderOptionsInit(&options)) throw base::Failure("libwebp: version mismatch");
-  options.anim_params.loop_count = 0;  // for ever
-  // A viewer clears to this between loops and under the first frame: the
-  // window's outline is cut away, so it is transparent, not the encoder's
-  // default of opaque white.
-  options.anim_params.bgcolor = 0x00000000u;
-  // Every frame is a whole frame of the window: no lossy sub-frames mixed in.
-  options.allow_mixed = 0;
-  encoder_->encoder = WebPAnimEncoderNew(width, height, &options);
-  if (encoder_->encoder == nullptr) throw base::Failure(base::kOutOfMemory);
-}
-
-AnimatedWebp::~AnimatedWebp() = default;
-
-void AnimatedWebp::AddFrame(const gfx::Bitmap& frame, const std::vector<std::uint8_t>& alpha, int durationMs) {
-  if (frame.Width() != width_ || frame.Height() != height_) throw base::Failure("frames differ in size");
-  WebPConfig config;
-  if (!WebPConfigInit(&config)) throw base::Failure("libwebp: version mismatch");
-  config.lossless = 1;
-  // A middle effort: small files without minutes of encoding for a long run.
-  config.method = 3;
-  config.quality = 50;
-  config.exact = 1;  // keep the colour under transparent pixels as it is
-  WebPPicture picture;
-  if (!WebPPictureInit(&picture)) throw base::Failure("libwebp: version mismatch");
-  picture.use_argb = 1;
-  picture.width = width_;
-  picture.height = height_;
-  const std::vector<std::uint8_t> rgba = Rgba(frame, alpha);
-  if (!WebPPictureImportRGBA(&picture, rgba.data(), width_ * 4)) {
-    WebPPictureFree(&picture);
-    throw base::Failure(base::kOutOfMemory);
-  }
-  const int ok = WebPAnimEncoderAdd(encoder_->encoder, &picture, timestampMs_, &config);
-  WebPPictureFree(&picture);
-  if (!ok) throw base::Failure(std::string("libwebp: ") + WebPAnimEncoderGetError(encoder_->encoder));
-  timestampMs_ += durationMs;
-}
-
-void AnimatedWebp::Write(const std::string& path) {
-  OutputFile out(path);
-  Write(out.Stream(), path);
-  out.Commit();
-}
-
-void AnimatedWebp::Write(std::FILE* file, const std::string& path) {
-  // The end time gives the last frame its duration.
-  if (!WebPAnimEncoderAdd(encoder_->encoder, nullptr, timestampMs_, nullptr)) {
-    throw base::Failure(std::string("libwebp: ") + WebPAnimEncoderGetError(encoder_->encoder));
-  }
-  WebPData data;
-  WebPDataInit(&data);
-  if (!WebPAnimEncoderAssemble(encoder_->encoder, &data)) {
-    throw base::Failure(std::string("libwebp: ") + WebPAnimEncoderGetError(encoder_->encoder));
-  }
-  const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
-  WebPDataClear(&data);
-  if (!written) CannotWrite(path, Reason("the disk may be full"));
 }
 
 }  // namespace skin_tool

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/failure.h"
+#include "animated_webp.h"
 #include "image_files.h"
 
 namespace skin_tool {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "animated_webp.h"
 #include "app/headless_runner.h"
 #include "core_support.h"
 #include "image_files.h"
@@ -150,6 +151,111 @@ TEST(Render, WebpHoldsEveryFrameAt33MsAndLoops) {
     // Frame k is the window after tick k + 1; each shows for 33 ms.
     EXPECT_TRUE(SameAsWindow(animation.frames[k], run.frames[k + 1], alpha)) << "frame " << k;
     EXPECT_EQ(animation.frames[k].timestampMs, static_cast<int>(k + 1) * skin_tool::kFrameMs);
+  }
+}
+
+// Where each stored frame of an animated WebP lies, and for how long it shows.
+struct StoredFrame {
+  gfx::Rect rect;
+  int durationMs = 0;
+};
+
+std::vector<StoredFrame> StoredFrames(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  WebPData data{bytes.data(), bytes.size()};
+  std::vector<StoredFrame> frames;
+  WebPDemuxer* demux = WebPDemux(&data);
+  if (demux == nullptr) {
+    ADD_FAILURE() << "not a WebP: " << path;
+    return frames;
+  }
+  WebPIterator it;
+  if (WebPDemuxGetFrame(demux, 1, &it)) {
+    do {
+      frames.push_back({{it.x_offset, it.y_offset, it.width, it.height}, it.duration});
+      EXPECT_EQ(it.blend_method, WEBP_MUX_NO_BLEND);
+      EXPECT_EQ(it.dispose_method, WEBP_MUX_DISPOSE_NONE);
+    } while (WebPDemuxNextFrame(&it));
+    WebPDemuxReleaseIterator(&it);
+  }
+  WebPDemuxDelete(demux);
+  return frames;
+}
+
+// A fixed view: only the sprite moves, and only while Right is held.
+coretest::AssetSet FixedSetWithHoles() {
+  coretest::AssetSet set = SetWithHoles();
+  set.layout = coretest::Layout({"0", "0", "8", "6", "3", "0", "xx"});
+  return set;
+}
+
+TEST(Render, WebpStoresOnlyTheRectangleThatChangedAndLengthensAStillFrame) {
+  TempDir dir;
+  coretest::WriteAssets(dir, FixedSetWithHoles());
+  const std::string out = dir.Path() + "sprite.webp";
+  const std::vector<app::KeyHold> keys = skin_tool::ParseFrameKeys("1-3:Right");
+  skin_tool::RenderSkin(dir.Path(), out, skin_tool::RenderKind::Webp, 9, keys);
+
+  app::Timeline timeline;
+  timeline.keys = keys;
+  const app::HeadlessResult run = app::RunHeadless(dir.Path(), 9, timeline);
+  const gfx::Bitmap& first = run.frames[1];
+  const std::vector<std::uint8_t> alpha = skin_tool::AlphaFromRegion(first.Width(), first.Height(), &*run.region);
+  const std::vector<StoredFrame> stored = StoredFrames(out);
+  // Frame 0 is the whole window; frames 1 to 3 (Right held) move the sprite
+  // 3 pixels each; frames 4 to 8 are frame 3 again and lengthen it.
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_EQ(stored[0].rect.left, 0);
+  EXPECT_EQ(stored[0].rect.top, 0);
+  EXPECT_EQ(stored[0].rect.width, first.Width());
+  EXPECT_EQ(stored[0].rect.height, first.Height());
+  EXPECT_EQ(stored[0].durationMs, skin_tool::kFrameMs);
+  for (std::size_t k = 1; k < stored.size(); ++k) {
+    const gfx::Rect& r = stored[k].rect;
+    // The sprite (6 x 4) at its old and new places, from an even corner.
+    EXPECT_LE(r.width, 6 + 3 + 1) << "frame " << k;
+    EXPECT_LE(r.height, 4 + 1) << "frame " << k;
+    EXPECT_EQ(r.left % 2, 0);
+    EXPECT_EQ(r.top % 2, 0);
+  }
+  EXPECT_EQ(stored[3].durationMs, skin_tool::kFrameMs * 6);
+  // Put together again, each shows the window as the runner drew it.
+  const Animation animation = ReadWebp(out);
+  ASSERT_EQ(animation.frames.size(), 4u);
+  for (std::size_t k = 0; k < 4; ++k) {
+    EXPECT_TRUE(SameAsWindow(animation.frames[k], run.frames[k + 1], alpha)) << "frame " << k;
+  }
+  EXPECT_TRUE(SameAsWindow(animation.frames[3], run.frames[9], alpha));
+}
+
+TEST(Render, ChangedRectHoldsEveryDifferenceFromAnEvenCorner) {
+  constexpr int kWidth = 7;
+  constexpr int kHeight = 5;
+  struct Case {
+    std::vector<std::pair<int, int>> changed;
+    gfx::Rect want;
+  };
+  const Case cases[] = {
+      {{}, {0, 0, 0, 0}},
+      {{{3, 3}}, {2, 2, 2, 2}},
+      {{{2, 2}}, {2, 2, 1, 1}},
+      {{{6, 4}}, {6, 4, 1, 1}},                   // the last pixel
+      {{{1, 4}, {5, 0}}, {0, 0, 6, 5}},           // far apart: one rectangle round both
+      {{{0, 1}, {6, 1}}, {0, 0, 7, 2}},           // both ends of one row
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::uint32_t> before(kWidth * kHeight, 0xFF102030u);
+    std::vector<std::uint32_t> after = before;
+    for (const auto& [x, y] : c.changed) after[static_cast<std::size_t>(y) * kWidth + x] ^= 1;
+    const gfx::Rect got = skin_tool::ChangedRect(before, after, kWidth, kHeight);
+    const std::string name = ::testing::PrintToString(c.changed);
+    EXPECT_EQ(got.width == 0, c.want.width == 0) << name;
+    if (c.want.width == 0) continue;
+    EXPECT_EQ(got.left, c.want.left) << name;
+    EXPECT_EQ(got.top, c.want.top) << name;
+    EXPECT_EQ(got.width, c.want.width) << name;
+    EXPECT_EQ(got.height, c.want.height) << name;
   }
 }
 
