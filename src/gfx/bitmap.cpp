@@ -220,4 +220,13 @@ Bitmap Bitmap::ToDisplay() const {
   return out;
 }
 
+bool HoldsEveryDisplayColour(const Bitmap& picture) {
+  switch (picture.Format()) {
+    case PixelFormat::Display:
+    case PixelFormat::Rgb24: return true;
+    case PixelFormat::Masked32: return picture.Masks() == kDisplayMasks;
+    default: return false;
+  }
+}
+
 }  // namespace gfx

@@ -70,6 +70,10 @@ struct ChannelMasks {
   friend bool operator==(const ChannelMasks&, const ChannelMasks&) = default;
 };
 
+// The display format's channels as masks: a 32-bit picture with these masks
+// stores display pixels as they are.
+inline constexpr ChannelMasks kDisplayMasks{0x00FF0000u, 0x0000FF00u, 0x000000FFu};
+
 // The raster operations of a canvas (Windows calls them SRCCOPY, SRCAND,
 // SRCPAINT and DSTINVERT; those names are macros in <windows.h>, hence ours).
 enum class CopyMode : std::uint8_t {
@@ -224,6 +228,11 @@ class Bitmap {
   // moves indices instead of searching the table. Copies start without it.
   mutable std::unique_ptr<detail::ScreenIndices, detail::ScreenIndicesDeleter> indices_;
 };
+
+// True when the picture's format stores every display colour exactly (the
+// display format, 24-bit, 32-bit with the display's masks): drawing on it
+// and reading back gives the colours drawn.
+bool HoldsEveryDisplayColour(const Bitmap& picture);
 
 // Test hook: while set, every bitmap allocation asks it first (with the number
 // of bytes; pictures of no pixels allocate nothing and do not ask, copies do);

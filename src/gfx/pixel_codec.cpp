@@ -8,8 +8,6 @@ namespace gfx::detail {
 
 namespace {
 
-constexpr ChannelMasks kDisplayMasks{0x00FF0000u, 0x0000FF00u, 0x000000FFu};
-
 std::uint32_t MaskOrZero(const Bitmap& bitmap, std::uint32_t ChannelMasks::*channel) {
   const PixelFormat f = bitmap.Format();
   if (f != PixelFormat::Masked16 && f != PixelFormat::Masked32) return 0;

@@ -114,28 +114,11 @@ gfx::Bitmap& PictureControl::SharedCanvas() {
   return picture;
 }
 
-namespace {
-
-// Formats that hold every display colour as it is, so the picture in the
-// display format shows the same pixels.
-bool HoldsEveryColour(const gfx::Bitmap& picture) {
-  switch (picture.Format()) {
-    case gfx::PixelFormat::Display:
-    case gfx::PixelFormat::Rgb24:
-      return true;
-    case gfx::PixelFormat::Masked32:
-      return picture.Masks() == gfx::ChannelMasks{0xFF0000, 0x00FF00, 0x0000FF};
-    default:
-      return false;
-  }
-}
-
-}  // namespace
 
 bool PictureControl::MoveIntoSurface() {
   if (inSurface_) return true;
   const gfx::Bitmap& picture = Canvas();
-  if (!HoldsEveryColour(picture) || picture.Width() != Width() || picture.Height() != Height()) return false;
+  if (!gfx::HoldsEveryDisplayColour(picture) || picture.Width() != Width() || picture.Height() != Height()) return false;
   std::optional<gfx::Bitmap> place = Owner().SurfaceUnder(*this);
   if (!place) return false;
   // The surface shows the picture there already; copied, it surely does.

@@ -10,16 +10,7 @@ gfx::Bitmap MakeBackBuffer(int width, int height, const gfx::Bitmap& screen) {
 }
 
 bool KeepsDrawnPixels(const gfx::Bitmap& screen) {
-  switch (screen.Format()) {
-    case gfx::PixelFormat::Display:
-    case gfx::PixelFormat::Rgb24:
-    case gfx::PixelFormat::Indexed8:
-      return true;
-    case gfx::PixelFormat::Masked32:
-      return screen.Masks() == gfx::ChannelMasks{0xFF0000, 0x00FF00, 0x0000FF};
-    default:
-      return false;
-  }
+  return gfx::HoldsEveryDisplayColour(screen) || screen.Format() == gfx::PixelFormat::Indexed8;
 }
 
 }  // namespace viewport

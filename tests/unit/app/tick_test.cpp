@@ -3,6 +3,11 @@
 // events and its sleep; the timer never catching up in a burst.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bmp_file.h"
 #include "core_support.h"
 
 namespace {
@@ -91,6 +96,66 @@ TEST(Tick, ScreenWithAColourTableShowsFramesInItsColours) {
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),
                                    coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, frame)));
 }
+
+// A screen picture with channel masks keeps each channel in its own bits:
+// every frame shown in it is the scene cut to those bits (and widened again
+// by repeating them), never the scene's exact colours. The colours below were
+// worked out by hand: 200 = 11001|000 in 5 bits is 11001 110 = 206, 30 =
+// 00011|110 is 24 (000111|10 in 6 bits: 28), 20 is 16 (6 bits: 20), 220 =
+// 11011|100 is 222, 250 is 255 (6 bits: 251).
+struct MaskedScreenCase {
+  std::string name;
+  int bits;
+  std::vector<std::uint32_t> masks;
+  gfx::Colour left, right, sprite;  // the frame's three colours
+};
+
+void PrintTo(const MaskedScreenCase& c, std::ostream* os) { *os << c.name; }
+
+class MaskedScreen : public ::testing::TestWithParam<MaskedScreenCase> {};
+
+TEST_P(MaskedScreen, ShowsEveryFrameCutToTheScreensBits) {
+  const MaskedScreenCase& c = GetParam();
+  TempDir dir;
+  AssetSet set = coretest::SmallSet();
+  set.layout = coretest::Layout({"0", "0", "8", "6", "0", "0", "xx"});
+  set.scene = coretest::Solid(20, 16, gfx::MakeColour(200, 30, 30));
+  set.scene.FillRect({10, 0, 10, 16}, gfx::MakeColour(20, 20, 220));
+  set.sprite = coretest::Solid(6, 4, gfx::MakeColour(250, 250, 250));
+  coretest::WriteAssets(dir, set);
+  bmpfile::BmpFile screen;
+  screen.width = 20;
+  screen.height = 16;
+  screen.bits = static_cast<std::uint16_t>(c.bits);
+  screen.compression = 3;
+  screen.masks = c.masks;
+  screen.pixels.assign(static_cast<std::size_t>(20 * 16 * c.bits / 8), 0);
+  dir.Write("teste1.bmp", screen.Build());
+  Program program;
+  program.Start(dir.Path());
+
+  // Still frames, then the sprite moved once (two pixels right).
+  for (int tick = 1; tick <= 3; ++tick) {
+    program.os.SetKeyHeld(platform::kVkRight, tick == 3);
+    program.Tick();
+  }
+  gfx::Bitmap frame = coretest::Solid(20, 16, c.left);
+  frame.FillRect({10, 0, 10, 16}, c.right);
+  frame.FillRect({9, 6, 6, 4}, c.sprite);
+  EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),
+                                   coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, frame)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, MaskedScreen,
+    ::testing::Values(
+        MaskedScreenCase{"bits32_555", 32, {0x7C00, 0x03E0, 0x001F}, gfx::MakeColour(206, 24, 24),
+                         gfx::MakeColour(16, 16, 222), gfx::MakeColour(255, 255, 255)},
+        MaskedScreenCase{"bits16_565", 16, {0xF800, 0x07E0, 0x001F}, gfx::MakeColour(206, 28, 24),
+                         gfx::MakeColour(16, 20, 222), gfx::MakeColour(255, 251, 255)},
+        MaskedScreenCase{"bits32_display_masks", 32, {0xFF0000, 0x00FF00, 0x0000FF}, gfx::MakeColour(200, 30, 30),
+                         gfx::MakeColour(20, 20, 220), gfx::MakeColour(250, 250, 250)}),
+    [](const auto& info) { return info.param.name; });
 
 // Three pages of 20 x 16 with their gaps: a strip 63 pixels wide.
 AssetSet PageSet() {
