@@ -150,13 +150,15 @@ Bitmap::Bitmap(const Bitmap& other)
               32 * 4),
       data_(AllocatePixels(stride_ * static_cast<std::size_t>(other.height_), false)) {
   // A copy owns its pixels, in rows of its own width, even of a picture that
-  // borrows part of a larger one.
+  // borrows part of a larger one. Only a picture that owns its pixels is
+  // copied as one block: a borrowed part's rows may be as long as ours and
+  // still lie inside longer ones, so one block from its first pixel would
+  // read past the end of the memory.
   if (!data_) return;
-  if (stride_ == other.stride_) {
+  if (stride_ == other.stride_ && !other.data_.get_deleter().borrowed) {
     std::memcpy(data_.get(), other.data_.get(), stride_ * static_cast<std::size_t>(height_));
     return;
   }
-  // Only borrowed pictures have rows of another length.
   const std::size_t rowBytes =
       (static_cast<std::size_t>(width_) * static_cast<std::size_t>(BitsPerPixel(format_)) + 7) / 8;
   for (int y = 0; y < height_; ++y)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,48 @@ TEST(SharedPixels, OnlySharedMemoryWholeBytesAndRectanglesInsideGiveParts) {
   EXPECT_EQ(part->Format(), gfx::PixelFormat::Indexed8);
   EXPECT_EQ(part->Palette(), eightBit.Palette());
 }
+
+// A part starts at its left edge's bytes in every whole-byte format, and a
+// copy of a narrow part reads only the part's own rows: with an 8-bit or
+// 16-bit picture its rows may be as long as the whole picture's, and copying
+// them as one block would read past the end of the memory.
+class SharedPartFormats : public ::testing::TestWithParam<gfx::PixelFormat> {};
+
+TEST_P(SharedPartFormats, APartStartsAtItsOwnPixelAndCopiesRowByRow) {
+  const std::vector<gfx::Colour> table{gfx::kBlack, gfx::kWhite, gfx::MakeColour(255, 0, 0)};
+  const bool indexed = GetParam() == gfx::PixelFormat::Indexed8;
+  const gfx::ChannelMasks masks =
+      GetParam() == gfx::PixelFormat::Masked16 ? gfx::ChannelMasks{0x7C00, 0x03E0, 0x001F} : gfx::ChannelMasks{};
+  gfx::Bitmap whole = gfx::Bitmap(8, 3, GetParam(), indexed ? table : std::vector<gfx::Colour>{}, masks)
+                          .InSharedMemory();
+  whole.FillRect({0, 0, 8, 3}, gfx::kWhite);
+  // The bottom-right corner of the memory: the part's last row ends where the memory does.
+  std::optional<gfx::Bitmap> part = whole.SharedPart({3, 1, 5, 2});
+  ASSERT_TRUE(part.has_value());
+  const gfx::Colour red = gfx::MakeColour(255, 0, 0);
+  part->SetPixel(0, 0, red);
+  part->SetPixel(4, 1, red);
+  EXPECT_EQ(whole.PixelAt(3, 1), red);
+  EXPECT_EQ(whole.PixelAt(7, 2), red);
+  EXPECT_EQ(whole.PixelAt(2, 1), gfx::kWhite);
+  EXPECT_EQ(whole.PixelAt(4, 1), gfx::kWhite);
+  const gfx::Bitmap copy = *part;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(copy.PixelAt(x, y), (x == 0 && y == 0) || (x == 4 && y == 1) ? red : gfx::kWhite) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, SharedPartFormats,
+                         ::testing::Values(gfx::PixelFormat::Indexed8, gfx::PixelFormat::Masked16,
+                                           gfx::PixelFormat::Rgb24, gfx::PixelFormat::Display),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case gfx::PixelFormat::Indexed8: return std::string("Indexed8");
+                             case gfx::PixelFormat::Masked16: return std::string("Masked16");
+                             case gfx::PixelFormat::Rgb24: return std::string("Rgb24");
+                             default: return std::string("Display");
+                           }
+                         });
 
 TEST(SharedPixels, StampChangesWithEveryWriteAndOnlyThen) {
   gfx::Bitmap picture = gfx::Bitmap(4, 4).InSharedMemory();

@@ -177,3 +177,50 @@ TEST(Paint, OnceTheWindowExistsTheFormPaintsIntoTheSurfaceThePlatformHandsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture whose pixels are the surface's own keeps them only while nothing
+// else is painted there: a control painted over it gives it pixels of its own
+// first, so what lies over it never becomes part of the picture.
+struct CoveredForm : ui::Form {
+  explicit CoveredForm(ui::Application& application)
+      : ui::Form(application, "Form1", {0, 0, 40, 30}, gfx::kBlack),
+        viewport(*this, nullptr, "viewport", {4, 4, 10, 8}, gfx::kWhite),
+        picture(*this, &viewport, "picture", {0, 0, 10, 8}),
+        cover(*this, nullptr, "cover", {8, 6, 10, 10}, gfx::MakeColour(255, 0, 0), false) {
+    // The surface the platform hands out, as start-up's shaping gets it.
+    onCreate = [this] { SetOuterSize(40, 30); };
+  }
+  ui::Panel viewport;
+  ui::PictureControl picture;
+  ui::Panel cover;
+};
+
+TEST(Paint, APictureInTheSurfaceLeavesItBeforeAnotherControlIsPaintedOverIt) {
+  platform::fake::FakePlatform os;
+  ui::Application application(os);
+  CoveredForm& form = application.CreateForm<CoveredForm>();
+  application.ShowMainForm();
+  const gfx::Colour blue = gfx::MakeColour(0, 0, 255);
+  const gfx::Colour green = gfx::MakeColour(0, 255, 0);
+  form.picture.SetPicture(coretest::Solid(10, 8, blue));
+  ASSERT_TRUE(form.picture.MoveIntoSurface());
+  ASSERT_TRUE(form.picture.InSurface());
+
+  form.cover.SetVisible(true);
+  EXPECT_FALSE(form.picture.InSurface());
+  EXPECT_TRUE(coretest::SamePixels(form.picture.Picture(), coretest::Solid(10, 8, blue)));
+  // Drawn on now, the picture shows only where nothing lies over it.
+  form.picture.Canvas().FillRect({0, 0, 10, 8}, green);
+  form.picture.Changed();
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), green);
+  EXPECT_EQ(form.Surface().PixelAt(13, 11), gfx::MakeColour(255, 0, 0));
+  EXPECT_TRUE(coretest::SamePixels(form.picture.Picture(), coretest::Solid(10, 8, green)));
+  // Nothing over it any more: it may move back into the surface.
+  form.cover.SetVisible(false);
+  EXPECT_EQ(form.Surface().PixelAt(13, 11), green);
+  EXPECT_TRUE(form.picture.MoveIntoSurface());
+}
+
+}  // namespace
