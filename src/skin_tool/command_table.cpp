@@ -33,13 +33,19 @@ constexpr Command kCommands[] = {
      "to edit and run",
      RunNew},
     {"import",
-     "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N] "
-     "[--accept-short]",
+     "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N]
+"
+     "         [--accept-short] [--pages P1 P2 ... [--pages-down] [--fit]] [--viewport X,Y|keep]
+"
+     "         [--screen-fill R,G,B] [--mode MODE] [--step N] [--arrows AXES]",
      "make pictures from a paint program (PNG, WebP or BMP; transparent where the skin is cut away) into the "
-     "program's files in DIR, then check it; a picture may hold at most 268435456 pixels (16384 x 16384), and a "
-     "BMP whose pixel data is cut short is written (its missing rows black) only with --accept-short",
+     "program's files in DIR, the viewport placed where the skin leaves its screen area transparent and --pages "
+     "laid out as page mode's scene, then check it; a picture may hold at most 268435456 pixels (16384 x 16384), "
+     "and a BMP whose pixel data is cut short is written (its missing rows black) only with --accept-short",
      RunImport},
-    {"layout", "layout DIR [--skin-at X,Y] [--viewport X,Y] [--mode MODE] [--step N] [--arrows AXES]",
+    {"layout",
+     "layout DIR [--skin-at X,Y] [--viewport X,Y] [--mode hloop|vloop|steer|pages|fixed|N] [--step N]\n"
+     "         [--arrows both|left-right|up-down|none]",
      "say in words what the program does with the set in DIR (where the skin and the viewport sit, the scroll "
      "mode, the step, the arrow keys), or change those lines of teste.def by name, then check it",
      RunLayout},

@@ -10,6 +10,7 @@
 // set is checked as check does, and the exit status is check's. A BMP is
 // first looked at as check looks at it: one check would not read is refused,
 // and one cut short is written only when the user accepts it so.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -19,6 +20,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/set_files.h"
 #include "base/failure.h"
 #include "base/utf8_path.h"
 #include "bmp_writing.h"
@@ -157,6 +159,15 @@ int RunImport(std::span<const std::string> words) {
     }
     planned.push_back(std::move(p));
   }
+
+  // Written and reported in the set's order, teste0.bmp to teste.def.
+  const auto rank = [](const Planned& p) {
+    const std::string name = base::Utf8FromPath(p.target.filename());
+    return static_cast<int>(std::find(std::begin(app::kSetFileNames), std::end(app::kSetFileNames), name) -
+                            std::begin(app::kSetFileNames));
+  };
+  std::stable_sort(planned.begin(), planned.end(),
+                   [&](const Planned& a, const Planned& b) { return rank(a) < rank(b); });
 
   // Every target is checked (by opening its temporary) before anything is
   // written: a folder or a special file under one of the names refuses the

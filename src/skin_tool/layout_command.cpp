@@ -137,10 +137,8 @@ int RunLayout(std::span<const std::string> args) {
       throw std::runtime_error("layout: " + LayoutPath(dir) + ": " + failure.what());
     }
     if (edited.changed) {
-      OutputFile out(LayoutPath(dir));
-      const bool written = std::fwrite(edited.bytes.data(), 1, edited.bytes.size(), out.Stream()) == edited.bytes.size();
-      if (!written) throw std::runtime_error("layout: cannot write " + LayoutPath(dir) + " (the disk may be full)");
-      out.Commit();
+      // Under a temporary name, renamed into place: a failure leaves the file as it was.
+      WriteWholeFile(LayoutPath(dir), edited.bytes);
       std::fputs(LayoutChangeWords(dir, edited, file.has_value()).c_str(), stdout);
     }
   }

@@ -25,7 +25,7 @@ endfunction()
 
 expect_run(version 0 "^miniview-skin ${VERSION}\n$" --version)
 expect_run(help 0 "usage: miniview-skin.*check DIR.*render DIR.*watch DIR" --help)
-expect_run(help_lists_layout 0 "layout DIR [^\n]*\n *say in words what the program does" --help)
+expect_run(help_lists_layout 0 "layout DIR [^\n]*\n[^\n]*\n *say in words what the program does" --help)
 expect_run(no_command 2 "no command" )
 expect_run(unknown_command 2 "unknown command 'paint'" paint ${SET_DIR})
 expect_run(unknown_top_option 2 "unknown option '--colour'" --colour)
