@@ -33,10 +33,8 @@ constexpr Command kCommands[] = {
      "to edit and run",
      RunNew},
     {"import",
-     "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N]
-"
-     "         [--accept-short] [--pages P1 P2 ... [--pages-down] [--fit]] [--viewport X,Y|keep]
-"
+     "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N]\n"
+     "         [--accept-short] [--pages P1 P2 ... [--pages-down] [--fit]] [--viewport X,Y|keep]\n"
      "         [--screen-fill R,G,B] [--mode MODE] [--step N] [--arrows AXES]",
      "make pictures from a paint program (PNG, WebP or BMP; transparent where the skin is cut away) into the "
      "program's files in DIR, the viewport placed where the skin leaves its screen area transparent and --pages "

@@ -146,7 +146,7 @@ int RunImport(std::span<const std::string> words) {
   const Planned* const screen = pictureFor("--screen");
   ImportLayoutPlan layout = PlanImportLayout(line, dir, taken.pages, skin ? &skin->picture : nullptr,
                                              skin ? skin->input : "", screen ? &screen->picture : nullptr,
-                                             screen ? screen->input : "", threshold);
+                                             screen ? screen->input : "", threshold, &shortPictures);
   if (skin) skin->summary = PathInFolder(dir, WrittenFileName("--skin")) + ": " + WrittenSummary(skin->picture);
   for (PlannedSetFile& file : layout.files) {
     Planned p;

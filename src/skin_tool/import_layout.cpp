@@ -154,7 +154,8 @@ std::vector<KnownOption> ImportLayoutOptions() {
 ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& dir,
                                   const std::optional<std::vector<std::string>>& pages, ImportedPicture* skin,
                                   const std::string& skinInput, const ImportedPicture* screen,
-                                  const std::string& screenInput, int alphaThreshold) {
+                                  const std::string& screenInput, int alphaThreshold,
+                                  ShortPictures* shortPictures) {
   ImportLayoutPlan plan;
   const gfx::Colour fill = FillColour(line);
   LayoutChanges changes = LayoutChangesOf(line, "import");
@@ -235,7 +236,7 @@ ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& di
     std::vector<StripPage> read;
     for (const std::string& input : *pages) {
       try {
-        read.push_back({input, ApplyImportRules(ReadInputPicture(input), PictureRole::Scene, alphaThreshold).picture});
+        read.push_back({input, ApplyImportRules(ReadInputPicture(input, shortPictures), PictureRole::Scene, alphaThreshold).picture});
       } catch (const InputPictureError& failure) {
         throw UsageError(std::string("import: ") + failure.what());
       }

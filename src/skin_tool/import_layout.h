@@ -12,6 +12,7 @@
 #include "command_line.h"
 #include "finding.h"
 #include "import_rules.h"
+#include "input_picture.h"
 
 namespace skin_tool {
 
@@ -38,6 +39,7 @@ struct ImportLayoutPlan {
 ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& dir,
                                   const std::optional<std::vector<std::string>>& pages, ImportedPicture* skin,
                                   const std::string& skinInput, const ImportedPicture* screen,
-                                  const std::string& screenInput, int alphaThreshold);
+                                  const std::string& screenInput, int alphaThreshold,
+                                  ShortPictures* shortPictures);
 
 }  // namespace skin_tool
