@@ -1,13 +1,11 @@
 #include "image_files.h"
 
-#include <cerrno>
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "base/failure.h"
-#include "base/file_reason.h"
 #include "base/utf8_path.h"
 #include "output_file.h"
 
@@ -36,12 +34,6 @@ std::vector<std::uint8_t> Rgba(const gfx::Bitmap& frame, const std::vector<std::
 
 [[noreturn]] void CannotWrite(const std::string& path, const std::string& why) {
   throw base::Failure("Cannot write file " + path + " (" + why + ")");
-}
-
-// The system's reason for the last failed call, else the fallback.
-std::string Reason(const char* fallback) {
-  const std::string reason = base::SystemReason(errno);
-  return reason.empty() ? fallback : reason;
 }
 
 }  // namespace
