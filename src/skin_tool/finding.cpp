@@ -54,6 +54,27 @@ std::string PathInFolder(const std::string& folder, const std::string& fileName)
   return folder + static_cast<char>(std::filesystem::path::preferred_separator) + fileName;
 }
 
+namespace {
+
+// The length of the UTF-8 character that starts at i and ends before end; 0
+// when the bytes there are not one.
+std::size_t Utf8SequenceAt(const std::string& text, std::size_t i, std::size_t end) {
+  const unsigned char c = static_cast<unsigned char>(text[i]);
+  std::size_t length = 0;
+  if (c < 0x80) return 1;
+  if (c >= 0xC2 && c <= 0xDF) length = 2;
+  else if (c >= 0xE0 && c <= 0xEF) length = 3;
+  else if (c >= 0xF0 && c <= 0xF4) length = 4;
+  else return 0;
+  if (i + length > end) return 0;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
 std::string EchoedText(const std::string& text) {
   // Cut at a character's start: a UTF-8 continuation byte is 10xxxxxx.
   std::size_t cut = text.size();
@@ -66,11 +87,21 @@ std::string EchoedText(const std::string& text) {
   out.reserve(cut + 32);
   for (std::size_t i = 0; i < cut; ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c < 0x20 || c == 0x7F) {
+    // A byte-order mark is invisible: shown as its bytes.
+    if (c == 0xEF && text.compare(i, 3, "\xEF\xBB\xBF") == 0) {
+      out.append("\\xef\\xbb\\xbf");
+      i += 2;
+      continue;
+    }
+    const std::size_t sequence = Utf8SequenceAt(text, i, cut);
+    if (c < 0x20 || c == 0x7F || sequence == 0) {
+      // A control character, or a byte that is no part of UTF-8 text (UTF-16,
+      // an 8-bit code page): shown as its value.
       out.append("\\x").push_back(kHex[c >> 4]);
       out.push_back(kHex[c & 0xF]);
     } else {
-      out.push_back(static_cast<char>(c));
+      out.append(text, i, sequence);
+      i += sequence - 1;
     }
   }
   if (cut < text.size()) out.append("\u2026 (").append(std::to_string(text.size())).append(" characters)");

@@ -47,8 +47,8 @@ bool HasErrors(const std::vector<Finding>& findings);
 std::string PathInFolder(const std::string& folder, const std::string& fileName);
 
 // Text taken from a file (a layout line) made safe to print: control
-// characters are written as \x1b, and a text longer than kEchoLimit
-// characters is cut there, followed by its whole length ("… (50000053
+// characters are written as \x1b, a byte-order mark as \xef\xbb\xbf, and a
+// text longer than kEchoLimit characters is cut there, followed by its whole length ("… (50000053
 // characters)"). Message boxes show the text as it is; only printed findings
 // pass through here.
 inline constexpr std::size_t kEchoLimit = 200;

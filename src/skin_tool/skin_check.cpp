@@ -1,10 +1,13 @@
 #include "skin_check.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <utility>
 
 #include "app/startup_files.h"
+#include "failure_notes.h"
+#include "near_miss_names.h"
 #include "platform/file_bytes.h"
 #include "picture_survey.h"
 #include "set_warnings.h"
@@ -67,10 +70,19 @@ CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const platform
   const bool allRead = leaveUnread == std::array<bool, 4>{};
 
   app::StartupFiles files = app::ReadStartupFiles(skinDir, read, leaveUnread);
+  const std::vector<std::string> folderNames = FolderNames(skinDir);
   for (const app::StartupFailure& failure : files.failures) {
     check.findings.push_back({app::AssetFileName(failure.file), failure.line, Severity::Error,
                               SafeMessage(failure, files), {}});
+    for (Finding& note : NotesAfterFailure(failure, FileBytes(read, skinDir, failure.file), folderNames)) {
+      // A note two failures share (a layout saved as UTF-16) is said once.
+      const bool said = std::any_of(check.findings.begin(), check.findings.end(), [&](const Finding& f) {
+        return f.severity == Severity::Note && f.file == note.file && f.text == note.text;
+      });
+      if (!said) check.findings.push_back(std::move(note));
+    }
   }
+  for (Finding& warning : NameCaseWarnings(files, folderNames)) check.findings.push_back(std::move(warning));
   for (const app::AssetFile file : kPictures) {
     const auto& picture = files.Picture(file);
     if (!mayHaveAlpha[static_cast<std::size_t>(file)] || !picture) continue;

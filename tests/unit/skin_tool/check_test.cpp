@@ -118,7 +118,10 @@ TEST_P(CheckErrors, ReportsEveryFailureInTheProgramsWordsAndFails) {
 
   const skin_tool::SkinCheck check = skin_tool::CheckSkin(dir.Path());
   EXPECT_FALSE(check.startsClean);
-  EXPECT_EQ(Lines(skin_tool::FormatFindings(check.findings), dir.Path()), expected);
+  // The notes in plain words that may follow are check_notes_test.cpp's.
+  std::vector<std::string> errors = Lines(skin_tool::FormatFindings(check.findings), dir.Path());
+  std::erase_if(errors, [](const std::string& line) { return line.find(": note: ") != std::string::npos; });
+  EXPECT_EQ(errors, expected);
 
   // The program itself shows the first of them, and only that one.
   const app::HeadlessResult program = app::RunHeadless(dir.Path(), 0, {});
