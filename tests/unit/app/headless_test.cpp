@@ -2,6 +2,9 @@
 // window places and region the end-to-end tests compare against.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "app/headless_runner.h"
 #include "app/headless_session.h"
 #include "base/failure.h"
@@ -113,16 +116,23 @@ TEST(Headless, FailedStartUpStillGivesFramesAndTheBox) {
 }
 
 // A set read once is all a session needs: the folder may be gone by the time
-// the program starts, and a file that could not be read fails as it did.
-TEST(HeadlessSession, StartsOnASetReadBeforeAsOnTheFolderItself) {
+// the program starts, and a file that could not be read fails as it did. The
+// folder comes as a command's user typed it, with or without its separator.
+class SetReadBefore : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SetReadBefore, StartsTheSessionAsOnTheFolderItselfAfterTheFolderIsGone) {
   TempDir dir;
   coretest::WriteAssets(dir, coretest::SmallSet());
-  app::HeadlessSession fromDisk(dir.Path());
-  const auto files = app::ReadSetFiles(dir.Path());
-  for (const char* name : {"teste0.bmp", "teste1.bmp", "teste2.bmp", "teste3.bmp", "teste.def"}) dir.Remove(name);
-  app::HeadlessSession fromMemory(dir.Path(), "miniview", files);
+  std::string folder = dir.Path();
+  if (!GetParam()) folder.pop_back();
+  app::HeadlessSession fromDisk(folder);
+  const auto files = app::ReadSetFiles(folder);
+  std::filesystem::remove_all(std::filesystem::path(dir.Path()));
+  ASSERT_FALSE(std::filesystem::exists(std::filesystem::path(dir.Path())));
+  app::HeadlessSession fromMemory(folder, "miniview", files);
 
   EXPECT_TRUE(fromMemory.Boxes().empty());
+  EXPECT_TRUE(fromMemory.TimerRunning());
   EXPECT_EQ(fromMemory.Region(), fromDisk.Region());
   EXPECT_EQ(fromMemory.Window(), fromDisk.Window());
   for (int tick = 1; tick <= 3; ++tick) {
@@ -132,6 +142,10 @@ TEST(HeadlessSession, StartsOnASetReadBeforeAsOnTheFolderItself) {
   }
   EXPECT_EQ(fromMemory.Ticks(), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, SetReadBefore, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "WithItsSeparator" : "WithoutItsSeparator");
+});
 
 TEST(HeadlessSession, AFileThatFailedToReadFailsStartUpAsItDid) {
   TempDir dir;
