@@ -3,6 +3,7 @@
 // set and absent from the good one; the sample sets pass clean.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -501,6 +502,8 @@ struct FileCase {
   // The finding's start and a part of its text; both empty: no finding at all.
   std::string where;
   std::string words;
+  // Words no line may hold (a claim the file does not bear out).
+  std::string absent = {};
 };
 
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.name; }
@@ -522,6 +525,9 @@ TEST_P(CheckPictureFiles, WarnOnlyWhereThePictureIsWrong) {
   bool found = false;
   for (const std::string& line : lines) found = found || (line.starts_with(c.where) && line.find(c.words) != std::string::npos);
   EXPECT_TRUE(found) << ::testing::PrintToString(lines);
+  if (!c.absent.empty()) {
+    for (const std::string& line : lines) EXPECT_EQ(line.find(c.absent), std::string::npos) << line;
+  }
 }
 
 const gfx::Colour kBright = gfx::MakeColour(220, 220, 210);
@@ -548,6 +554,19 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "teste2.bmp: warning: a 32-bit picture with alpha in the fourth byte of its pixels",
                  "its 480 transparent pixels show in their stored colour"},
+        // Alpha 128 is the first value counted as opaque enough to show; 127 the last transparent one.
+        FileCase{"alpha_exactly_128_is_only_partly_transparent",
+                 [](const TempDir& d) {
+                   d.Write("teste2.bmp", Bmp32(GoodSet().scene, false, [](int x, int) { return x < 30 ? 255 : 128; }));
+                 },
+                 "teste2.bmp: warning: a 32-bit picture with alpha in the fourth byte of its pixels",
+                 "its 480 partly transparent pixels show fully opaque", "transparent pixels show in"},
+        FileCase{"alpha_127_is_transparent",
+                 [](const TempDir& d) {
+                   d.Write("teste2.bmp", Bmp32(GoodSet().scene, false, [](int x, int) { return x < 30 ? 255 : 127; }));
+                 },
+                 "teste2.bmp: warning: a 32-bit picture with alpha in the fourth byte of its pixels",
+                 "its 480 transparent pixels show in their stored colour", "partly"},
         FileCase{"constant_fourth_byte_is_no_alpha",
                  [](const TempDir& d) { d.Write("teste0.bmp", Bmp32(GoodSet().skin, false, [](int, int) { return 0; })); },
                  "", ""},
@@ -566,6 +585,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste0.bmp: warning: the skin has no magenta pixel, so the window is a plain rectangle; its four "
                  "corners are all black 0,0,0",
                  "(at 0,0)"},
+        // A plain rectangle of its maker's choosing: no false "four corners are all".
+        FileCase{"three_equal_corners_are_no_lost_background",
+                 [](const TempDir& d) {
+                   gfx::Bitmap skin = coretest::Solid(64, 48, gfx::MakeColour(90, 90, 100));
+                   for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{63, 0}, gfx::Point{0, 47}})
+                     skin.SetPixel(p.x, p.y, gfx::kBlack);
+                   d.Write("teste0.bmp", coretest::Bmp24(skin));
+                 },
+                 "", ""},
         FileCase{"rectangular_skin_with_its_own_corners",
                  [](const TempDir& d) { d.Write("teste0.bmp", coretest::Bmp24(coretest::Gradient(64, 48, 9))); }, "", ""},
         FileCase{"sprite_background_saved_white",
@@ -627,6 +655,21 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste2.bmp", Truncated(bytes, bytes.size() - 200));
                  },
                  "teste2.bmp: warning: the run-length data ends without its end-of-picture mark", "black"},
+        // A delta escape moves down 5 rows (and 3 pixels right): the data then
+        // reaches row 7 of 16 before it breaks off, so 9 rows are missing.
+        FileCase{"run_length_delta_then_cut",
+                 [](const TempDir& d) {
+                   bmpfile::BmpFile f;
+                   f.bits = 8;
+                   f.compression = 1;
+                   f.width = 60;
+                   f.height = 16;
+                   f.table = {gfx::kBlack, gfx::kWhite};
+                   f.pixels = {60, 1, 0, 0, 0, 2, 3, 5, 57, 1, 0, 0};
+                   d.Write("teste2.bmp", f.Build());
+                 },
+                 "teste2.bmp: warning: the run-length data ends without its end-of-picture mark, 9 rows of 16 short",
+                 "(at 0,8)"},
         FileCase{"run_length_ending_early_on_purpose",
                  [](const TempDir& d) {
                    bmpfile::BmpFile f;
@@ -669,6 +712,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 TEST(Check, APictureDeclaredFarBeyondItsFileIsNotRead) {
+  // Nothing of the declared size is made: any allocation over 64 MB fails.
+  gfx::SetAllocationFailureHookForTesting([](std::size_t bytes) { return bytes > 64u * 1024 * 1024; });
+  struct ClearHook {
+    ~ClearHook() { gfx::SetAllocationFailureHookForTesting({}); }
+  } clearHook;
   TempDir dir;
   coretest::WriteAssets(dir, GoodSet());
   bmpfile::BmpFile f;
@@ -681,6 +729,21 @@ TEST(Check, APictureDeclaredFarBeyondItsFileIsNotRead) {
   ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
   EXPECT_TRUE(lines[0].starts_with("teste0.bmp: warning: the header declares 16000x16000 pixels")) << lines[0];
   EXPECT_EQ(lines[1], "teste.def:3: error: '8 ' is not a valid integer value.");
+}
+
+// The findings of one file come in the order of its lines, whichever rule
+// found them first.
+TEST(Check, FindingsOfOneFileFollowItsLines) {
+  TempDir dir;
+  coretest::WriteAssets(dir, GoodSet());
+  dir.WriteText("teste.def", Layout({"0", "4", "50", "6", "0", "7", "XX"}));
+  const std::vector<std::string> lines = CheckLines(dir);
+  std::vector<int> numbers;
+  for (const std::string& line : lines) {
+    if (line.starts_with("teste.def:")) numbers.push_back(std::stoi(line.substr(10)));
+  }
+  ASSERT_GE(numbers.size(), 3u) << ::testing::PrintToString(lines);
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end())) << ::testing::PrintToString(lines);
 }
 
 }  // namespace
