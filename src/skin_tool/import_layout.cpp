@@ -207,6 +207,11 @@ ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& di
         }
         view = gfx::Size{box->width, box->height};
       }
+    } else if (screen && !ScreenSearchFeasible(skin->picture, screen->picture)) {
+      plan.notes.push_back({skinInput, 0, Severity::Note,
+                            "the skin is too large to look for " + screenInput +
+                                " in it: place the viewport with --viewport X,Y",
+                            std::nullopt});
     } else if (screen) {
       if (const std::optional<gfx::Point> found = FindScreenInSkin(skin->picture, screen->picture)) {
         box = gfx::Rect{found->x, found->y, screen->picture.width, screen->picture.height};

@@ -24,7 +24,8 @@ struct Area {
   int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom inclusive
 };
 
-Area Flood(const InputPicture& p, std::vector<std::uint8_t>& label, std::vector<std::size_t>& queue,
+// Indices fit 32 bits: no picture holds more than gfx::kMaxPixels.
+Area Flood(const InputPicture& p, std::vector<std::uint8_t>& label, std::vector<std::uint32_t>& queue,
            std::size_t start, std::uint8_t mark) {
   Area area;
   const int sx = static_cast<int>(start % static_cast<std::size_t>(p.width));
@@ -32,7 +33,7 @@ Area Flood(const InputPicture& p, std::vector<std::uint8_t>& label, std::vector<
   area.left = area.right = sx;
   area.top = area.bottom = sy;
   queue.clear();
-  queue.push_back(start);
+  queue.push_back(static_cast<std::uint32_t>(start));
   label[start] = mark;
   while (!queue.empty()) {
     const std::size_t at = queue.back();
@@ -49,7 +50,7 @@ Area Flood(const InputPicture& p, std::vector<std::uint8_t>& label, std::vector<
       const std::size_t next = IndexOf(p, nx, ny);
       if (label[next] != kUnseen) return;
       label[next] = mark;
-      queue.push_back(next);
+      queue.push_back(static_cast<std::uint32_t>(next));
     };
     visit(x - 1, y);
     visit(x + 1, y);
@@ -66,7 +67,7 @@ std::optional<gfx::Rect> FindScreenArea(const InputPicture& skin) {
   const std::size_t count = static_cast<std::size_t>(skin.width) * static_cast<std::size_t>(skin.height);
   std::vector<std::uint8_t> label(count);
   for (std::size_t i = 0; i < count; ++i) label[i] = CutAway(skin.rgba.data() + i * 4) ? kUnseen : kOpaque;
-  std::vector<std::size_t> queue;
+  std::vector<std::uint32_t> queue;
   // Everything transparent that the border reaches is outside the body.
   const auto fromBorder = [&](int x, int y) {
     const std::size_t i = IndexOf(skin, x, y);
@@ -125,7 +126,18 @@ long long Difference(const InputPicture& skin, const InputPicture& screen, int l
 
 int Samples(int extent, int step) { return (extent + step - 1) / step; }
 
+int SampleStep(int extent) { return std::max(1, extent / 16); }
+
 }  // namespace
+
+bool ScreenSearchFeasible(const InputPicture& skin, const InputPicture& screen) {
+  if (screen.width > skin.width || screen.height > skin.height) return true;
+  const long long places =
+      static_cast<long long>(skin.width - screen.width + 1) * (skin.height - screen.height + 1);
+  const long long samples = static_cast<long long>(Samples(screen.width, SampleStep(screen.width))) *
+                            Samples(screen.height, SampleStep(screen.height));
+  return places * samples <= kScreenSearchBudget;
+}
 
 std::optional<gfx::Point> FindScreenInSkin(const InputPicture& skin, const InputPicture& screen) {
   if (screen.width < kScreenAreaMinSide || screen.height < kScreenAreaMinSide || screen.width > skin.width ||
@@ -136,8 +148,9 @@ std::optional<gfx::Point> FindScreenInSkin(const InputPicture& skin, const Input
   const long long allowed = static_cast<long long>(kScreenMatchTolerance * 3 * static_cast<double>(pixels));
   // A coarse look at about 16 x 16 of the screen's pixels first, with twice
   // the tolerance, rules out nearly every place at little cost.
-  const int stepX = std::max(1, screen.width / 16);
-  const int stepY = std::max(1, screen.height / 16);
+  if (!ScreenSearchFeasible(skin, screen)) return std::nullopt;
+  const int stepX = SampleStep(screen.width);
+  const int stepY = SampleStep(screen.height);
   const long long samples = static_cast<long long>(Samples(screen.width, stepX)) * Samples(screen.height, stepY);
   const long long allowedSamples = static_cast<long long>(kScreenMatchTolerance * 2 * 3 * static_cast<double>(samples));
   std::optional<gfx::Point> best;

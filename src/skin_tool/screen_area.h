@@ -30,10 +30,15 @@ inline constexpr double kScreenMatchTolerance = 4.0;
 // that reaches the border that way is outside the body, not a hole in it.
 std::optional<gfx::Rect> FindScreenArea(const InputPicture& keyedSkin);
 
+// Looking for a small screen in a very large drawing would take long: the
+// search is made only when it compares at most this many pixels at first.
+inline constexpr long long kScreenSearchBudget = 1'000'000'000;
+bool ScreenSearchFeasible(const InputPicture& keyedSkin, const InputPicture& screen);
+
 // The top-left corner where the screen picture appears in the skin's opaque
 // pixels, within kScreenMatchTolerance; none when it appears nowhere, or
 // equally well at two places (a screen of one colour on a body of that
-// colour).
+// colour), and none when the search is not feasible.
 std::optional<gfx::Point> FindScreenInSkin(const InputPicture& keyedSkin, const InputPicture& screen);
 
 }  // namespace skin_tool

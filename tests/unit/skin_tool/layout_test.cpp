@@ -245,3 +245,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+TEST(ImportLayoutOptions, ImportChangesTheLinesLayoutWould) {
+  TempDir work;
+  const std::string dir = SmallSetWith(work, "0\n0\n8\n6\n3\n1\nxx\n");
+  work.Write("scene.bmp", coretest::Bmp24(coretest::Gradient(20, 50, 2)));
+  const commandtest::CommandRun run = RunCommand(
+      "import", {dir, "--scene", work.Path() + "scene.bmp", "--mode", "vloop", "--step", "1", "--arrows", "none"});
+  EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out << run.error;
+  EXPECT_EQ(FileText(dir + "/teste.def"), "0\n0\n8\n6\n1\n2\n..\n");
+  EXPECT_TRUE(Holds(run.out, "teste.def: lines 5, 6 and 7 rewritten, the others kept as they were")) << run.out;
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "gfx/bmp_reader.h"
 #include "import_support.h"
 #include "layout/line_list.h"
+#include "screen_area.h"
 
 namespace {
 
@@ -240,6 +241,17 @@ TEST(ScreenInDrawing, AScreenOfOneColourMatchesNowhere) {
       RunCommand("import", {work.Path() + "set", "--skin", work.Path() + "body.bmp", "--screen", work.Path() + "screen.bmp"});
   EXPECT_FALSE(Holds(run.out, "is the viewport")) << run.out;
   EXPECT_EQ(FileText(work.Path() + "set/teste.def"), kLayout);
+}
+
+TEST(ScreenInDrawing, ASmallScreenInAHugeDrawingIsNotLookedFor) {
+  skin_tool::InputPicture skin;
+  skin_tool::InputPicture screen;
+  skin.width = 320, skin.height = 240, screen.width = 192, screen.height = 128;
+  EXPECT_TRUE(skin_tool::ScreenSearchFeasible(skin, screen));
+  skin.width = 1360, skin.height = 900, screen.width = 1280, screen.height = 720;
+  EXPECT_TRUE(skin_tool::ScreenSearchFeasible(skin, screen));
+  skin.width = 8000, skin.height = 8000, screen.width = 16, screen.height = 16;
+  EXPECT_FALSE(skin_tool::ScreenSearchFeasible(skin, screen));
 }
 
 struct AreaUse {
