@@ -2,8 +2,8 @@
 // The whole start-up target's input: one byte string holding a script and the
 // five asset files, so that the fuzzer mutates them together.
 //
-// Layout: the script, then the files in the order the start-up loads them
-// (teste0.bmp, teste1.bmp, teste2.bmp, teste3.bmp, teste.def), each one
+// Layout: the script, then the set's files in the order the start-up loads
+// them (app::kSetFileNames: the skin, screen, scene, sprite, layout), each one
 // preceded by the four-byte marker "~~~~". A file whose section is missing
 // (fewer than five markers) is not written, nor is one whose bit is set in the
 // script's first byte (bit 0 the skin ... bit 4 the layout file).
@@ -22,12 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "app/set_file_names.h"
+
 namespace fuzz {
 
 inline constexpr std::string_view kSectionMarker = "~~~~";
 inline constexpr int kMaxTicks = 40;
-inline constexpr std::array<const char*, 5> kAssetNames = {"teste0.bmp", "teste1.bmp", "teste2.bmp",
-                                                           "teste3.bmp", "teste.def"};
+inline constexpr std::span<const char* const> kAssetNames = app::kSetFileNames;
 
 enum class MouseKind : std::uint8_t { None, Press, Move, Release };
 

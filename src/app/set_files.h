@@ -14,7 +14,8 @@ inline constexpr int kAssetFileCount = 5;
 static_assert(std::size(kSetFileNames) == kAssetFileCount, "cmake/asset_set.cmake lists five files");
 
 // "teste0.bmp" ... "teste.def": the file's name inside the asset folder.
-inline std::string AssetFileName(AssetFile file) { return kSetFileNames[static_cast<int>(file)]; }
+constexpr const char* SetFileName(AssetFile file) { return kSetFileNames[static_cast<int>(file)]; }
+inline std::string AssetFileName(AssetFile file) { return SetFileName(file); }
 
 // The layout file's lines, in their order, by what each sets: the skin's
 // place, the viewport's place, the scroll step, the scroll mode, then the

@@ -46,10 +46,10 @@ struct PictureOption {
 };
 
 constexpr PictureOption kPictures[] = {
-    {"--skin", PictureRole::Skin, "teste0.bmp"},
-    {"--screen", PictureRole::Screen, "teste1.bmp"},
-    {"--scene", PictureRole::Scene, "teste2.bmp"},
-    {"--sprite", PictureRole::Sprite, "teste3.bmp"},
+    {"--skin", PictureRole::Skin, app::SetFileName(app::AssetFile::Skin)},
+    {"--screen", PictureRole::Screen, app::SetFileName(app::AssetFile::Screen)},
+    {"--scene", PictureRole::Scene, app::SetFileName(app::AssetFile::Scene)},
+    {"--sprite", PictureRole::Sprite, app::SetFileName(app::AssetFile::Sprite)},
 };
 
 std::string WrittenFileName(const std::string& option) {

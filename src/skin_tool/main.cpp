@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/set_files.h"
 #include "command.h"
 #include "platform/console.h"
 #include "platform/running_program.h"
@@ -20,7 +21,9 @@ namespace {
 void PrintHelp() {
   std::printf("usage: miniview-skin COMMAND DIR [OPTIONS]\n"
               "       miniview-skin --help | --version\n\n"
-              "Commands (DIR is a folder holding teste0.bmp to teste3.bmp and teste.def):\n");
+              "Commands (DIR is a folder holding %s to %s and %s):\n",
+              app::SetFileName(app::AssetFile::Skin), app::SetFileName(app::AssetFile::Sprite),
+              app::SetFileName(app::AssetFile::Layout));
   for (const skin_tool::Command& command : skin_tool::Commands()) {
     std::printf("  %.*s\n      %.*s\n", static_cast<int>(command.synopsis.size()), command.synopsis.data(),
                 static_cast<int>(command.summary.size()), command.summary.data());

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/set_files.h"
 #include "art.h"
 #include "bmp_writer.h"
 #include "geometry.h"
@@ -61,13 +62,15 @@ std::string LayoutText(const SampleSet& set) {
 }
 
 void WriteSampleSet(const SampleSet& set, const std::string& folder) {
-  const std::string base = folder + "/teste";
-  WriteFile(base + "0.bmp", EncodeBmp24(set.skin));
-  WriteFile(base + "1.bmp", set.indexedScreen ? EncodeBmp8(set.screen, CubePalette()) : EncodeBmp24(set.screen));
-  WriteFile(base + "2.bmp", EncodeBmp24(set.scene));
-  WriteFile(base + "3.bmp", EncodeBmp24(set.sprite));
+  using app::AssetFile;
+  const auto path = [&](AssetFile file) { return folder + "/" + app::AssetFileName(file); };
+  WriteFile(path(AssetFile::Skin), EncodeBmp24(set.skin));
+  WriteFile(path(AssetFile::Screen),
+            set.indexedScreen ? EncodeBmp8(set.screen, CubePalette()) : EncodeBmp24(set.screen));
+  WriteFile(path(AssetFile::Scene), EncodeBmp24(set.scene));
+  WriteFile(path(AssetFile::Sprite), EncodeBmp24(set.sprite));
   const std::string def = LayoutText(set);
-  WriteFile(base + ".def", std::vector<std::uint8_t>(def.begin(), def.end()));
+  WriteFile(path(AssetFile::Layout), std::vector<std::uint8_t>(def.begin(), def.end()));
 }
 
 }  // namespace samples
