@@ -26,5 +26,7 @@ inline constexpr int kLayoutNumberLines = 6;
 
 // The line's index in the file, from 0.
 constexpr int IndexOf(LayoutLine line) { return static_cast<int>(line); }
+// The line's number as a reader counts, from 1.
+constexpr int LineNumberOf(LayoutLine line) { return IndexOf(line) + 1; }
 
 }  // namespace app

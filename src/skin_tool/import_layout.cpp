@@ -115,7 +115,7 @@ gfx::Point SkinPlace(const std::string& dir, const EditedLayout& layout) {
     const std::string& text = lines.at(static_cast<std::size_t>(app::IndexOf(which)));
     const std::optional<std::int32_t> value = layout::TryStrToInt(text);
     if (!value) {
-      Refuse(dir, app::AssetFileName(AssetFile::Layout) + " line " + std::to_string(app::IndexOf(which) + 1) + " '" +
+      Refuse(dir, app::AssetFileName(AssetFile::Layout) + " line " + std::to_string(app::LineNumberOf(which)) + " '" +
                       EchoedText(text) +
                       "' is not a whole number, so the viewport's place in the window is not known: mend it, or "
                       "place the viewport with --viewport X,Y");

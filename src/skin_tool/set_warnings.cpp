@@ -13,6 +13,7 @@ namespace {
 
 using app::AssetFile;
 using app::AssetFileName;
+using app::LayoutLine;
 
 using viewport::ScrollMode;
 
@@ -24,6 +25,15 @@ Finding Warn(AssetFile file, int line, std::string text, std::optional<gfx::Poin
 
 Finding Note(AssetFile file, int line, std::string text) {
   return {AssetFileName(file), line, Severity::Note, std::move(text), std::nullopt};
+}
+
+// A finding about one line of the layout file.
+Finding Warn(LayoutLine line, std::string text, std::optional<gfx::Point> at = std::nullopt) {
+  return Warn(AssetFile::Layout, app::LineNumberOf(line), std::move(text), at);
+}
+
+Finding Note(LayoutLine line, std::string text) {
+  return Note(AssetFile::Layout, app::LineNumberOf(line), std::move(text));
 }
 
 void WarnEmptyPictures(const app::StartupFiles& files, std::vector<Finding>& out) {
@@ -89,7 +99,7 @@ void WarnSkinWithoutMagenta(const gfx::Bitmap& skin, std::vector<Finding>& out) 
 
 void WarnSkinPlace(const StartedSet& set, std::vector<Finding>& out) {
   if (set.skinPlace.left == 0 && set.skinPlace.top == 0) return;
-  out.push_back(Warn(AssetFile::Layout, set.skinPlace.left != 0 ? 1 : 2,
+  out.push_back(Warn(set.skinPlace.left != 0 ? LayoutLine::SkinLeft : LayoutLine::SkinTop,
                      "the skin is placed at " + std::to_string(set.skinPlace.left) + "," +
                          std::to_string(set.skinPlace.top) +
                          ", but the window's outline is taken as if it lay at 0,0: outline and picture "
@@ -127,12 +137,12 @@ void WarnViewportPlace(const StartedSet& set, std::vector<Finding>& out) {
   const std::string where = "the viewport (" + Size(view.width, view.height) + " at " +
                             std::to_string(view.left) + "," + std::to_string(view.top) + ")";
   if (outside > 0) {
-    out.push_back(Warn(AssetFile::Layout, 3,
+    out.push_back(Warn(LayoutLine::ViewportLeft,
                        where + " reaches past the window's " + Size(width, height) + ": " +
                            std::to_string(outside) + " of its pixels are never seen"));
   }
   if (overHole > 0) {
-    out.push_back(Warn(AssetFile::Layout, 3,
+    out.push_back(Warn(LayoutLine::ViewportLeft,
                        where + " lies over the skin's cut-away area: " + std::to_string(overHole) +
                            " of its pixels are cut away with it",
                        firstHole));
@@ -187,18 +197,18 @@ void WarnLoop(const StartedSet& set, bool horizontal, std::vector<Finding>& out)
   const int viewLength = horizontal ? set.viewport.width : set.viewport.height;
   const std::string step = std::to_string(set.scrollStep);
   if (set.scrollStep == 0) {
-    out.push_back(Warn(AssetFile::Layout, 5, "scroll step 0 in a loop mode: the view never moves"));
+    out.push_back(Warn(LayoutLine::ScrollStep, "scroll step 0 in a loop mode: the view never moves"));
   } else if (set.scrollStep < 0) {
-    out.push_back(Warn(AssetFile::Layout, 5,
+    out.push_back(Warn(LayoutLine::ScrollStep,
                        "scroll step " + step +
                            " is negative: the view leaves the scene and never comes back (the loop only wraps "
                            "at the far edge)"));
   } else if (set.scrollStep == sceneLength) {
-    out.push_back(Warn(AssetFile::Layout, 5,
+    out.push_back(Warn(LayoutLine::ScrollStep,
                        "scroll step " + step + " is the scene's " + (horizontal ? "width" : "height") +
                            ": every step wraps back to the start, so the view stands still"));
   } else if (sceneLength > 0 && set.scrollStep >= 2 * sceneLength) {
-    out.push_back(Warn(AssetFile::Layout, 5,
+    out.push_back(Warn(LayoutLine::ScrollStep,
                        "scroll step " + step + " is twice the scene's " + (horizontal ? "width" : "height") +
                            " (" + std::to_string(sceneLength) + ") or more: the view leaves the scene"));
   }
@@ -220,7 +230,7 @@ void WarnSteered(const StartedSet& set, std::vector<Finding>& out) {
                            "): the steered view shows parts past its edge"));
   }
   if (set.scrollStep <= 0) {
-    out.push_back(Warn(AssetFile::Layout, 5,
+    out.push_back(Warn(LayoutLine::ScrollStep,
                        "scroll step " + std::to_string(set.scrollStep) +
                            " in the steered view: the arrow keys do not move the view as they should"));
   }
@@ -270,11 +280,11 @@ void WarnAxes(const StartedSet& set, const app::StartupFiles& files, std::vector
   const bool upDown = set.axes.upDown;
   const bool upperX = files.moveAxes.value_or("").substr(0, 2).find('X') != std::string::npos;
   if (!leftRight && !upDown) {
-    out.push_back(Warn(AssetFile::Layout, 7,
+    out.push_back(Warn(LayoutLine::ArrowAxes,
                        "the arrow-key line '" + axes + "' enables no key" +
                            (upperX ? ": only a lower-case x enables, an upper-case X does not" : "")));
   } else if (upperX) {
-    out.push_back(Warn(AssetFile::Layout, 7,
+    out.push_back(Warn(LayoutLine::ArrowAxes,
                        "the arrow-key line '" + axes + "' enables only " + (leftRight ? "Left/Right" : "Up/Down") +
                            ": an upper-case X enables nothing, only a lower-case x does"));
   }
@@ -289,15 +299,15 @@ void NoteScreenColours(const StartedSet& set, std::vector<Finding>& out) {
 }
 
 void NoteScrollMode(const StartedSet& set, const app::StartupFiles& files, std::vector<Finding>& out) {
-  const std::optional<std::int32_t>& line = files.numbers[5];
+  const std::optional<std::int32_t>& line = files.numbers[app::IndexOf(LayoutLine::ScrollMode)];
   const int mode = static_cast<int>(set.scrollMode);
   if (line && *line != mode) {
-    out.push_back(Note(AssetFile::Layout, 6,
-                       "line 6 reads " + std::to_string(*line) + ": only its low 8 bits count, scroll mode " +
+    out.push_back(Note(LayoutLine::ScrollMode,
+                       "line " + std::to_string(app::LineNumberOf(LayoutLine::ScrollMode)) + " reads " + std::to_string(*line) + ": only its low 8 bits count, scroll mode " +
                            std::to_string(mode)));
   }
   if (mode < static_cast<int>(ScrollMode::HorizontalLoop) || mode > static_cast<int>(ScrollMode::Pages)) {
-    out.push_back(Note(AssetFile::Layout, 6,
+    out.push_back(Note(LayoutLine::ScrollMode,
                        "scroll mode " + std::to_string(mode) +
                            " is the fixed view: the scene's top-left corner stands still"));
   }
