@@ -48,13 +48,30 @@ void CompositeOverBlack(ImportedPicture& out) {
 
 std::string Pixels(long long count) { return std::to_string(count) + (count == 1 ? " pixel" : " pixels"); }
 
+// A shadow or a glow: what import makes of it, and how to choose otherwise.
+Finding SoftEffectWarning(const ImportedPicture& imported, const std::string& inputPath) {
+  const SoftEdge& edge = imported.softEdge;
+  const std::string threshold = std::to_string(imported.alphaThreshold);
+  std::string text = Pixels(edge.partly) + " are partly transparent, " + std::to_string(edge.beyondEdge.count) +
+                     " of them more than " + std::to_string(kThinEdgeWidth) +
+                     " pixels from the opaque body: a soft shadow or glow, which the program cannot show (it "
+                     "keeps a pixel or cuts it away). ";
+  text.append(std::to_string(edge.kept)).append(" with alpha ").append(threshold);
+  text.append(" or more become solid in their stored colour, ").append(std::to_string(edge.cutAway));
+  text.append(" below it are cut away; remove the effect in the paint program, or choose with --alpha-threshold "
+              "how much of it is kept");
+  return {inputPath, 0, Severity::Warning, text, edge.beyondEdge.first};
+}
+
 }  // namespace
 
 ImportedPicture ApplyImportRules(InputPicture picture, PictureRole role, int alphaThreshold) {
   ImportedPicture out;
   out.role = role;
   out.picture = std::move(picture);
+  out.alphaThreshold = alphaThreshold;
   if (role == PictureRole::Skin || role == PictureRole::Sprite) {
+    out.softEdge = SurveySoftEdge(out.picture, alphaThreshold);
     KeyByAlpha(out, alphaThreshold);
   } else {
     // A palette screen keeps its table: its format decides every frame's colours.
@@ -77,6 +94,7 @@ std::vector<Finding> ImportFindings(const ImportedPicture& imported, const std::
                             " opaque and would cut holes: written as 255,0,254",
                         imported.movedOffMagenta.first});
   }
+  if (imported.softEdge.IsEffect()) findings.push_back(SoftEffectWarning(imported, inputPath));
   if (imported.composited.count > 0) {
     const long long n = imported.composited.count;
     findings.push_back({inputPath, 0, Severity::Warning,

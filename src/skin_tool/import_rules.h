@@ -13,6 +13,7 @@
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
 #include "input_picture.h"
+#include "soft_edge.h"
 
 namespace skin_tool {
 
@@ -30,6 +31,8 @@ struct ImportedPicture {
   bool eightBit = false;
   PixelCount movedOffMagenta;  // skin and sprite
   PixelCount cutAway;          // skin and sprite: made magenta
+  SoftEdge softEdge;           // skin and sprite, before the threshold
+  int alphaThreshold = 0;
   PixelCount composited;       // screen and scene
 };
 

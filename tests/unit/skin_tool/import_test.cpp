@@ -268,7 +268,7 @@ TEST(Import, AWholeSetPassesCheck) {
   work.Write("skin.bmp", Bmp32(skin, true));
   work.Write("screen.bmp", coretest::Bmp24(set.screen));
   work.Write("scene.bmp", coretest::Bmp24(coretest::Solid(60, 16, gfx::MakeColour(30, 60, 150))));
-  work.Write("sprite.bmp", Bmp32(importtest::SmoothedBody(12, 10, {250, 250, 250}), true));
+  work.Write("sprite.bmp", Bmp32(importtest::SmoothedBody(20, 16, {250, 250, 250}), true));
   const ImportRun run = RunImport({dir, "--skin", work.Path() + "skin.bmp", "--screen", work.Path() + "screen.bmp",
                                    "--scene", work.Path() + "scene.bmp", "--sprite", work.Path() + "sprite.bmp"});
   EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out;
@@ -555,7 +555,7 @@ TEST(ImportSays, WhatItWroteAndThatCheckFoundNothing) {
   work.Write("skin.bmp", Bmp32(importtest::SmoothedBody(64, 48, {90, 90, 100}), true));
   work.Write("screen.bmp", coretest::Bmp8(20, 16, {gfx::kBlack, gfx::kWhite}, std::vector<std::uint8_t>(20 * 16, 1)));
   work.Write("scene.bmp", coretest::Bmp24(coretest::Solid(60, 16, gfx::MakeColour(30, 60, 150))));
-  work.Write("sprite.bmp", Bmp32(importtest::SmoothedBody(12, 10, {250, 250, 250}), true));
+  work.Write("sprite.bmp", Bmp32(importtest::SmoothedBody(20, 16, {250, 250, 250}), true));
   const ImportRun run = RunImport({dir, "--sprite", work.Path() + "sprite.bmp", "--screen", work.Path() + "screen.bmp",
                                    "--scene", work.Path() + "scene.bmp", "--skin", work.Path() + "skin.bmp"});
   EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out;
@@ -563,11 +563,125 @@ TEST(ImportSays, WhatItWroteAndThatCheckFoundNothing) {
   // In the order of the program's files, whatever the order of the options;
   // SmoothedBody cuts away its outer three rings.
   const long long skinCut = 64 * 48 - 58 * 42;
-  const long long spriteCut = 12 * 10 - 6 * 4;
+  const long long spriteCut = 20 * 16 - 14 * 10;
   EXPECT_EQ(run.out, dir + sep + "teste0.bmp: 64 x 48, " + std::to_string(skinCut) + " pixels cut away\n" + dir + sep +
                          "teste1.bmp: 20 x 16\n" + dir + sep + "teste2.bmp: 60 x 16\n" + dir + sep +
-                         "teste3.bmp: 12 x 10, " + std::to_string(spriteCut) + " pixels cut away\n" + dir +
+                         "teste3.bmp: 20 x 16, " + std::to_string(spriteCut) + " pixels cut away\n" + dir +
                          ": no problems found\n");
 }
+
+}  // namespace
+
+namespace {
+
+// --- Soft shadows and glows ---------------------------------------------------
+
+// A picture made of layers: a transparent background, an effect painted
+// round a rectangle (alpha falling off with the distance from it, capped at
+// peak), and the opaque body over it with an edge smoothed over edgeWidth
+// pixels. The effect's colour is shadow; the body's body.
+RgbaPicture Effect(int width, int height, gfx::Rect body, int effectWidth, int peak, int edgeWidth,
+                   std::array<std::uint8_t, 3> bodyColour, std::array<std::uint8_t, 3> effectColour,
+                   gfx::Point offset = {0, 0}) {
+  RgbaPicture p{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 0)};
+  const auto outside = [](gfx::Rect r, int x, int y) {
+    const int dx = std::max({r.left - x, 0, x - (r.Right() - 1)});
+    const int dy = std::max({r.top - y, 0, y - (r.Bottom() - 1)});
+    return std::max(dx, dy);  // steps outside r, 0 inside
+  };
+  const gfx::Rect shadow{body.left + offset.x, body.top + offset.y, body.width, body.height};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint8_t* px = p.rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+      const int fromShadow = outside(shadow, x, y);
+      if (effectWidth > 0 && fromShadow <= effectWidth) {
+        std::copy(effectColour.begin(), effectColour.end(), px);
+        px[3] = static_cast<std::uint8_t>(peak * (effectWidth + 1 - fromShadow) / (effectWidth + 1));
+      }
+      // The body's edge: inside the rectangle, alpha rising over edgeWidth pixels.
+      const int inside = std::min({x - body.left, body.Right() - 1 - x, y - body.top, body.Bottom() - 1 - y});
+      if (inside < 0) continue;
+      const int alpha = inside >= edgeWidth ? 255 : 255 * (inside + 1) / (edgeWidth + 1);
+      if (alpha >= px[3]) {
+        std::copy(bodyColour.begin(), bodyColour.end(), px);
+        px[3] = static_cast<std::uint8_t>(alpha);
+      }
+    }
+  }
+  return p;
+}
+
+struct SoftCase {
+  const char* name;
+  const char* option;
+  RgbaPicture picture;
+  int threshold;
+  std::string words;  // of the warning; "" for none
+};
+
+void PrintTo(const SoftCase& c, std::ostream* out) { *out << c.name; }
+
+class SoftEffects : public ::testing::TestWithParam<SoftCase> {};
+
+TEST_P(SoftEffects, AreWarnedOfWhileAThinEdgeIsNot) {
+  const SoftCase& c = GetParam();
+  TempDir work;
+  work.Write("in.bmp", Bmp32(c.picture, true));
+  const ImportRun run = RunImport({work.Path() + "set", c.option, work.Path() + "in.bmp", "--alpha-threshold",
+                                   std::to_string(c.threshold)});
+  const std::string prefix = work.Path() + "in.bmp: warning: ";
+  const std::size_t at = run.out.find(prefix);
+  if (c.words.empty()) {
+    EXPECT_EQ(at, std::string::npos) << run.out;
+    return;
+  }
+  ASSERT_NE(at, std::string::npos) << run.out;
+  const std::string line = run.out.substr(at, run.out.find('\n', at) - at);
+  EXPECT_NE(line.find(c.words), std::string::npos) << line;
+  EXPECT_NE(line.find("--alpha-threshold"), std::string::npos) << line;
+  EXPECT_NE(line.find("(at "), std::string::npos) << line;
+}
+
+constexpr std::array<std::uint8_t, 3> kGreyBody = {120, 120, 130};
+constexpr std::array<std::uint8_t, 3> kBlack = {0, 0, 0};
+constexpr std::array<std::uint8_t, 3> kGlow = {255, 250, 200};
+
+// A round hole: its rim smoothed over one pixel, a shadow inside it on one side.
+RgbaPicture SkinWithShadowedHole() {
+  RgbaPicture p = Effect(64, 48, {0, 0, 64, 48}, 0, 0, 0, kGreyBody, kBlack);
+  for (int y = 0; y < 48; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const double d = std::hypot(x - 32, y - 24);
+      std::uint8_t* px = p.rgba.data() + (static_cast<std::size_t>(y) * 64 + x) * 4;
+      if (d < 12) {
+        // Inside the hole: transparent but for a crescent of shadow under its upper rim.
+        const double fromRim = 12 - std::hypot(x - 32, y - 21);
+        const int alpha = fromRim < 0 ? 0 : std::max(0, 170 - static_cast<int>(fromRim * 25));
+        std::fill(px, px + 3, 0);
+        px[3] = static_cast<std::uint8_t>(y < 24 ? 0 : alpha);
+      } else if (d < 13) {
+        px[3] = static_cast<std::uint8_t>(255 * (d - 12));
+      }
+    }
+  }
+  return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, SoftEffects,
+    ::testing::Values(
+        SoftCase{"drop_shadow_becomes_a_band", "--skin",
+                 Effect(64, 48, {4, 4, 48, 34}, 8, 170, 1, kGreyBody, kBlack, {4, 4}), 128,
+                 "a soft shadow or glow"},
+        SoftCase{"drop_shadow_cut_away_at_a_high_threshold", "--skin",
+                 Effect(64, 48, {4, 4, 48, 34}, 8, 170, 1, kGreyBody, kBlack, {4, 4}), 200, " 0 with alpha 200 or more"},
+        SoftCase{"sprite_glow_vanishes", "--sprite", Effect(30, 30, {10, 10, 10, 10}, 6, 120, 1, kBlack, kGlow), 128,
+                 "become solid in their stored colour, "},
+        SoftCase{"hole_with_a_shadow", "--skin", SkinWithShadowedHole(), 128, "a soft shadow or glow"},
+        SoftCase{"one_pixel_edge", "--skin", Effect(64, 48, {4, 4, 56, 40}, 0, 0, 1, kGreyBody, kBlack), 128, ""},
+        SoftCase{"two_pixel_edge", "--sprite", Effect(20, 16, {2, 2, 16, 12}, 0, 0, 2, kGreyBody, kBlack), 128, ""},
+        SoftCase{"round_body_smoothed", "--skin", importtest::SmoothedBody(64, 48, {90, 90, 100}), 128, ""},
+        SoftCase{"opaque_picture", "--skin", Opaque(importtest::SmoothedBody(64, 48, {90, 90, 100})), 128, ""}),
+    [](const ::testing::TestParamInfo<SoftCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
