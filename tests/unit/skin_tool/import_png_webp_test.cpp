@@ -263,6 +263,61 @@ RgbaPicture WebpSource(const std::vector<std::uint8_t>& file) {
   return p;
 }
 
+// The commonest palette PNG: all 256 entries used, every one opaque.
+PngLayout Palette256() {
+  PngLayout layout{PNG_COLOR_TYPE_PALETTE, 8, kSmallWidth, kSmallHeight, {}, {}, {}, {}, false};
+  for (int i = 0; i < 256; ++i)
+    layout.palette.push_back({static_cast<png_byte>(i), static_cast<png_byte>(255 - i), static_cast<png_byte>(i * 7)});
+  for (int y = 0; y < kSmallHeight; ++y) {
+    std::vector<std::uint8_t> row(kSmallWidth);
+    for (int x = 0; x < kSmallWidth; ++x) row[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(x * 23 + y * 41);
+    layout.rows.push_back(row);
+  }
+  return layout;
+}
+
+RgbaPicture Palette256Source() {
+  const PngLayout layout = Palette256();
+  RgbaPicture p{kSmallWidth, kSmallHeight, {}};
+  for (int y = 0; y < kSmallHeight; ++y) {
+    for (int x = 0; x < kSmallWidth; ++x) {
+      const png_color c = layout.palette[layout.rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)]];
+      p.rgba.insert(p.rgba.end(), {c.red, c.green, c.blue, 255});
+    }
+  }
+  return p;
+}
+
+// Eight pixels whose written colours were worked out by hand (below): alpha
+// either side of the threshold, rounding that differs from cutting off, exact
+// magenta.
+const RgbaPicture kHandWorked{4, 2, {255, 255, 255, 128, 1, 200, 100, 128, 200, 200, 200, 200, 10, 20, 30, 0,
+                                     90, 60, 30, 255, 255, 0, 255, 255, 7, 8, 9, 127, 40, 50, 60, 255}};
+
+TEST(ImportRules, TheExpectedColoursAreTheOnesWorkedOutByHand) {
+  // Over black, each channel v * alpha / 255 rounded to the nearest:
+  // 255 * 128 / 255 = 128, 1 * 128 / 255 = 0.50 -> 1, 200 * 200 / 255 =
+  // 156.9 -> 157, 7 * 127 / 255 = 3.49 -> 3, 8 * 127 / 255 = 3.98 -> 4.
+  const std::vector<gfx::Colour> opaque{gfx::MakeColour(128, 128, 128), gfx::MakeColour(1, 100, 50),
+                                        gfx::MakeColour(157, 157, 157), gfx::kBlack,
+                                        gfx::MakeColour(90, 60, 30),    gfx::kKeyColour,
+                                        gfx::MakeColour(3, 4, 4),       gfx::MakeColour(40, 50, 60)};
+  // Keyed at threshold 128: alpha 128 keeps its colour, 127 is cut away;
+  // exact magenta that is kept becomes 255,0,254.
+  const std::vector<gfx::Colour> keyed{gfx::kWhite,                   gfx::MakeColour(1, 200, 100),
+                                       gfx::MakeColour(200, 200, 200), gfx::kKeyColour,
+                                       gfx::MakeColour(90, 60, 30),    gfx::MakeColour(255, 0, 254),
+                                       gfx::kKeyColour,                gfx::MakeColour(40, 50, 60)};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(Expected(kHandWorked.At(i % 4, i / 4), Role::Opaque, 128), opaque[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(Expected(kHandWorked.At(i % 4, i / 4), Role::Keyed, 128), keyed[static_cast<std::size_t>(i)]) << i;
+  }
+}
+
+std::vector<std::uint8_t> HandWorkedPng() {
+  return WritePng(PNG_FORMAT_RGBA, kHandWorked.width, kHandWorked.height, kHandWorked.rgba.data());
+}
+
 RgbaPicture Fixed(const RgbaPicture& p) { return p; }
 
 }  // namespace
@@ -290,7 +345,13 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"grey_4_bit_trns_png_sprite", "--sprite", [] { return WriteFullPng(Grey4BitTrns()); },
                    [](const auto&) { return Grey4BitTrnsSource(); }},
         ImportCase{"rgb_16_bit_interlaced_png_scene", "--scene", [] { return WriteFullPng(Rgb16Interlaced()); },
-                   [](const auto&) { return Rgb16InterlacedSource(); }}),
+                   [](const auto&) { return Rgb16InterlacedSource(); }},
+        ImportCase{"palette_256_png_screen_keeps_its_table", "--screen", [] { return WriteFullPng(Palette256()); },
+                   [](const auto&) { return Palette256Source(); }, 128, "", 256},
+        ImportCase{"hand_worked_pixels_scene", "--scene", HandWorkedPng, [](const auto&) { return kHandWorked; }, 128,
+                   "warning: 5 pixels are not opaque"},
+        ImportCase{"hand_worked_pixels_sprite", "--sprite", HandWorkedPng, [](const auto&) { return kHandWorked; }, 128,
+                   "note: 1 pixel of exact magenta 255,0,255 is opaque and would cut holes: written as 255,0,254 (at 1,1)"}),
     CaseName);
 
 }  // namespace importtest
