@@ -55,9 +55,7 @@ endforeach()
 
 # The library a name in target_link_libraries belongs to, by its folder.
 function(folder_of_library name out)
-  if(name MATCHES "^miniview_(warnings|image_libs)$")
-    set(${out} "" PARENT_SCOPE)  # build settings and outside libraries
-  elseif(name MATCHES "^miniview_platform")
+  if(name MATCHES "^miniview_platform")
     set(${out} platform PARENT_SCOPE)
   elseif(name STREQUAL "miniview_headless")
     set(${out} app PARENT_SCOPE)
@@ -96,7 +94,8 @@ foreach(folder IN LISTS actual)
       string(REGEX MATCHALL "miniview_[a-z_0-9]+" names "${linked}")
       foreach(name IN LISTS names)
         folder_of_library(${name} used)
-        if(used AND NOT used IN_LIST allowed)
+        # Libraries beside the program (tools/, the build's settings) are not layers.
+        if(used IN_LIST actual AND NOT used IN_LIST allowed)
           breach("${list_file} links ${name} (${used}), which src/${folder} may not use")
         endif()
       endforeach()

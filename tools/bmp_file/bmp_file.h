@@ -2,8 +2,8 @@
 // Writes Windows BMP files field by field. The defaults make a valid
 // uncompressed file whose rows follow the colour table; every field can be
 // given a wrong value on purpose, which is what the reader's tests do. The
-// sample generator, the tests and the benchmarks all write their pictures
-// through here.
+// sample generator, the tests, the benchmarks and miniview-skin import all
+// write their pictures through here (import streams its rows after Header()).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -48,18 +48,32 @@ struct BmpFile {
   Bytes gap;                         // between the table and the pixels
   std::optional<std::uint32_t> pixelOffset;  // default: where the pixels are
   Bytes pixels;
+  // The pixel bytes the size fields count; default: pixels' own. A writer that
+  // streams its rows after Header() says how many will follow.
+  std::optional<std::uint64_t> pixelBytes;
 
+  // The file: Header() followed by the pixels.
   Bytes Build() const {
+    Bytes b = Header();
+    b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+  }
+
+  // Everything before the pixels. Both size fields are informative only: past
+  // 4 GB they read 0xFFFFFFFF.
+  Bytes Header() const {
     const bool core = headerSize == 12;
     const std::size_t masksAfter = (headerSize <= 40) ? masks.size() * 4 : 0;
     const std::size_t tableAt = 14 + headerSize + masksAfter;
     const std::size_t pixelsAt = tableAt + table.size() * (core ? 3 : 4) + gap.size();
+    const std::uint64_t imageBytes = pixelBytes.value_or(pixels.size());
+    const auto field = [](std::uint64_t v) { return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, 0xFFFFFFFFu)); };
 
     Bytes b;
     b.reserve(pixelsAt + pixels.size());
     b.push_back('B');
     b.push_back('M');
-    PutU32(b, static_cast<std::uint32_t>(pixelsAt + pixels.size()));
+    PutU32(b, field(pixelsAt + imageBytes));
     PutU32(b, 0);
     PutU32(b, pixelOffset.value_or(static_cast<std::uint32_t>(pixelsAt)));
     PutU32(b, headerSize);
@@ -74,7 +88,7 @@ struct BmpFile {
       PutU16(b, planes);
       PutU16(b, bits);
       PutU32(b, compression);
-      PutU32(b, static_cast<std::uint32_t>(pixels.size()));
+      PutU32(b, field(imageBytes));
       PutU32(b, 2835);  // 72 dpi
       PutU32(b, 2835);
       PutU32(b, coloursUsed.value_or(static_cast<std::uint32_t>(table.size())));
@@ -94,7 +108,6 @@ struct BmpFile {
       if (!core) b.push_back(0);
     }
     b.insert(b.end(), gap.begin(), gap.end());
-    b.insert(b.end(), pixels.begin(), pixels.end());
     return b;
   }
 };
