@@ -67,20 +67,20 @@ void ShmImage::PutInPlace(Window window, GC gc, int left, int top, int width, in
   if (!attached_) return;
   XShmPutImage(display_, window, gc, image_, left, top, left, top, static_cast<unsigned>(width),
                static_cast<unsigned>(height), True);
-  // The server sends the notice once it has read the pixels, before it answers
-  // the round trip; a server that sends it later is waited for a little while.
-  XSync(display_, False);
+  // The server sends the notice once it has read the pixels: the request is
+  // sent and the notice alone is waited for, with no round trip after it. A
+  // put the server refused sends none, so the wait ends after a little while.
+  XFlush(display_);
   const int completion = CompletionType(display_);
   XEvent ev;
-  if (XCheckTypedEvent(display_, completion, &ev)) return;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
   for (;;) {
+    if (XCheckTypedEvent(display_, completion, &ev)) return;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return;
     pollfd p{ConnectionNumber(display_), POLLIN, 0};
     poll(&p, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()));
     XEventsQueued(display_, QueuedAfterReading);
-    if (XCheckTypedEvent(display_, completion, &ev)) return;
   }
 }
 
