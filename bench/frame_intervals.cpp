@@ -1,4 +1,4 @@
-// frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--minimise] -- COMMAND...
+// frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--minimise] [--sweep] -- COMMAND...
 //
 // Measures a running program from outside, on the X display of DISPLAY:
 // starts COMMAND, times how long until its window (the one whose class names
@@ -9,10 +9,15 @@
 // closes the window the window manager's way and waits for the process.
 // With --minimise the window is first minimised the window manager's way
 // (one is needed) and measured while nobody can see it.
+// With --sweep the window is given the keyboard and Right and Left are held
+// by turns, 1.5 s each, through the XTEST extension: a sprite moved to and fro
+// for the whole measurement.
 // The peak resident memory is that of the started process (under Wine, the
 // program's own process).
 // Prints one "key: value" per line.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/shape.h>
 #include <poll.h>
@@ -136,6 +141,7 @@ int main(int argc, char** argv) {
   std::string program = "miniview";
   pid_t serverPid = 0;
   bool minimise = false;
+  bool sweep = false;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string a = argv[i];
@@ -147,6 +153,8 @@ int main(int argc, char** argv) {
       program = argv[++i];
     } else if (a == "--minimise") {
       minimise = true;
+    } else if (a == "--sweep") {
+      sweep = true;
     } else if (a == "--") {
       ++i;
       break;
@@ -156,7 +164,7 @@ int main(int argc, char** argv) {
   }
   if (i >= argc) {
     std::fprintf(stderr,
-                 "usage: frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--minimise] -- "
+                 "usage: frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--minimise] [--sweep] -- "
                  "COMMAND...\n");
     return 2;
   }
@@ -218,6 +226,30 @@ int main(int argc, char** argv) {
     usleep(500000);
   }
 
+  // The key held now (a keycode), and when the other one takes over.
+  const KeyCode sweepKeys[2] = {XKeysymToKeycode(d, XK_Right), XKeysymToKeycode(d, XK_Left)};
+  int sweepHeld = -1;
+  Clock::time_point sweepTurn{};
+  const auto sweepStep = [&](Clock::time_point now) {
+    if (!sweep || (sweepHeld >= 0 && now < sweepTurn)) return;
+    if (sweepHeld >= 0) XTestFakeKeyEvent(d, sweepKeys[sweepHeld], False, CurrentTime);
+    sweepHeld = sweepHeld == 0 ? 1 : 0;
+    XTestFakeKeyEvent(d, sweepKeys[sweepHeld], True, CurrentTime);
+    XFlush(d);
+    sweepTurn = now + std::chrono::milliseconds(1500);
+  };
+  if (sweep) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(d, &event, &error, &major, &minor)) {
+      std::fprintf(stderr, "frame_intervals: the display has no XTEST extension\n");
+      kill(pid, SIGTERM);
+      return 1;
+    }
+    XSetInputFocus(d, w, RevertToPointerRoot, CurrentTime);
+    sweepStep(Clock::now());
+    usleep(300000);  // the sprite on its way before the measurement starts
+  }
+
   XDamageCreate(d, w, XDamageReportRawRectangles);
   XSync(d, False);
   std::vector<Clock::time_point> frames;
@@ -235,15 +267,21 @@ int main(int argc, char** argv) {
         if (frames.empty() || Ms(now - frames.back()) > 1.0) frames.push_back(now);
       }
     }
-    const double left = Ms(until - Clock::now());
+    sweepStep(Clock::now());
+    double left = Ms(until - Clock::now());
     if (left <= 0) break;
+    if (sweep) left = std::min(left, Ms(sweepTurn - Clock::now()));
     pollfd p{ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, static_cast<int>(left) + 1);
+    poll(&p, 1, static_cast<int>(std::max(left, 0.0)) + 1);
   }
   const Clock::time_point to = Clock::now();
   const double cpuAfter = CpuSeconds(pid);
   const double serverAfter = serverPid > 0 ? CpuSeconds(serverPid) : -1;
   const long long peakKib = PeakResidentKib(pid);
+  if (sweepHeld >= 0) {
+    XTestFakeKeyEvent(d, sweepKeys[sweepHeld], False, CurrentTime);
+    XFlush(d);
+  }
 
   std::vector<double> intervals;
   for (std::size_t k = 1; k < frames.size(); ++k) intervals.push_back(Ms(frames[k] - frames[k - 1]));

@@ -1,26 +1,37 @@
 #!/usr/bin/env bash
 # Measures the program's processor use from outside in the cases that matter,
-# each beside the floor (bench/x11_tick_floor at 160 x 120) in the same run:
-#   floor          a window that only wakes 30 times a second and fills itself
+# each beside its floor in the same run:
+#   floor          a 160 x 120 window that only wakes 30 times a second and
+#                  fills itself (bench/x11_tick_floor): what any program costs
+#   frame_floor    the same job as the wide loop and nothing else: a view of
+#                  1280 x 720 scrolled out of the scene into a shared-memory
+#                  image, a keyed sprite over it, the view put and its
+#                  completion awaited (bench/x11_frame_floor)
+#   frame_floor_small  the same at the default set's 160 x 120
 #   default        the default set (160 x 120, moving)
 #   wide           the wide set, shown and moving (1280 x 720)
 #   wide_indexed   the same with an 8-bit screen picture
 #   wide_still     the wide set in a fixed view: nothing moves
+#   wide_sprite    the same with the sprite moved to and fro (Right and Left
+#                  held by turns)
 #   wide_minimised the wide set minimised under openbox (and the floor there)
-# One line per case: the program's and the X server's share of one core.
+# One line per case: the program's and the X server's share of one core; then
+# each case's ratio to its floor (moving loops to their same-job floor, still
+# views and the sprite to the 160 x 120 floor), program and X server.
 #   bench/measure_cases.sh [--seconds N] [--build DIR] [--helper PATH] [--cases "LIST"]
 # --build names the build whose program and floor are measured (build/native
 # by default); the helper and the sample generator are this checkout's, so an
 # older build can be measured the same way beside a newer one.
 # With --wine EXE the Windows build is measured too: its default, wide and
-# wide_still cases under Wine (EXE is any miniview.exe; the sets are drawn anew).
+# wide_still cases under Wine (EXE is any miniview.exe; the sets are drawn anew),
+# beside bench/win32_frame_floor.exe of the same folder when it is there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=30
 build=$root/build/native
 helper=$root/build/native/bench/frame_intervals
 samples=$root/build/native/tools/make_samples/make_samples
-cases="floor default wide wide_indexed wide_still floor_openbox wide_minimised"
+cases="floor frame_floor frame_floor_small default wide wide_indexed wide_still wide_sprite floor_openbox wide_minimised"
 wine_exe=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
@@ -48,6 +59,8 @@ place() {
   echo "$dir/$(basename "$exe")"
 }
 
+# Each case's figures, for the ratios at the end.
+declare -A program_cpu server_cpu
 measure() {  # name, measure_x11.sh arguments...
   local name=$1
   shift
@@ -56,6 +69,8 @@ measure() {  # name, measure_x11.sh arguments...
   local cpu server frames extra=""
   cpu=$(sed -n 's/^cpu_percent_of_one_core: //p' <<<"$out")
   server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' <<<"$out")
+  program_cpu[$name]=$cpu
+  server_cpu[$name]=$server
   frames=$(sed -n 's/^frames: //p' <<<"$out")
   grep -q '^minimised: no' <<<"$out" && extra=" (not minimised)"
   local wineserver
@@ -68,15 +83,33 @@ measure() {  # name, measure_x11.sh arguments...
 for c in $cases; do
   case "$c" in
     floor) measure floor --class x11_tick_floor "$build/bench/x11_tick_floor" 160 120 ;;
+    frame_floor) measure frame_floor --class x11_frame_floor "$build/bench/x11_frame_floor" 1360 900 40 40 1280 720 3840 4 64 64 ;;
+    frame_floor_small) measure frame_floor_small --class x11_frame_floor "$build/bench/x11_frame_floor" 240 360 40 48 160 120 480 2 24 16 ;;
     floor_openbox) measure floor_openbox --wm openbox --class x11_tick_floor "$build/bench/x11_tick_floor" 160 120 ;;
     default) measure default "$(place "$work/plain/hloop" "$program")" ;;
     wide) measure wide "$(place "$work/plain/wide" "$program")" ;;
     wide_indexed) measure wide_indexed "$(place "$work/indexed/wide" "$program")" ;;
     wide_still) measure wide_still "$(place "$work/still/wide" "$program")" ;;
+    wide_sprite) measure wide_sprite --sweep "$(place "$work/still/wide" "$program")" ;;
     wide_minimised) measure wide_minimised --minimise "$(place "$work/plain/wide" "$program")" ;;
     *) echo "unknown case $c" >&2 ;;
   esac
 done
+
+ratio() {  # case, floor: the program's and the X server's ratio, when both were measured
+  local c=$1 f=$2
+  [[ -n "${program_cpu[$c]:-}" && -n "${program_cpu[$f]:-}" ]] || return 0
+  awk -v name="$c" -v floor="$f" -v a="${program_cpu[$c]}" -v b="${program_cpu[$f]}" \
+    -v s="${server_cpu[$c]:-0}" -v t="${server_cpu[$f]:-0}" 'BEGIN {
+      printf "%-16s / %-17s program %5.2fx  X server %5.2fx\n", name, floor, (b > 0 ? a / b : 0), (t > 0 ? s / t : 0) }'
+}
+echo "ratios:"
+ratio default frame_floor_small
+ratio wide frame_floor
+ratio wide_indexed frame_floor
+ratio wide_still floor
+ratio wide_sprite floor
+ratio wide_minimised floor_openbox
 
 if [[ -n "$wine_exe" ]]; then
   wine_measure() {  # name, set folder, measure_wine.sh arguments...

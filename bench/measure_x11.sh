@@ -2,13 +2,14 @@
 # Measures the program on a private Xvfb: start to the mapped, shaped window,
 # processor use over 30 s at 30 frames a second, and the frame intervals seen
 # from outside through the X DAMAGE extension.
-#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [--screen WxH] [--class NAME] [--minimise] [COMMAND...]
+#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [--screen WxH] [--class NAME] [--minimise] [--sweep] [COMMAND...]
 # COMMAND defaults to the default sample set's program of build/native
 # (build/native/samples/hloop/miniview); for the Windows build give e.g.
 #   bench/measure_x11.sh wine build/mingw/samples/hloop/miniview.exe
 # and for the floor below which no program at 30 frames a second goes here,
 #   bench/measure_x11.sh --class x11_tick_floor build/native/bench/x11_tick_floor 160 120
 # --class names the window to watch by the program part of its WM_CLASS.
+# --sweep holds Right and Left by turns in the window (the sprite moves to and fro).
 # --minimise measures the window minimised (under openbox, unless --wm says
 # another window manager): what a program nobody can see costs.
 # The helper (frame_intervals) is built with the native build's benchmarks.
@@ -21,6 +22,7 @@ wm=none
 screen=1920x1200
 class=miniview
 minimise=()
+sweep=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
@@ -29,6 +31,7 @@ while [[ $# -gt 0 ]]; do
     --screen) screen=$2; shift 2 ;;
     --class) class=$2; shift 2 ;;
     --minimise) minimise=(--minimise); shift ;;
+    --sweep) sweep=(--sweep); shift ;;
     *) break ;;
   esac
 done
@@ -72,4 +75,4 @@ fi
 echo "program: $*"
 echo "window manager: $wm"
 echo "cores: $(nproc)"
-"$helper" --seconds "$seconds" --class "$class" --server-pid "$xvfb_pid" "${minimise[@]}" -- "$@"
+"$helper" --seconds "$seconds" --class "$class" --server-pid "$xvfb_pid" "${minimise[@]}" "${sweep[@]}" -- "$@"
