@@ -17,9 +17,28 @@ std::vector<app::KeyHold> ParseFrameKeys(const std::string& timeline) {
   return holds;
 }
 
+std::string WebpLimitProblem(int width, int height, int frames) {
+  const std::string size = std::to_string(width) + " x " + std::to_string(height);
+  if (width > kWebpMaxSide || height > kWebpMaxSide) {
+    return "the window is " + size + " pixels, and a WebP is at most " + std::to_string(kWebpMaxSide) +
+           " pixels wide and high (a PNG of one frame has no such limit)";
+  }
+  // Each frame, as it is before compression, with a little for its chunk.
+  const std::uint64_t frameBytes = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 4 + 64;
+  if (static_cast<std::uint64_t>(frames) * frameBytes > kWebpMaxFileBytes) {
+    return std::to_string(frames) + " frames of " + size + " pixels could pass the 4 GiB a WebP file can hold; " +
+           "at this size --frames " + std::to_string(kWebpMaxFileBytes / frameBytes) + " is the most that fits";
+  }
+  return "";
+}
+
 void RenderSkin(app::HeadlessSession& session, OutputFile& out, RenderKind kind, int frames,
                 const std::vector<app::KeyHold>& keys, RenderProgress* progress) {
   if (!session.Boxes().empty()) throw base::Failure(session.Boxes().front().text);
+  if (kind == RenderKind::Webp) {
+    const std::string problem = WebpLimitProblem(session.Window().width, session.Window().height, frames);
+    if (!problem.empty()) throw base::Failure("Cannot write " + out.Path() + ": " + problem);
+  }
   // Shaping happens once, at start-up: the outline is known before the first
   // tick, so each frame is encoded as it comes and none is kept.
   const gfx::Rect window = session.Window();

@@ -280,6 +280,55 @@ TEST(Render, GoesOnFromTheStartCheckMadeWithoutReadingTheFilesAgain) {
   EXPECT_EQ(a.rgba, b.rgba);
 }
 
+// A WebP's limits, named before anything is drawn: its side, and its 4 GiB
+// file, which frames of this size could pass.
+TEST(Render, WebpLimitsAreNamedBeforeAnyFrame) {
+  struct Case {
+    int width, height, frames;
+    const char* words;  // "" when it fits
+  };
+  const Case cases[] = {
+      {16383, 16383, 1, ""},
+      {16384, 10, 1, "the window is 16384 x 10 pixels, and a WebP is at most 16383 pixels wide and high"},
+      {10, 16384, 1, "at most 16383 pixels wide and high"},
+      {1400, 1400, 300, ""},
+      // (2^32 - 2) / (1000 * 1000 * 4 + 64) frames fit: 1073.
+      {1000, 1000, 1073, ""},
+      {1000, 1000, 1074, "1074 frames of 1000 x 1000 pixels could pass the 4 GiB a WebP file can hold; at this size "
+                         "--frames 1073 is the most that fits"},
+      {320, 240, 100000, "--frames 13978 is the most that fits"},
+  };
+  for (const Case& c : cases) {
+    const std::string problem = skin_tool::WebpLimitProblem(c.width, c.height, c.frames);
+    if (std::string(c.words).empty()) {
+      EXPECT_EQ(problem, "") << c.width << "x" << c.height << " " << c.frames;
+    } else {
+      EXPECT_NE(problem.find(c.words), std::string::npos) << problem;
+    }
+  }
+}
+
+TEST(Render, AWebpWiderThanTheLimitIsRefusedBeforeTheFirstFrame) {
+  TempDir dir;
+  coretest::AssetSet set = coretest::SmallSet();
+  set.skin = coretest::Solid(16384, 48, gfx::MakeColour(90, 90, 100));
+  coretest::WriteAssets(dir, set);
+  const skin_tool::CheckedSet checked = skin_tool::ReadAndCheck(dir.Path());
+  ASSERT_NE(checked.session, nullptr);
+  const int ticks = checked.session->Ticks();
+  {
+    skin_tool::OutputFile file(dir.Path() + "wide.webp");
+    try {
+      skin_tool::RenderSkin(*checked.session, file, skin_tool::RenderKind::Webp, 10, {}, nullptr);
+      ADD_FAILURE() << "rendered";
+    } catch (const std::exception& failure) {
+      EXPECT_NE(std::string(failure.what()).find("at most 16383 pixels"), std::string::npos) << failure.what();
+    }
+  }
+  EXPECT_EQ(checked.session->Ticks(), ticks);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "wide.webp"));
+}
+
 TEST(Render, FrameKeysCountFromZero) {
   const std::vector<app::KeyHold> keys = skin_tool::ParseFrameKeys("0-29:Right,30-59:Up,60:F4");
   ASSERT_EQ(keys.size(), 3u);
