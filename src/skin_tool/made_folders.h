@@ -8,6 +8,12 @@ namespace skin_tool {
 
 class MadeFolders {
  public:
+  MadeFolders() = default;
+  // Those still here stay (the command succeeded).
+  ~MadeFolders();
+  MadeFolders(const MadeFolders&) = delete;
+  MadeFolders& operator=(const MadeFolders&) = delete;
+
   // Makes folder and every missing folder above it; throws std::runtime_error
   // ("cannot make the folder F: why") after removing those it made.
   void Make(const std::filesystem::path& folder);
@@ -18,6 +24,7 @@ class MadeFolders {
 
  private:
   std::vector<std::filesystem::path> made_;
+  std::vector<int> cleanupTokens_;  // each goes if the command is interrupted
 };
 
 }  // namespace skin_tool

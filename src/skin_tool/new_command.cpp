@@ -16,6 +16,7 @@
 #include "base/utf8_path.h"
 #include "command.h"
 #include "command_line.h"
+#include "platform/interrupt_cleanup.h"
 #include "platform/running_program.h"
 #include "made_folders.h"
 #include "output_file.h"
@@ -92,8 +93,17 @@ class BuildingFolder {
       std::string name(1, '.');
       name.append(base::Utf8FromPath(folder.filename())).append(".").append(RandomNamePart()).append(".new");
       const fs::path candidate = parent / base::PathFromUtf8(name);
-      if (fs::create_directory(candidate, error)) path_ = candidate;
-      else if (error) break;
+      bool made = false;
+      const int token = platform::MakeListedForCleanup(candidate, platform::CleanupKind::Folder, [&] {
+        made = fs::create_directory(candidate, error);
+        return made;
+      });
+      if (made) {
+        path_ = candidate;
+        cleanupTokens_.push_back(token);
+      } else if (error) {
+        break;
+      }
     }
     if (path_.empty()) {
       throw std::runtime_error("cannot make a folder in " + base::Utf8FromPath(parent) + ": " +
@@ -103,11 +113,16 @@ class BuildingFolder {
   ~BuildingFolder() {
     std::error_code ignored;
     if (!path_.empty()) fs::remove_all(path_, ignored);
+    for (const int token : cleanupTokens_) platform::UnlistForCleanup(token);
   }
   BuildingFolder(const BuildingFolder&) = delete;
   BuildingFolder& operator=(const BuildingFolder&) = delete;
 
   const fs::path& Path() const { return path_; }
+  // A file copied in, removed with the folder if the command is interrupted.
+  void Holds(const fs::path& file) {
+    cleanupTokens_.push_back(platform::ListForCleanup(file, platform::CleanupKind::File));
+  }
   // An empty DIR the user made is replaced.
   void MoveTo(const fs::path& folder) {
     std::error_code error;
@@ -124,6 +139,7 @@ class BuildingFolder {
 
  private:
   fs::path path_;
+  std::vector<int> cleanupTokens_;
 };
 
 bool IsFolder(const fs::path& path) {
@@ -198,7 +214,11 @@ int RunNew(std::span<const std::string> args) {
   try {
     if (!folder.parent_path().empty()) parents.Make(folder.parent_path());
     BuildingFolder building(folder);
-    for (const char* file : app::kSetFileNames) CopyInto(from->folder / file, building.Path());
+    for (const char* file : app::kSetFileNames) {
+      building.Holds(building.Path() / file);
+      CopyInto(from->folder / file, building.Path());
+    }
+    building.Holds(building.Path() / from->program.filename());
     CopyInto(from->program, building.Path());
     building.MoveTo(folder);
   } catch (const std::exception& failure) {

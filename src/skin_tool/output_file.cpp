@@ -6,6 +6,7 @@
 
 #include "base/failure.h"
 #include "base/utf8_path.h"
+#include "platform/interrupt_cleanup.h"
 #include "platform/new_file.h"
 
 namespace skin_tool {
@@ -45,10 +46,15 @@ OutputFile::OutputFile(const std::string& path, TemporaryNamePart namePart) : pa
     std::string name(1, '.');
     name.append(base::Utf8FromPath(target.filename())).append(".").append(namePart()).append(".tmp");
     const fs::path temporary = target.parent_path() / base::PathFromUtf8(name);
-    const platform::NewFile made = platform::CreateNewFile(temporary);
+    platform::NewFile made;
+    const int token = platform::MakeListedForCleanup(temporary, platform::CleanupKind::File, [&] {
+      made = platform::CreateNewFile(temporary);
+      return made.file != nullptr;
+    });
     if (made.file != nullptr) {
       stream_ = made.file;
       temporary_ = temporary;
+      cleanupToken_ = token;
       // So that a failed write later is told by its own reason.
       errno = 0;
       return;
@@ -62,6 +68,7 @@ OutputFile::~OutputFile() {
   if (stream_ != nullptr) std::fclose(stream_);
   std::error_code ignored;
   if (!temporary_.empty()) fs::remove(temporary_, ignored);
+  platform::UnlistForCleanup(cleanupToken_);
 }
 
 void OutputFile::Fail(const std::string& why) const {
@@ -88,6 +95,8 @@ void OutputFile::Commit() {
   fs::rename(temporary_, base::PathFromUtf8(path_), error);
   if (error) Fail(error.message());
   temporary_.clear();
+  platform::UnlistForCleanup(cleanupToken_);
+  cleanupToken_ = 0;
 }
 
 void WriteWholeFile(const std::string& path, std::string_view bytes) {

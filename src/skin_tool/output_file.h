@@ -64,6 +64,7 @@ class OutputFile {
   std::string path_;
   std::filesystem::path temporary_;
   std::FILE* stream_ = nullptr;
+  int cleanupToken_ = 0;  // the temporary goes if the command is interrupted
 };
 
 // The whole file at once, by way of an OutputFile; throws base::Failure.

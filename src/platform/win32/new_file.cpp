@@ -1,5 +1,7 @@
 // Making a new file on Windows: CREATE_NEW by the wide name, so that neither
-// an existing file nor a link under the name is ever opened.
+// an existing file nor a link under the name is ever opened. Nobody else may
+// read or write it meanwhile; deleting is shared so that an interrupted
+// command can remove it while it is still open.
 #include <fcntl.h>
 
 #include <cerrno>
@@ -17,7 +19,7 @@ std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::s
 
 NewFile CreateNewFile(const std::filesystem::path& path) {
   NewFile made;
-  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
