@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 
+#include "app/program_start.h"
 #include "app/tform1.h"
 #include "gfx/bitmap.h"
 #include "platform/headless/headless_platform.h"
@@ -122,9 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckedPlatform os;
   os.SetExecutablePath(assetDir + "miniview");
   {
-    ui::Application application(os);
-    application.CreateForm<app::TForm1>();
-    application.ShowMainForm();
+    const app::StartedProgram program = app::StartProgram(os);
     os.DeliverPendingEvents();
 
     const bool startedWhole = os.ErrorBoxes().empty();

@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/program_start.h"
 #include "app/startup_files.h"
 #include "app/tform1.h"
 #include "platform/file_bytes.h"
@@ -28,9 +29,9 @@ HeadlessSession::HeadlessSession(const std::string& assetDir, const std::string&
                                  std::shared_ptr<const platform::headless::ServedFiles> files) {
   os_.SetExecutablePath(SetFilePath(assetDir, exeName));
   os_.ServeFiles(std::move(files));
-  application_ = std::make_unique<ui::Application>(os_);
-  form_ = &application_->CreateForm<TForm1>();
-  application_->ShowMainForm();
+  StartedProgram program = StartProgram(os_);
+  application_ = std::move(program.application);
+  form_ = program.form;
   os_.DeliverPendingEvents();
 }
 

@@ -4,10 +4,9 @@
 #include <exception>
 #include <memory>
 
-#include "app/tform1.h"
+#include "app/program_start.h"
 #include "platform/platform.h"
 #include "platform/startup_heap.h"
-#include "ui/application.h"
 
 int main() {
   platform::KeepLargeBlocksInTheHeap();
@@ -20,10 +19,9 @@ int main() {
     return 1;
   }
   try {
-    ui::Application application(*os);
-    application.CreateForm<app::TForm1>();
+    const app::StartedProgram program = app::CreateProgram(*os);
     platform::ReleaseStartUpHeap();
-    application.Run();
+    program.application->Run();
   } catch (const std::exception& failure) {
     // The main window could not be created (the application has shown its box
     // already), or the platform failed outside every handler. Losing the

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/headless_session.h"
+#include "app/program_start.h"
 #include "app/startup_files.h"
 #include "app/tform1.h"
 #include "set_stamp.h"
@@ -66,12 +67,10 @@ void WatchSession::Run() {
 }
 
 void WatchSession::StartForm() {
-  auto application = std::make_unique<ui::Application>(*this);
-  application->CreateForm<app::TForm1>();
-  application->ShowMainForm();
+  app::StartedProgram program = app::StartProgram(*this);
   // The form before goes only now: nothing of it is running (changes wait
   // until no form code is).
-  application_ = std::move(application);
+  application_ = std::move(program.application);
 }
 
 bool WatchSession::SameFilesAsShown(const platform::headless::ServedFiles& now) const {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/program_start.h"
 #include "bmp_file.h"
 
 namespace coretest {
@@ -102,9 +103,13 @@ std::string Layout(const std::vector<std::string>& lines) {
 
 void Program::Start(const std::string& dir, const std::string& exeName) {
   os.SetExecutablePath(dir + exeName);
-  application = std::make_unique<ui::Application>(os);
-  form = &application->CreateForm<app::TForm1>();
-  application->ShowMainForm();
+  StartHere();
+}
+
+void Program::StartHere() {
+  app::StartedProgram program = app::StartProgram(os);
+  application = std::move(program.application);
+  form = program.form;
   os.DeliverPendingEvents();
 }
 

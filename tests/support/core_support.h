@@ -64,8 +64,10 @@ struct Program {
   std::unique_ptr<ui::Application> application;
   app::TForm1* form = nullptr;
 
-  // Start-up as the entry does it, then the window shown and its first paint.
+  // Start-up as the entry does it (app::StartProgram), then the window shown
+  // and its first paint: from dir + exeName, or from what os was told already.
   void Start(const std::string& dir, const std::string& exeName = "miniview");
+  void StartHere();
   app::ViewerState& Viewer() { return form->viewer; }
   // One timer tick and the events after it.
   void Tick() { os.RunUntilNextTick(); }

@@ -83,10 +83,7 @@ TEST(StartUp, AnExecutablePathThatCannotBeReadStopsStartUpInsteadOfUsingTheCurre
   std::filesystem::current_path(dir.Path());  // a complete set lies in the current folder
   Program program;
   program.os.SetExecutablePathFailure("Cannot find the path of the running program");
-  program.application = std::make_unique<ui::Application>(program.os);
-  program.form = &program.application->CreateForm<app::TForm1>();
-  program.application->ShowMainForm();
-  program.os.DeliverPendingEvents();
+  program.StartHere();
   std::filesystem::current_path(before);
 
   ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
