@@ -48,7 +48,18 @@ scripts/deps.sh build
 program_only=(-DMINIVIEW_TESTS=OFF -DMINIVIEW_BENCH=OFF)
 if grep -qs '^MINIVIEW_TESTS:BOOL=ON$' build/native/CMakeCache.txt; then program_only=(); fi
 cmake --preset native "${program_only[@]}" >/dev/null
-cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target miniview samples
+# miniview-skin too, which the README's next steps use. Without libpng and
+# libwebp it is built all the same, but reads and writes BMP only.
+cmake --build --preset native -j "$(nproc 2>/dev/null || echo 2)" --target miniview samples miniview-skin
+echo "miniview-skin, the skin makers' tool: build/native/src/skin_tool/miniview-skin"
+if ! grep -qs '^MINIVIEW_IMAGE_LIBS_FOUND:INTERNAL=1$' build/native/CMakeCache.txt; then
+  cat >&2 <<MSG
+Note: libpng and libwebp are not installed, so miniview-skin imports BMP
+pictures only and cannot render. To have PNG and WebP, install them and run
+./run.sh again:
+  sudo apt-get install libpng-dev libwebp-dev
+MSG
+fi
 
 exe="$samples/$set_name/miniview"
 if [[ ! -x "$exe" ]]; then

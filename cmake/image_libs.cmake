@@ -9,6 +9,12 @@
 #     zip.
 # Where they are missing (./run.sh installs neither) the target does not
 # exist, and miniview-skin is built without render.
+# What brings them, for the messages of a build without them.
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  set(MINIVIEW_IMAGE_LIBS_HINT "configure the Windows build with -DMINIVIEW_WINDOWS_IMAGE_LIBS=ON")
+else()
+  set(MINIVIEW_IMAGE_LIBS_HINT "install the Debian packages libpng-dev libwebp-dev, then build again")
+endif()
 if(WIN32 AND CMAKE_CROSSCOMPILING)
   option(MINIVIEW_WINDOWS_IMAGE_LIBS
     "Build libpng and libwebp from Debian's source packages, so miniview-skin.exe has render" ON)
@@ -66,7 +72,9 @@ elseif(NOT CMAKE_CROSSCOMPILING)
     add_library(miniview_image_libs INTERFACE)
     target_link_libraries(miniview_image_libs INTERFACE PkgConfig::MINIVIEW_IMAGE_LIBS)
   else()
-    message(STATUS "libpng or libwebp not found: miniview-skin is built without render "
-                   "(scripts/deps.sh test installs them)")
+    message(WARNING "libpng or libwebp not found: miniview-skin is built without render, and its import "
+                    "reads BMP pictures only. To have them, install the Debian packages libpng-dev libwebp-dev "
+                    "(sudo apt-get install libpng-dev libwebp-dev; scripts/deps.sh test installs them too) and "
+                    "configure again.")
   endif()
 endif()

@@ -24,7 +24,13 @@ constexpr std::string_view kRenderSummary =
     "write what the window shows: OUT.png (one frame) or OUT.webp (an animation)";
 #else
 constexpr std::string_view kRenderSummary =
-    "not in this build: it was built without libpng and libwebp, so it writes no PNG or WebP";
+    "not in this build: it was built without libpng and libwebp, so it writes no PNG or WebP (to have it, "
+    MINIVIEW_IMAGE_LIBS_HINT ")";
+#endif
+#if MINIVIEW_SKIN_RENDER
+#define MINIVIEW_IMPORT_KINDS "PNG, WebP or BMP"
+#else
+#define MINIVIEW_IMPORT_KINDS "BMP only in this build, which has no libpng or libwebp: " MINIVIEW_IMAGE_LIBS_HINT
 #endif
 
 constexpr Command kCommands[] = {
@@ -36,7 +42,7 @@ constexpr Command kCommands[] = {
      "import DIR [--skin FILE] [--screen FILE] [--scene FILE] [--sprite FILE] [--alpha-threshold N]\n"
      "         [--accept-short] [--pages P1 P2 ... [--pages-down] [--fit]] [--viewport X,Y|keep]\n"
      "         [--screen-fill R,G,B] [--mode MODE] [--step N] [--arrows AXES]",
-     "make pictures from a paint program (PNG, WebP or BMP; transparent where the skin is cut away) into the "
+     "make pictures from a paint program (" MINIVIEW_IMPORT_KINDS "; transparent where the skin is cut away) into the "
      "program's files in DIR, the viewport placed where the skin leaves its screen area transparent and --pages "
      "laid out as page mode's scene, then check it; a picture may hold at most 268435456 pixels (16384 x 16384), "
      "and a BMP whose pixel data is cut short is written (its missing rows black) only with --accept-short",

@@ -113,7 +113,8 @@ InputPicture ReadInputPicture(const std::string& path, ShortPictures* shortPictu
   const PictureKind kind = KindOf(std::span<const std::uint8_t>(start, got));
   if (kind == PictureKind::Other) throw InputPictureError(path + " is not a PNG, WebP or BMP picture");
   if ((kind == PictureKind::Png || kind == PictureKind::Webp) && !HaveLibraryDecoders()) {
-    throw InputPictureError(path + ": this build reads BMP pictures only (it has no libpng or libwebp)");
+    throw InputPictureError(path + ": this build reads BMP pictures only (it has no libpng or libwebp; to read PNG and WebP, "
+                            MINIVIEW_IMAGE_LIBS_HINT ")");
   }
   try {
     if (kind == PictureKind::Png) {

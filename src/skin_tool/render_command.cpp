@@ -86,7 +86,8 @@ int RunRender(std::span<const std::string> args) {
   return kExitOk;
 #else
   line.IntValue("--frames", 1, 1, kMaxFrames);
-  throw UsageError("render: this build writes no PNG or WebP (it was built without libpng and libwebp)");
+  throw UsageError("render: this build writes no PNG or WebP (it was built without libpng and libwebp; to have them, "
+                   MINIVIEW_IMAGE_LIBS_HINT ")");
 #endif
 }
 

@@ -92,9 +92,15 @@ if(RENDER)
     endforeach()
   endif()
 else()
-  # --help says what this build cannot do.
-  expect_run(help_says_no_render 0 "render DIR -o OUT[^\n]*\n *not in this build" --help)
-  expect_run(render_not_in_this_build 2 "this build writes no PNG or WebP" render ${SET_DIR} -o ${WORK_DIR}/a.png)
+  # --help says what this build cannot do, and what would bring it.
+  expect_run(help_says_no_render 0 "render DIR -o OUT[^\n]*\n *not in this build[^(]*\\(to have it, (install the Debian packages libpng-dev libwebp-dev|configure the Windows build with -DMINIVIEW_WINDOWS_IMAGE_LIBS=ON)" --help)
+  expect_run(help_says_bmp_only 0 "BMP only in this build" --help)
+  expect_run(render_not_in_this_build 2 "this build writes no PNG or WebP .*(libpng-dev libwebp-dev|MINIVIEW_WINDOWS_IMAGE_LIBS=ON)" render ${SET_DIR} -o ${WORK_DIR}/a.png)
+  string(ASCII 137 high)
+  string(ASCII 26 eof)
+  file(WRITE ${WORK_DIR}/a.png "${high}PNG\r\n${eof}\n")
+  expect_run(import_png_not_in_this_build 2 "reads BMP pictures only .*(libpng-dev libwebp-dev|MINIVIEW_WINDOWS_IMAGE_LIBS=ON)"
+    import ${WORK_DIR}/no-libs --skin ${WORK_DIR}/a.png)
 endif()
 
 # Links planted in a shared folder at the names import and render write to:
