@@ -104,8 +104,14 @@ gfx::Bitmap& PictureControl::Canvas() {
 }
 
 void PictureControl::Changed() const {
-  // Its own repaint leaves a picture in the surface where it is.
-  if (Visible()) Owner().Repaint(FormRect(), this);
+  if (!Visible()) return;
+  // A picture in the surface is what the window shows already: it is only
+  // shown, not painted again over itself.
+  if (inSurface_) {
+    Owner().ShowDrawn(FormRect());
+  } else {
+    Owner().Repaint(FormRect());
+  }
 }
 
 gfx::Bitmap& PictureControl::SharedCanvas() {

@@ -80,17 +80,23 @@ void Form::SetRegion(const std::vector<gfx::Rect>& rects) {
   if (created_) Platform().SetRegion(rects);
 }
 
-void Form::Repaint(const gfx::Rect& rect, const Control* from) {
-  const gfx::Rect area = PaintArea(rect, from);
+void Form::Repaint(const gfx::Rect& rect) {
+  const gfx::Rect area = PaintArea(rect);
   if (!area.Empty() && created_ && !destroyed_) Platform().Invalidate(area);
 }
 
-gfx::Rect Form::PaintArea(const gfx::Rect& rect, const Control* from) {
+void Form::ShowDrawn(const gfx::Rect& rect) {
+  const gfx::Rect area = gfx::Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
+  if (!area.Empty() && created_ && !destroyed_) Platform().Invalidate(area);
+}
+
+gfx::Rect Form::PaintArea(const gfx::Rect& rect) {
   const gfx::Rect area = gfx::Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
   if (area.Empty()) return area;
   // A picture that lives in the surface keeps its pixels only while nothing
-  // else is painted there.
-  if (inSurface_ != nullptr && inSurface_ != from && !gfx::Intersect(area, inSurface_->FormRect()).Empty())
+  // else is painted there (its own drawing is shown with ShowDrawn, never
+  // painted).
+  if (inSurface_ != nullptr && !gfx::Intersect(area, inSurface_->FormRect()).Empty())
     inSurface_->MoveOutOfSurface();
   PaintStack(surface_, area, colour_, controls_);
   return area;

@@ -45,9 +45,12 @@ class Form : public platform::EventSink {
   void SetRegion(const std::vector<gfx::Rect>& rects);
 
   // Repaints a part of the surface (client coordinates) and has the platform
-  // show it. `from`: the control whose own change asks for it, if any.
-  void Repaint(const gfx::Rect& rect, const Control* from = nullptr);
+  // show it.
+  void Repaint(const gfx::Rect& rect);
   void RepaintAll() { Repaint({0, 0, width_, height_}); }
+  // The surface changed there by itself (drawing on a picture whose pixels
+  // are the surface's): the platform shows it, with nothing painted.
+  void ShowDrawn(const gfx::Rect& rect);
 
   // The top-level control under a client point: windowed first, then graphic,
   // the later above the earlier; visible ones only. Null when none.
@@ -97,7 +100,7 @@ class Form : public platform::EventSink {
 
  private:
   // Paints a part of the surface without asking the platform to show it.
-  gfx::Rect PaintArea(const gfx::Rect& rect, const Control* from = nullptr);
+  gfx::Rect PaintArea(const gfx::Rect& rect);
   bool InputBlocked() const;
   Control* MouseTarget(int x, int y) const;
 
