@@ -6,29 +6,16 @@
 #include "app/program_start.h"
 #include "app/startup_files.h"
 #include "app/tform1.h"
-#include "platform/file_bytes.h"
 #include "ui/application.h"
 
 namespace app {
 
-std::shared_ptr<const platform::headless::ServedFiles> ReadSetFiles(const std::string& assetDir) {
-  auto files = std::make_shared<platform::headless::ServedFiles>();
-  for (int i = 0; i < kAssetFileCount; ++i) {
-    const std::string path = SetFilePath(assetDir, AssetFileName(static_cast<AssetFile>(i)));
-    platform::headless::ServedFile& file = (*files)[path];
-    try {
-      file.bytes = platform::ReadFileBytes(path);
-    } catch (...) {
-      file.failure = std::current_exception();
-    }
-  }
-  return files;
-}
-
 HeadlessSession::HeadlessSession(const std::string& assetDir, const std::string& exeName,
-                                 std::shared_ptr<const platform::headless::ServedFiles> files) {
+                                 std::shared_ptr<const ServedFiles> files) {
   os_.SetExecutablePath(SetFilePath(assetDir, exeName));
-  os_.ServeFiles(std::move(files));
+  if (files) {
+    os_.ReadFilesWith([files = std::move(files)](const std::string& path) { return ReadServedFile(files.get(), path); });
+  }
   StartedProgram program = StartProgram(os_);
   application_ = std::move(program.application);
   form_ = program.form;

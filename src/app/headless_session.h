@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/served_files.h"
 #include "app/startup_files.h"
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
@@ -26,10 +27,6 @@ class Application;
 namespace app {
 
 class TForm1;
-
-// The set's five files read once each, by the paths start-up reads them
-// from: their bytes, or the failure reading them gave.
-std::shared_ptr<const platform::headless::ServedFiles> ReadSetFiles(const std::string& assetDir);
 
 enum class MouseAction { Down, Move, Up };
 
@@ -51,7 +48,7 @@ class HeadlessSession {
   // exeName is the executable's file name inside assetDir; it gives the title.
   // Files of the set that are not in files are read from the disk.
   explicit HeadlessSession(const std::string& assetDir, const std::string& exeName = "miniview",
-                           std::shared_ptr<const platform::headless::ServedFiles> files = nullptr);
+                           std::shared_ptr<const ServedFiles> files = nullptr);
   ~HeadlessSession();
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;

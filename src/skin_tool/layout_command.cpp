@@ -47,7 +47,7 @@ std::array<int, 2> NumberPair(const std::string& option, const std::string& comm
 std::optional<std::string> ServedLine(const CheckedSet& checked, const std::string& dir, LayoutLine which) {
   try {
     const layout::LineList lines =
-        layout::LayoutLines(platform::headless::ReadServedFile(checked.files.get(), LayoutPath(dir)));
+        layout::LayoutLines(app::ReadServedFile(checked.files.get(), LayoutPath(dir)));
     if (app::IndexOf(which) < lines.Count()) return lines.At(app::IndexOf(which));
   } catch (const std::exception&) {
     // check reports it

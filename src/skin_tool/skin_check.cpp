@@ -48,13 +48,13 @@ std::string SafeMessage(const app::StartupFailure& failure, const app::StartupFi
 
 CheckedSet ReadAndCheck(const std::string& skinDir) { return CheckFiles(skinDir, app::ReadSetFiles(skinDir)); }
 
-CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const platform::headless::ServedFiles> served) {
+CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::ServedFiles> served) {
   CheckedSet checked;
   checked.files = std::move(served);
   SkinCheck& check = checked.check;
   // Every look at a file is at the bytes read once.
   const app::FileReader read = [&checked](const std::string& path) {
-    return platform::headless::ReadServedFile(checked.files.get(), path);
+    return app::ReadServedFile(checked.files.get(), path);
   };
   // The files' own bytes first: a picture declared far larger than its file
   // is not read, so check stays small and fast.

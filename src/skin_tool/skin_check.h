@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/headless_session.h"
+#include "app/served_files.h"
 #include "finding.h"
 #include "platform/headless/headless_platform.h"
 
@@ -19,7 +20,7 @@ struct SkinCheck {
 // A set read once and checked: the files as read, the program started on
 // them (when every file read; nothing has ticked it yet), and the findings.
 struct CheckedSet {
-  std::shared_ptr<const platform::headless::ServedFiles> files;
+  std::shared_ptr<const app::ServedFiles> files;
   std::unique_ptr<app::HeadlessSession> session;
   SkinCheck check;
 };
@@ -28,7 +29,7 @@ struct CheckedSet {
 // this read and started.
 CheckedSet ReadAndCheck(const std::string& skinDir);
 // The same for a set read already.
-CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const platform::headless::ServedFiles> files);
+CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::ServedFiles> files);
 
 SkinCheck CheckSkin(const std::string& skinDir);
 

@@ -21,7 +21,7 @@ WatchSession::~WatchSession() { application_.reset(); }
 std::string WatchSession::ExecutablePath() { return app::SetFilePath(skinDir_, "miniview"); }
 
 std::vector<std::uint8_t> WatchSession::ReadFile(const std::string& utf8Path) {
-  return platform::headless::ReadServedFile(shownFiles_.get(), utf8Path);
+  return app::ReadServedFile(shownFiles_.get(), utf8Path);
 }
 
 void WatchSession::CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
@@ -73,7 +73,7 @@ void WatchSession::StartForm() {
   application_ = std::move(program.application);
 }
 
-bool WatchSession::SameFilesAsShown(const platform::headless::ServedFiles& now) const {
+bool WatchSession::SameFilesAsShown(const app::ServedFiles& now) const {
   if (!shownFiles_) return false;
   for (const auto& [path, file] : now) {
     const auto shown = shownFiles_->find(path);
@@ -175,7 +175,7 @@ void WatchSession::ReloadWhenSettled() {
 
 void WatchSession::Reload() {
   // Each file is read once: the copy in memory is compared, checked and shown.
-  const std::shared_ptr<const platform::headless::ServedFiles> files = app::ReadSetFiles(skinDir_);
+  const std::shared_ptr<const app::ServedFiles> files = app::ReadSetFiles(skinDir_);
   // Another file of the folder (an editor's backup, say) changes nothing shown.
   // Compared by their bytes: a picture saved again at its size may keep its
   // time stamp where file times are coarse.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "app/served_files.h"
 #include "gfx/bitmap.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/platform.h"
@@ -90,7 +91,7 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   void ReloadWhenSettled();
   void Reload();
   // True when the files read now hold what the window shows.
-  bool SameFilesAsShown(const platform::headless::ServedFiles& now) const;
+  bool SameFilesAsShown(const app::ServedFiles& now) const;
   void StartForm();
   void PrintFindings(const std::string& text);
 
@@ -98,7 +99,7 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   std::string skinDir_;
   PrintLine print_;
   // The set the current form was started on, as read.
-  std::shared_ptr<const platform::headless::ServedFiles> shownFiles_;
+  std::shared_ptr<const app::ServedFiles> shownFiles_;
 
   std::unique_ptr<ui::Application> application_;
   platform::EventSink* form_ = nullptr;

@@ -47,9 +47,9 @@ Difference Compare(const gfx::Bitmap& got, const gfx::Bitmap& want) {
   return d;
 }
 
-std::shared_ptr<const platform::headless::ServedFiles> Serve(const std::string& dir,
+std::shared_ptr<const app::ServedFiles> Serve(const std::string& dir,
                                                             const differential::RandomSet& set) {
-  auto files = std::make_shared<platform::headless::ServedFiles>();
+  auto files = std::make_shared<app::ServedFiles>();
   for (int i = 0; i < app::kAssetFileCount; ++i) {
     (*files)[app::SetFilePath(dir, app::AssetFileName(static_cast<app::AssetFile>(i)))].bytes = set.files[i];
   }

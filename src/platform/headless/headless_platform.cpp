@@ -100,15 +100,8 @@ void HeadlessPlatform::ShowErrorBox(const std::string& title, const std::string&
 
 void HeadlessPlatform::WatchFolder(const std::string& utf8Path) { watchedFolder_ = utf8Path; }
 
-std::vector<std::uint8_t> ReadServedFile(const ServedFiles* files, const std::string& utf8Path) {
-  const auto served = files ? files->find(utf8Path) : ServedFiles::const_iterator{};
-  if (!files || served == files->end()) return platform::ReadFileBytes(utf8Path);
-  if (served->second.failure) std::rethrow_exception(served->second.failure);
-  return served->second.bytes;
-}
-
 std::vector<std::uint8_t> HeadlessPlatform::ReadFile(const std::string& utf8Path) {
-  return ReadServedFile(served_.get(), utf8Path);
+  return reader_ ? reader_(utf8Path) : platform::ReadFileBytes(utf8Path);
 }
 
 void HeadlessPlatform::SetKeyHeld(int virtualKey, bool held) { keys_[virtualKey] = held; }

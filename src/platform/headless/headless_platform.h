@@ -9,14 +9,15 @@
 // length needs the memory of one frame; tests put a recording double over it
 // (tests/support/fake_platform.h).
 //
-// Files are read from the disk, or from a set handed over already read
-// (ServeFiles), so that a tool that has read a set once can start the program
-// on it without reading it again.
+// Files are read from the disk, or by a reader the driver hands over
+// (ReadFilesWith), so that a tool that has read a set once can start the
+// program on it without reading it again.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,18 +36,9 @@ struct ErrorBox {
   std::string text;
 };
 
-// A file as it was read: its bytes, or the failure reading it gave.
-struct ServedFile {
-  std::vector<std::uint8_t> bytes;
-  std::exception_ptr failure;
-};
-
-// Files by the full path the program asks for.
-using ServedFiles = std::map<std::string, ServedFile>;
-
-// The file as it was read when it is among files (its failure thrown again),
-// else read from the disk now (platform::ReadFileBytes).
-std::vector<std::uint8_t> ReadServedFile(const ServedFiles* files, const std::string& utf8Path);
+// How the program's files are read instead of from the disk: their bytes,
+// or the failure reading them throws.
+using FileReader = std::function<std::vector<std::uint8_t>(const std::string& utf8Path)>;
 
 class HeadlessPlatform : public Platform {
  public:
@@ -82,12 +74,12 @@ class HeadlessPlatform : public Platform {
   // Keeps the box (answered at once: there is nobody to answer it).
   void ShowErrorBox(const std::string& title, const std::string& text) override;
   void WatchFolder(const std::string& utf8Path) override;
-  // A served file as it was read; any other from the disk.
+  // Through the reader the driver handed over, else from the disk.
   std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override;
 
   // --- driving it ------------------------------------------------------------
   void SetExecutablePath(std::string path) { executablePath_ = std::move(path); }
-  void ServeFiles(std::shared_ptr<const ServedFiles> files) { served_ = std::move(files); }
+  void ReadFilesWith(FileReader reader) { reader_ = std::move(reader); }
   void SetKeyHeld(int virtualKey, bool held);
   void QueueMouseDown(MouseButton button, int x, int y);
   void QueueMouseMove(int x, int y);
@@ -173,7 +165,7 @@ class HeadlessPlatform : public Platform {
   }
 
   std::string executablePath_ = "/opt/miniview/miniview";
-  std::shared_ptr<const ServedFiles> served_;
+  FileReader reader_;
   std::string watchedFolder_;
   int folderChanges_ = 0;
   std::string applicationTitle_;
