@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,7 @@
 #include "app/set_files.h"
 #include "base/failure.h"
 #include "base/utf8_path.h"
+#include "platform/interrupt_cleanup.h"
 #include "bmp_writing.h"
 #include "command.h"
 #include "command_line.h"
@@ -31,6 +33,7 @@
 #include "input_picture.h"
 #include "page_strip_builder.h"
 #include "made_folders.h"
+#include "set_lock.h"
 #include "output_file.h"
 #include "skin_check.h"
 
@@ -173,9 +176,22 @@ int RunImport(std::span<const std::string> words) {
   // written: a folder or a special file under one of the names refuses the
   // whole import.
   MadeFolders folders;
-  const auto fail = [&](const std::string& message) {
+  // One writer at a time; in a folder import made, the lock file goes with it.
+  std::optional<SetWriteLock> lock;
+  const fs::path lockFile = folder / kLockFileName;
+  int lockCleanup = 0;
+  const auto undo = [&] {
     for (Planned& p : planned) p.file.reset();
+    lock.reset();
+    if (folders.Any()) {
+      std::error_code ignored;
+      fs::remove(lockFile, ignored);
+    }
+    platform::UnlistForCleanup(lockCleanup);
     folders.RemoveAll();
+  };
+  const auto fail = [&](const std::string& message) {
+    undo();
     throw std::runtime_error("import: " + message + "; nothing in " + dir + " was changed");
   };
   if (!fs::exists(status)) {
@@ -184,6 +200,13 @@ int RunImport(std::span<const std::string> words) {
     } catch (const std::runtime_error& failure) {
       throw std::runtime_error(std::string("import: ") + failure.what());
     }
+    lockCleanup = platform::ListForCleanup(lockFile, platform::CleanupKind::File);
+  }
+  try {
+    lock.emplace(dir, "import", kLockWait, [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
+  } catch (const std::runtime_error&) {
+    undo();
+    throw;
   }
   try {
     for (Planned& p : planned) p.file = std::make_unique<OutputFile>(base::Utf8FromPath(p.target));
@@ -210,10 +233,13 @@ int RunImport(std::span<const std::string> words) {
     } catch (const base::Failure& failure) {
       if (i == 0) fail(failure.what());
       for (Planned& p : planned) p.file.reset();
+      platform::UnlistForCleanup(lockCleanup);
       throw std::runtime_error(std::string("import: ") + failure.what() + "; already replaced in " + dir + ": " +
                                FileNames(planned, 0, i) + "; not changed: " + FileNames(planned, i, planned.size()));
     }
   }
+  lock.reset();
+  platform::UnlistForCleanup(lockCleanup);
 
   for (const Planned& p : planned) std::printf("%s\n", p.summary.c_str());
   std::vector<Finding> findings = std::move(shortPictures.warnings);

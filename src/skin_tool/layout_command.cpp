@@ -22,6 +22,7 @@
 #include "layout_words.h"
 #include "output_file.h"
 #include "platform/headless/headless_platform.h"
+#include "set_lock.h"
 #include "skin_check.h"
 #include "started_set.h"
 
@@ -129,6 +130,10 @@ int RunLayout(std::span<const std::string> args) {
   RequireFolder(dir);
   const LayoutChanges changes = LayoutChangesOf(line, "layout");
   if (changes.Any()) {
+    // Read and written under the folder's lock: no other writer's change is
+    // lost between the two.
+    const SetWriteLock lock(dir, "layout", kLockWait,
+                            [](const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); });
     const std::optional<std::string> file = ReadLayoutForEdit(dir);
     EditedLayout edited;
     try {

@@ -6,6 +6,7 @@
 #include "app/program_start.h"
 #include "app/startup_files.h"
 #include "app/tform1.h"
+#include "set_lock.h"
 #include "set_stamp.h"
 #include "skin_check.h"
 #include "ui/application.h"
@@ -148,6 +149,14 @@ void WatchSession::ReloadWhenSettled() {
   SetStamp last = StampSet(skinDir_);
   int quietMs = 0;
   while (quietMs < kQuietMs && !closed_) {
+    // A writer holding the folder's lock is not done: the change stays
+    // pending, looked at again on every tick, and the set is read once the
+    // writer lets go.
+    if (SetBeingWritten(skinDir_)) {
+      settling_ = false;
+      changed_ = true;
+      return;
+    }
     changed_ = false;
     native_.HandlePendingEvents();
     native_.Sleep(kSettlePollMs);

@@ -16,6 +16,7 @@
 #include "core_support.h"
 #include "fake_platform.h"
 #include "skin/window_region.h"
+#include "set_lock.h"
 #include "watch_session.h"
 
 namespace {
@@ -296,6 +297,27 @@ TEST(Watch, RunEndsWhenTheWindowIsClosed) {
   EXPECT_TRUE(os.Closed());
   EXPECT_EQ(session.Reloads(), 1);
   EXPECT_EQ(os.WatchedFolder(), dir.Path());
+}
+
+}  // namespace
+
+namespace {
+
+// A writer holding the folder's lock is not done: nothing it has written yet
+// is shown, and its set is shown once it lets go.
+TEST(Watch, WaitsWhileAWriterHoldsTheFoldersLock) {
+  Watch watch(FixedSet(kOldScene));
+  {
+    const skin_tool::SetWriteLock lock(watch.dir.Path(), "import");
+    coretest::WriteAssets(watch.dir, FixedSet(kNewScene));
+    watch.Changed();
+    watch.os.AdvanceTime(1000);
+    EXPECT_EQ(watch.ViewportPixel(), kOldScene);
+    EXPECT_EQ(watch.session.Reloads(), 0);
+  }
+  watch.os.AdvanceTime(skin_tool::kQuietMs + 200);
+  EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+  EXPECT_EQ(watch.session.Reloads(), 1);
 }
 
 }  // namespace
