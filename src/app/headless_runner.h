@@ -1,6 +1,6 @@
 #pragma once
-// Runs the program without a desktop: start-up on an asset folder with the fake
-// backend, then a number of timer ticks under a timeline of held keys and mouse
+// Runs the program without a desktop: start-up on an asset folder with the
+// headless backend, then a number of timer ticks under a timeline of held keys and mouse
 // events. It hands back what a desktop would have shown, so the native
 // backends' end-to-end tests have frames to compare their screenshots with.
 //

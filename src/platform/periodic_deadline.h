@@ -1,7 +1,7 @@
 #pragma once
 // The rhythm of the frame timer, apart from any clock or OS call so that it can
 // be tested with made-up times; the X11 backend runs its timer on it and the
-// fake backend its manual clock. Deadlines are absolute; a tick held up by
+// headless backend its manual clock. Deadlines are absolute; a tick held up by
 // more than half a period moves the next deadline to one period after it ran,
 // so ticks never come in catch-up bursts.
 #include <chrono>

@@ -9,12 +9,6 @@ Timer::Timer(Form& owner, int intervalMs, bool enabled) : owner_(owner), interva
   SetEnabled(enabled);
 }
 
-void Timer::SetInterval(int intervalMs) {
-  if (intervalMs == interval_) return;
-  interval_ = intervalMs;
-  if (started_) owner_.StartTimer(interval_);
-}
-
 void Timer::SetEnabled(bool enabled) {
   enabled_ = enabled;
   if (enabled_ && !started_) Start();

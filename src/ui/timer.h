@@ -15,7 +15,6 @@ class Timer {
 
   int Interval() const { return interval_; }
   bool Enabled() const { return enabled_; }
-  void SetInterval(int intervalMs);
   void SetEnabled(bool enabled);
 
   std::function<void()> onTimer;
@@ -27,7 +26,7 @@ class Timer {
   void Start();
 
   Form& owner_;
-  int interval_;
+  const int interval_;
   bool enabled_ = false;
   bool started_ = false;
 };

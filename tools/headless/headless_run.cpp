@@ -1,6 +1,6 @@
 // headless_run ASSET_DIR TICKS OUT_DIR [--keys TIMELINE] [--mouse TIMELINE] [--exe NAME]
 //
-// Runs the program on ASSET_DIR with the fake backend for TICKS timer ticks and
+// Runs the program on ASSET_DIR with the headless backend for TICKS timer ticks and
 // writes into OUT_DIR (which must exist):
 //   frame_NNNN.ppm  the window's whole surface (P6) after start-up (0000) and
 //                   after each tick
