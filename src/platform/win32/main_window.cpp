@@ -90,6 +90,9 @@ void MainWindow::SetRegion(const std::vector<gfx::Rect>& rects) {
 void MainWindow::Invalidate(const gfx::Rect& clientRect) {
   if (window_ == nullptr || clientRect.Empty()) return;
   const RECT rect{clientRect.left, clientRect.top, clientRect.Right(), clientRect.Bottom()};
+  // A tick's frame is in the surface already (the form paints before it
+  // asks): it goes to the window now. Anything else waits for WM_PAINT.
+  if (inTick_ && PaintNow(rect)) return;
   ::InvalidateRect(window_, &rect, FALSE);
 }
 
@@ -187,7 +190,17 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         // restoring the window that sends none of the messages above leaves
         // the program drawing for nobody, or drawing nothing for someone.
         ReportSeen(SeenNow());
-        if (sink_) sink_->OnTimer();
+        if (sink_) {
+          // A tick inside a tick (a page pause handles messages) leaves the
+          // outer one still ticking.
+          struct Ticking {
+            bool& flag;
+            bool before;
+            ~Ticking() { flag = before; }
+          } ticking{inTick_, inTick_};
+          inTick_ = true;
+          sink_->OnTimer();
+        }
         return 0;
       }
       break;
@@ -220,6 +233,18 @@ void MainWindow::Paint() {
   ::GetClientRect(window_, &client);
   const std::shared_ptr<DibSurface> section = section_.lock();
   PaintSurface(paint.Dc(), sink_->Surface(), section.get(), paint.Area(), client);
+}
+
+bool MainWindow::PaintNow(const RECT& area) {
+  if (sink_ == nullptr) return false;
+  HDC dc = ::GetDC(window_);
+  if (dc == nullptr) return false;
+  RECT client{};
+  ::GetClientRect(window_, &client);
+  const std::shared_ptr<DibSurface> section = section_.lock();
+  PaintSurface(dc, sink_->Surface(), section.get(), area, client);
+  ::ReleaseDC(window_, dc);
+  return true;
 }
 
 bool MainWindow::SeenNow() const {

@@ -54,6 +54,9 @@ class MainWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   void Paint();
+  // Paints the area straight into the window from the surface, as WM_PAINT
+  // would; false when the window gives no device context.
+  bool PaintNow(const RECT& area);
   // Tells the sink when whether the window can be seen has changed: it is
   // hidden (as minimising the window that owns the task bar button hides it)
   // or minimised itself.
@@ -66,6 +69,9 @@ class MainWindow {
   std::deque<std::exception_ptr> pendingFailures_;
   std::weak_ptr<DibSurface> section_;
   bool seen_ = true;  // as the sink last heard
+  // True while the frame timer's tick runs: what it repaints is its frame,
+  // shown at once rather than through an invalid area and WM_PAINT.
+  bool inTick_ = false;
 };
 
 }  // namespace platform::win32
