@@ -19,9 +19,9 @@
 # each case's ratio to its floor (moving loops to their same-job floor, still
 # views and the sprite to the 160 x 120 floor), program and X server.
 #   bench/measure_cases.sh [--seconds N] [--build DIR] [--helper PATH] [--cases "LIST"]
-# --build names the build whose program and floor are measured (build/native
-# by default); the helper and the sample generator are this checkout's, so an
-# older build can be measured the same way beside a newer one.
+# --build names the build whose program is measured (build/native by
+# default); the helper, the floor programs and the sample generator are this
+# checkout's, so an older build is measured beside the same floors as a newer one.
 # With --wine EXE the Windows build is measured too: its default, wide and
 # wide_still cases under Wine (EXE is any miniview.exe; the sets are drawn anew),
 # beside bench/win32_frame_floor.exe of the same folder when it is there.
@@ -31,6 +31,7 @@ seconds=30
 build=$root/build/native
 helper=$root/build/native/bench/frame_intervals
 samples=$root/build/native/tools/make_samples/make_samples
+floors=$root/build/native/bench
 cases="floor frame_floor frame_floor_small default wide wide_indexed wide_still wide_sprite floor_openbox wide_minimised"
 wine_exe=""
 while [[ $# -gt 0 ]]; do
@@ -82,10 +83,10 @@ measure() {  # name, measure_x11.sh arguments...
 
 for c in $cases; do
   case "$c" in
-    floor) measure floor --class x11_tick_floor "$build/bench/x11_tick_floor" 160 120 ;;
-    frame_floor) measure frame_floor --class x11_frame_floor "$build/bench/x11_frame_floor" 1360 900 40 40 1280 720 3840 4 64 64 ;;
-    frame_floor_small) measure frame_floor_small --class x11_frame_floor "$build/bench/x11_frame_floor" 240 360 40 48 160 120 480 2 24 16 ;;
-    floor_openbox) measure floor_openbox --wm openbox --class x11_tick_floor "$build/bench/x11_tick_floor" 160 120 ;;
+    floor) measure floor --class x11_tick_floor "$floors/x11_tick_floor" 160 120 ;;
+    frame_floor) measure frame_floor --class x11_frame_floor "$floors/x11_frame_floor" 1360 900 40 40 1280 720 3840 4 64 64 ;;
+    frame_floor_small) measure frame_floor_small --class x11_frame_floor "$floors/x11_frame_floor" 240 360 40 48 160 120 480 2 24 16 ;;
+    floor_openbox) measure floor_openbox --wm openbox --class x11_tick_floor "$floors/x11_tick_floor" 160 120 ;;
     default) measure default "$(place "$work/plain/hloop" "$program")" ;;
     wide) measure wide "$(place "$work/plain/wide" "$program")" ;;
     wide_indexed) measure wide_indexed "$(place "$work/indexed/wide" "$program")" ;;
@@ -112,11 +113,10 @@ ratio wide_sprite floor
 ratio wide_minimised floor_openbox
 
 if [[ -n "$wine_exe" ]]; then
-  wine_measure() {  # name, set folder, measure_wine.sh arguments...
-    local name=$1 dir=$2
+  declare -A wine_cpu wine_total
+  wine_measure() {  # name, program (folder/exe), measure_wine.sh arguments...
+    local name=$1 exe=$2
     shift 2
-    local exe
-    exe=$(place "$dir" "$wine_exe")
     local out
     out=$("$root/tests/e2e/wine/measure_wine.sh" --seconds "$seconds" --helper "$helper" "$@" "$exe" 2>&1) || true
     local cpu server wineserver frames
@@ -124,11 +124,32 @@ if [[ -n "$wine_exe" ]]; then
     server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' <<<"$out")
     wineserver=$(sed -n 's/^wineserver_cpu_percent_over_whole_run: //p' <<<"$out")
     frames=$(sed -n 's/^frames: //p' <<<"$out")
+    wine_cpu[$name]=$cpu
+    wine_total[$name]=$(awk -v a="${cpu:-0}" -v b="${server:-0}" -v c="${wineserver:-0}" 'BEGIN { print a + b + c }')
     printf '%-16s program %6s%%  X server %6s%%  wineserver %s%%  frames %5s  (load %s)\n' "$name" "${cpu:-?}" \
       "${server:-?}" "${wineserver:-?}" "${frames:-?}" "$(cut -d' ' -f1-3 /proc/loadavg)"
   }
-  wine_measure wine_default "$work/plain/hloop"
-  wine_measure wine_wide "$work/plain/wide"
-  wine_measure wine_wide_still "$work/still/wide"
-  wine_measure wine_minimised "$work/plain/wide" --minimise
+  win_floor=$(dirname "$wine_exe")/bench/win32_frame_floor.exe
+  [[ -f "$win_floor" ]] || win_floor=$root/build/mingw/bench/win32_frame_floor.exe
+  if [[ -f "$win_floor" ]]; then
+    wine_measure wine_frame_floor "$win_floor" --class win32_frame_floor
+    wine_measure wine_frame_floor_small "$win_floor" --class win32_frame_floor 240 360 40 48 160 120 480 2 24 16
+  fi
+  wine_measure wine_default "$(place "$work/plain/hloop" "$wine_exe")"
+  wine_measure wine_wide "$(place "$work/plain/wide" "$wine_exe")"
+  wine_measure wine_wide_still "$(place "$work/still/wide" "$wine_exe")"
+  wine_measure wine_wide_sprite "$(place "$work/still/wide" "$wine_exe")" --sweep
+  wine_measure wine_minimised "$(place "$work/plain/wide" "$wine_exe")" --minimise
+  wine_ratio() {  # case, floor: program alone, and program + X server + wineserver
+    local c=$1 f=$2
+    [[ -n "${wine_cpu[$c]:-}" && -n "${wine_cpu[$f]:-}" ]] || return 0
+    awk -v name="$c" -v floor="$f" -v a="${wine_cpu[$c]}" -v b="${wine_cpu[$f]}" -v s="${wine_total[$c]}" \
+      -v t="${wine_total[$f]}" 'BEGIN {
+        printf "%-16s / %-22s program %5.2fx  program + X server + wineserver %5.2fx\n", name, floor,
+          (b > 0 ? a / b : 0), (t > 0 ? s / t : 0) }'
+  }
+  echo "ratios under Wine:"
+  wine_ratio wine_default wine_frame_floor_small
+  wine_ratio wine_wide wine_frame_floor
+  wine_ratio wine_wide_sprite wine_wide_still
 fi

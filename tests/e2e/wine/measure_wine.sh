@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# measure_wine.sh [--seconds N] [--helper PATH] [--minimise] [PROGRAM.exe]
+# measure_wine.sh [--seconds N] [--helper PATH] [--class NAME] [--minimise] [--sweep] [PROGRAM.exe [ARGUMENTS...]]
 #
 # The X11 measurements (bench/measure_x11.sh: start-up time, processor use at
 # 30 frames a second, frame intervals) taken of the Windows build under Wine.
@@ -15,12 +15,13 @@ root=$(cd "$(dirname "$0")/../../.." && pwd)
 args=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
-    --seconds|--helper|--wm) args+=("$1" "$2"); shift 2 ;;
-    --minimise) args+=("$1"); shift ;;
+    --seconds|--helper|--wm|--class) args+=("$1" "$2"); shift 2 ;;
+    --minimise|--sweep) args+=("$1"); shift ;;
     *) break ;;
   esac
 done
 exe=${1:-$root/build/mingw/samples/hloop/miniview.exe}
+[[ $# -gt 0 ]] && shift
 [[ -f "$exe" ]] || { echo "no $exe: build the mingw preset first" >&2; exit 2; }
 
 prefix=$(mktemp -d /tmp/miniview-wine-bench.XXXXXX)
@@ -50,7 +51,7 @@ done
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 before=$( [[ -n "$server" ]] && ticks "$server" || echo 0 )
 start=$(date +%s.%N)
-"$root/bench/measure_x11.sh" "${args[@]}" wine "$exe"
+"$root/bench/measure_x11.sh" "${args[@]}" wine "$exe" "$@"
 end=$(date +%s.%N)
 if [[ -n "$server" ]]; then
   after=$(ticks "$server")
