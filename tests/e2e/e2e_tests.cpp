@@ -27,6 +27,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
@@ -503,6 +505,163 @@ TEST_F(Minimise, RestoredWindowShowsTheFrameItHasReachedNotTheOneItLeft) {
   WaitForFrame(
       w, frames, skin, [&](const auto& m) { return frames.hashes[static_cast<std::size_t>(m.front())] != shown; },
       "running_after_restore");
+}
+
+// --- another window over the program's ----------------------------------------
+
+// A window of another program placed over part of the desktop, as a client
+// the window manager leaves alone (override-redirect): it takes no keyboard.
+class CoverWindow {
+ public:
+  CoverWindow(Display* d, const gfx::Rect& rootArea) : d_(d) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(d, DefaultScreen(d));
+    id_ = XCreateWindow(d, DefaultRootWindow(d), rootArea.left, rootArea.top,
+                        static_cast<unsigned>(rootArea.width), static_cast<unsigned>(rootArea.height), 0,
+                        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(d, id_);
+    XSync(d, False);
+  }
+  ~CoverWindow() { Remove(); }
+  CoverWindow(const CoverWindow&) = delete;
+  CoverWindow& operator=(const CoverWindow&) = delete;
+  void Remove() {
+    if (id_ == 0) return;
+    XDestroyWindow(d_, id_);
+    XSync(d_, False);
+    id_ = 0;
+  }
+
+ private:
+  Display* d_;
+  Window id_ = 0;
+};
+
+// The runs of red pixels (the sprite's colour) along one row of a picture:
+// each as its first x and its length.
+std::vector<std::pair<int, int>> RedRuns(const gfx::Bitmap& picture, int y, int fromX, int width) {
+  std::vector<std::pair<int, int>> runs;
+  for (int x = fromX; x < fromX + width && x < picture.Width(); ++x) {
+    const gfx::Colour c = picture.PixelAt(x, y);
+    const bool red = gfx::RedOf(c) > 200 && gfx::GreenOf(c) < 60 && gfx::BlueOf(c) < 60;
+    if (!red) continue;
+    if (!runs.empty() && runs.back().first + runs.back().second == x) {
+      ++runs.back().second;
+    } else {
+      runs.push_back({x, 1});
+    }
+  }
+  return runs;
+}
+
+void WriteSetFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.PixelAt(x, y) != b.PixelAt(x, y)) return false;
+  return true;
+}
+
+// A 24-bit BMP of one colour.
+std::string SolidBmp(int width, int height, gfx::Colour colour) {
+  const int stride = (width * 3 + 3) / 4 * 4;
+  std::string b;
+  const auto u16 = [&b](unsigned v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
+  const auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
+  b += "BM";
+  u32(static_cast<unsigned>(54 + stride * height));
+  u32(0);
+  u32(54);
+  u32(40);
+  u32(static_cast<unsigned>(width));
+  u32(static_cast<unsigned>(height));
+  u16(1);
+  u16(24);
+  for (int i = 0; i < 6; ++i) u32(0);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      b += static_cast<char>(gfx::BlueOf(colour));
+      b += static_cast<char>(gfx::GreenOf(colour));
+      b += static_cast<char>(gfx::RedOf(colour));
+    }
+    b.append(static_cast<std::size_t>(stride - width * 3), '\0');
+  }
+  return b;
+}
+
+using Covered = E2eTest;
+
+// An empty scene draws nothing, so every frame keeps the frames before it: a
+// sprite moved while another window wholly covers the program's (which keeps
+// the keyboard) leaves its whole trail, shown the moment the window is
+// uncovered, as a window never covered shows it.
+TEST_F(Covered, ASpriteMovedUnderACoverLeavesItsWholeTrailOverAnEmptyScene) {
+  const std::string dir = work_ + "/set";
+  fs::copy(SetDir("fixed"), dir, fs::copy_options::recursive);
+  // A screen smaller than the empty scene's designed 100 x 100, as the place
+  // where a frame's covering was once judged from that size.
+  const gfx::Rect viewport{ViewportOf(dir).left, ViewportOf(dir).top, 60, 20};
+  WriteSetFile(dir + "/teste1.bmp", SolidBmp(viewport.width, viewport.height, gfx::kWhite));
+  WriteSetFile(dir + "/teste2.bmp", "");
+  WriteSetFile(dir + "/teste3.bmp", SolidBmp(2, 2, gfx::MakeColour(255, 0, 0)));
+  WriteSetFile(dir + "/teste.def", "0\r\n0\r\n" + std::to_string(viewport.left) + "\r\n" +
+                                    std::to_string(viewport.top) + "\r\n0\r\n0\r\nxx\r\n");
+  const Mask skin = SkinMask(dir);
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  WaitForFocus(w);
+  const int startX = (viewport.width - 2) / 2;
+  const int row = viewport.top + (viewport.height - 2) / 2;
+  ASSERT_TRUE(WaitFor([&] { return !RedRuns(Shot(w), row, viewport.left, viewport.width).empty(); }, Scaled(10s)))
+      << "the sprite never showed";
+
+  const auto place = RootGeometry(d_, w);
+  ASSERT_TRUE(place);
+  CoverWindow cover(d_, {place->left - 10, place->top - 10, place->width + 20, place->height + 20});
+  std::this_thread::sleep_for(Scaled(300ms));
+  PressKey(d_, XK_Right);
+  std::this_thread::sleep_for(Scaled(400ms));
+  ReleaseKey(d_, XK_Right);
+  std::this_thread::sleep_for(Scaled(200ms));
+  cover.Remove();
+
+  ASSERT_TRUE(WaitForStill(w, skin));
+  const gfx::Bitmap shown = Shot(w);
+  const std::vector<std::pair<int, int>> runs = RedRuns(shown, row, viewport.left, viewport.width);
+  if (runs.size() != 1) WritePpm(work_ + "/uncovered.ppm", shown);
+  ASSERT_EQ(runs.size(), 1u) << "the trail is broken (" << work_ << "/uncovered.ppm): " << ::testing::PrintToString(runs);
+  EXPECT_EQ(runs[0].first, viewport.left + startX);
+  EXPECT_GE(runs[0].second, 2 + 2 * 4) << "the sprite hardly moved while covered";
+}
+
+// A window over part of the program's leaves the rest of it seen: the frames
+// keep coming in the viewport's part nobody covers.
+TEST_F(Covered, AWindowOverPartOfTheSkinLeavesTheFramesComing) {
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  const gfx::Rect viewport = ViewportOf(dir);
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  const auto place = RootGeometry(d_, w);
+  ASSERT_TRUE(place);
+  // Over the left part of the window up to the viewport's middle.
+  CoverWindow cover(d_, {place->left - 10, place->top - 10, viewport.left + viewport.width / 2 + 10,
+                         place->height + 20});
+  std::this_thread::sleep_for(Scaled(300ms));
+  const gfx::Rect seen{place->left + viewport.left + viewport.width / 2 + 1, place->top + viewport.top,
+                       viewport.width - viewport.width / 2 - 1, viewport.height};
+  const gfx::Bitmap first = Screenshot(d_, seen);
+  EXPECT_TRUE(WaitFor([&] { return !SamePicture(Screenshot(d_, seen), first); }, Scaled(5s)))
+      << "the viewport's uncovered part stood still under a partial cover";
 }
 
 // --- dragging ---------------------------------------------------------------------
