@@ -46,6 +46,11 @@ cleanup() {
   if [[ -n "$wine_xvfb_pid" ]]; then
     kill "$wine_xvfb_pid" 2>/dev/null || true
   fi
+  # The Windows build's own prefix (cmake/run_under_wine.sh) stays for the
+  # next run; only its wineserver is ended.
+  if [[ -d build/mingw/wine/prefix ]]; then
+    WINEPREFIX="$PWD/build/mingw/wine/prefix" wineserver -k 2>/dev/null || true
+  fi
 }
 trap cleanup EXIT
 
@@ -73,8 +78,9 @@ if stage mingw; then
     cmake --build --preset native -j "$jobs" --target e2e_tests wine_parity_tests samples ||
       failed+=("native e2e drivers")
   fi
-  # The build itself runs the sample generator under Wine: it gets the prefix
-  # of this run too, never the user's own ~/.wine.
+  # What the build and its tests run under Wine use the build's own prefix
+  # (cmake/run_under_wine.sh); anything else that starts Wine here gets the
+  # prefix of this run, never the user's own ~/.wine.
   wine_prefix=$(mktemp -d /tmp/miniview-wine.XXXXXX)
   export WINEPREFIX="$wine_prefix" WINEDEBUG=-all WINEARCH=win64
   wineboot -i >/dev/null 2>&1 || true

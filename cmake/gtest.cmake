@@ -33,8 +33,8 @@ function(miniview_add_unit_test name)
   # `ctest -R` and `--gtest_filter` pick one table row by the same name; every
   # table names its rows.
   if(CMAKE_CROSSCOMPILING)
-    # Under Wine, list the tests when ctest runs (inside the caller's own
-    # WINEPREFIX), not at build time.
+    # Under Wine, list the tests when ctest runs (in the build's own prefix,
+    # cmake/run_under_wine.sh), not at build time.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
       PROPERTIES LABELS unit)
   else()

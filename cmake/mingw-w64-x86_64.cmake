@@ -11,10 +11,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# Tests run under Wine.
+# Tests, and the build's own tools (the sample generator, the test lists),
+# run under Wine, in a prefix inside the build tree (cmake/run_under_wine.sh):
+# never the user's, and Wine's noise goes to build/<preset>/wine/wine.log.
 find_program(MINIVIEW_WINE NAMES wine wine64)
 if(MINIVIEW_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${MINIVIEW_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/run_under_wine.sh ${CMAKE_BINARY_DIR}/wine)
 endif()
 # A static runtime, so the executable runs on a bare Windows.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
