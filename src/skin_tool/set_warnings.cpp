@@ -1,5 +1,7 @@
 #include "set_warnings.h"
 
+#include <cstdint>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -121,15 +123,22 @@ void WarnViewportPlace(const StartedSet& set, std::vector<Finding>& out) {
       }
     }
   }
-  long long outside = 0;
+  // In 64 bits: a viewport placed near the ends of the int range reaches past
+  // them, and its pixels past the window are counted, not lost to overflow.
+  const std::int64_t left = view.left;
+  const std::int64_t top = view.top;
+  const std::int64_t x0 = std::max<std::int64_t>(left, 0);
+  const std::int64_t x1 = std::min<std::int64_t>(left + view.width, width);
+  const std::int64_t y0 = std::max<std::int64_t>(top, 0);
+  const std::int64_t y1 = std::min<std::int64_t>(top + view.height, height);
+  const std::int64_t inside = x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
+  const long long outside = static_cast<std::int64_t>(view.width) * view.height - inside;
   long long overHole = 0;
   std::optional<gfx::Point> firstHole;
-  for (int y = view.top; y < view.Bottom(); ++y) {
-    for (int x = view.left; x < view.Right(); ++x) {
-      if (x < 0 || y < 0 || x >= width || y >= height) {
-        ++outside;
-      } else if (!opaque[static_cast<std::size_t>(y) * width + x]) {
-        if (!firstHole) firstHole = gfx::Point{x, y};
+  for (std::int64_t y = y0; y < y1; ++y) {
+    for (std::int64_t x = x0; x < x1; ++x) {
+      if (!opaque[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]) {
+        if (!firstHole) firstHole = gfx::Point{static_cast<int>(x), static_cast<int>(y)};
         ++overHole;
       }
     }

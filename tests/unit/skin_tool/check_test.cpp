@@ -323,6 +323,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Findings an editor can follow, and safe to print ------------------------
 
+// The viewport's place near the ends of the int range: every one of its
+// pixels past the window is counted, none lost to an overflowing sum.
+TEST(Check, AViewportNearTheIntLimitsCountsEveryPixelNeverSeen) {
+  struct Case {
+    const char* left;
+    const char* top;
+    const char* words;  // "" for no finding
+  };
+  const Case cases[] = {
+      {"2147483647", "6", "(20x16 at 2147483647,6) reaches past the window's 64x48: 320 of its pixels are never seen"},
+      {"2147483488", "6", "320 of its pixels are never seen"},
+      {"2147483637", "2147483640", "320 of its pixels are never seen"},
+      {"-2147483648", "6", "(20x16 at -2147483648,6) reaches past the window's 64x48: 320 of its pixels"},
+      {"8", "-2147483648", "320 of its pixels are never seen"},
+      {"54", "6", "160 of its pixels are never seen"},
+      // 15 columns and 8 rows inside: 200 of 320 outside.
+      {"-5", "40", "200 of its pixels are never seen"},
+      {"44", "32", ""},
+  };
+  for (const Case& c : cases) {
+    AssetSet set = GoodSet();
+    set.layout = Layout({"0", "0", c.left, c.top, "3", "1", "xx"});
+    TempDir dir;
+    coretest::WriteAssets(dir, set);
+    const std::string text = skin_tool::FormatFindings(skin_tool::CheckSkin(dir.Path()).findings);
+    if (std::string(c.words).empty()) {
+      EXPECT_EQ(text.find("never seen"), std::string::npos) << text;
+    } else {
+      EXPECT_NE(text.find(c.words), std::string::npos) << c.left << "," << c.top << ": " << text;
+    }
+  }
+}
+
 TEST(Check, FindingsNameTheirFilesByTheFolderAsGiven) {
   TempDir dir;
   coretest::WriteAssets(dir, GoodSet());
