@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "picture_survey.h"
 #include "viewport/page_strip.h"
@@ -38,9 +39,12 @@ Finding Note(LayoutLine line, std::string text) {
   return Note(AssetFile::Layout, app::LineNumberOf(line), std::move(text));
 }
 
-void WarnEmptyPictures(const app::StartupFiles& files, std::vector<Finding>& out) {
-  for (const AssetFile file : {AssetFile::Skin, AssetFile::Screen, AssetFile::Scene, AssetFile::Sprite}) {
-    const auto& picture = files.Picture(file);
+// An empty file gives its control an empty picture.
+void WarnEmptyPictures(const StartedSet& set, std::vector<Finding>& out) {
+  const std::pair<AssetFile, const gfx::Bitmap*> pictures[] = {
+      {AssetFile::Skin, set.skin}, {AssetFile::Screen, set.screen}, {AssetFile::Scene, set.scene},
+      {AssetFile::Sprite, set.sprite}};
+  for (const auto& [file, picture] : pictures) {
     if (picture && picture->Empty()) {
       out.push_back(Warn(file, 0, "the picture is empty: its control keeps its designed size and shows nothing"));
     }
@@ -326,7 +330,7 @@ void NoteScrollMode(const StartedSet& set, const app::StartupFiles& files, std::
 
 std::vector<Finding> WarningsFor(const StartedSet& set, const app::StartupFiles& files) {
   std::vector<Finding> out;
-  WarnEmptyPictures(files, out);
+  WarnEmptyPictures(set, out);
   WarnFringe(AssetFile::Skin, *set.skin, out);
   WarnSkinWithoutMagenta(*set.skin, out);
   WarnSkinPlace(set, out);

@@ -44,6 +44,71 @@ std::string SafeMessage(const app::StartupFailure& failure, const app::StartupFi
   return safe;
 }
 
+// What the files' own bytes say, before anything is decoded.
+struct FileSurveys {
+  // A picture declared far larger than its file is not read, so check stays
+  // small and fast.
+  std::array<bool, 4> leaveUnread{};
+  std::array<bool, 4> mayHaveAlpha{};
+  bool allRead = true;
+};
+
+FileSurveys SurveyFiles(const std::string& skinDir, const app::FileReader& read, std::vector<Finding>& findings) {
+  FileSurveys surveys;
+  for (const app::AssetFile file : kPictures) {
+    const std::size_t i = static_cast<std::size_t>(file);
+    const PictureSurvey survey = SurveyPictureFile(app::AssetFileName(file), FileBytes(read, skinDir, file));
+    for (const Finding& finding : survey.findings) findings.push_back(finding);
+    surveys.leaveUnread[i] = survey.tooLargeToRead;
+    surveys.mayHaveAlpha[i] = survey.mayHaveAlpha;
+    if (survey.tooLargeToRead) surveys.allRead = false;
+  }
+  return surveys;
+}
+
+// Every failure start-up would meet, each with the notes that explain it.
+void AddStartupFailures(const std::string& skinDir, const app::FileReader& read, const app::StartupFiles& files,
+                        const std::vector<std::string>& folderNames, std::vector<Finding>& findings) {
+  for (const app::StartupFailure& failure : files.failures) {
+    findings.push_back({app::AssetFileName(failure.file), failure.line, Severity::Error, SafeMessage(failure, files), {}});
+    for (Finding& note : NotesAfterFailure(failure, FileBytes(read, skinDir, failure.file), folderNames)) {
+      // A note two failures share (a layout saved as UTF-16) is said once.
+      const bool said = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
+        return f.severity == Severity::Note && f.file == note.file && f.text == note.text;
+      });
+      if (!said) findings.push_back(std::move(note));
+    }
+  }
+}
+
+// A picture whose alpha channel the program ignores.
+void AddAlphaWarnings(const std::string& skinDir, const app::FileReader& read, const app::StartupFiles& files,
+                      const FileSurveys& surveys, std::vector<Finding>& findings) {
+  for (const app::AssetFile file : kPictures) {
+    const auto& picture = files.Picture(file);
+    if (!surveys.mayHaveAlpha[static_cast<std::size_t>(file)] || !picture) continue;
+    if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(read, skinDir, file), *picture,
+                                     file == app::AssetFile::Skin || file == app::AssetFile::Sprite)) {
+      findings.push_back(std::move(*warning));
+    }
+  }
+}
+
+// The program started on the files as read, and the warnings about what it
+// shows; a box it showed although every file read (no memory for a bitmap,
+// say) is an error, as the program would show it too.
+void StartAndWarn(const std::string& skinDir, const app::StartupFiles& files, CheckedSet& checked) {
+  checked.session = std::make_unique<app::HeadlessSession>(skinDir, "miniview", checked.files);
+  const StartedSet set = StartedSetOf(*checked.session);
+  std::vector<Finding>& findings = checked.check.findings;
+  for (const std::string& box : set.boxes) {
+    findings.push_back({app::AssetFileName(app::AssetFile::Skin), 0, Severity::Error, box, {}});
+  }
+  if (set.boxes.empty()) {
+    for (Finding& finding : WarningsFor(set, files)) findings.push_back(std::move(finding));
+  }
+}
+
 }  // namespace
 
 CheckedSet ReadAndCheck(const std::string& skinDir) { return CheckFiles(skinDir, app::ReadSetFiles(skinDir)); }
@@ -51,66 +116,25 @@ CheckedSet ReadAndCheck(const std::string& skinDir) { return CheckFiles(skinDir,
 CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::ServedFiles> served) {
   CheckedSet checked;
   checked.files = std::move(served);
-  SkinCheck& check = checked.check;
+  std::vector<Finding>& findings = checked.check.findings;
   // Every look at a file is at the bytes read once.
   const app::FileReader read = [&checked](const std::string& path) {
     return app::ReadServedFile(checked.files.get(), path);
   };
-  // The files' own bytes first: a picture declared far larger than its file
-  // is not read, so check stays small and fast.
-  std::array<bool, 4> leaveUnread{};
-  std::array<bool, 4> mayHaveAlpha{};
-  for (const app::AssetFile file : kPictures) {
-    const std::size_t i = static_cast<std::size_t>(file);
-    const PictureSurvey survey = SurveyPictureFile(app::AssetFileName(file), FileBytes(read, skinDir, file));
-    for (const Finding& finding : survey.findings) check.findings.push_back(finding);
-    leaveUnread[i] = survey.tooLargeToRead;
-    mayHaveAlpha[i] = survey.mayHaveAlpha;
-  }
-  const bool allRead = leaveUnread == std::array<bool, 4>{};
-
-  app::StartupFiles files = app::ReadStartupFiles(skinDir, read, leaveUnread);
+  const FileSurveys surveys = SurveyFiles(skinDir, read, findings);
+  app::StartupFiles files = app::ReadStartupFiles(skinDir, read, surveys.leaveUnread);
   const std::vector<std::string> folderNames = FolderNames(skinDir);
-  for (const app::StartupFailure& failure : files.failures) {
-    check.findings.push_back({app::AssetFileName(failure.file), failure.line, Severity::Error,
-                              SafeMessage(failure, files), {}});
-    for (Finding& note : NotesAfterFailure(failure, FileBytes(read, skinDir, failure.file), folderNames)) {
-      // A note two failures share (a layout saved as UTF-16) is said once.
-      const bool said = std::any_of(check.findings.begin(), check.findings.end(), [&](const Finding& f) {
-        return f.severity == Severity::Note && f.file == note.file && f.text == note.text;
-      });
-      if (!said) check.findings.push_back(std::move(note));
-    }
-  }
-  for (Finding& warning : NameCaseWarnings(files, folderNames)) check.findings.push_back(std::move(warning));
-  for (const app::AssetFile file : kPictures) {
-    const auto& picture = files.Picture(file);
-    if (!mayHaveAlpha[static_cast<std::size_t>(file)] || !picture) continue;
-    if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(read, skinDir, file), *picture,
-                                     file == app::AssetFile::Skin || file == app::AssetFile::Sprite)) {
-      check.findings.push_back(std::move(*warning));
-    }
-  }
-  // From here on only whether a picture is empty counts: the pixels go before
-  // the program starts on the set, so a large set is not decoded twice over.
-  for (auto& picture : files.pictures) {
-    if (picture && !picture->Empty()) picture = gfx::Bitmap(1, 1);
-  }
-  if (files.failures.empty() && allRead) {
-    checked.session = std::make_unique<app::HeadlessSession>(skinDir, "miniview", checked.files);
-    const StartedSet set = StartedSetOf(*checked.session);
-    // Every file read, yet start-up showed a box (no memory for a bitmap, say):
-    // that is what the program would show too.
-    for (const std::string& box : set.boxes) {
-      check.findings.push_back({app::AssetFileName(app::AssetFile::Skin), 0, Severity::Error, box, {}});
-    }
-    if (set.boxes.empty()) {
-      for (Finding& finding : WarningsFor(set, files)) check.findings.push_back(std::move(finding));
-    }
-  }
-  SortFindings(check.findings);
-  check.startsClean = !HasErrors(check.findings);
-  for (Finding& finding : check.findings) finding.file = PathInFolder(skinDir, finding.file);
+  AddStartupFailures(skinDir, read, files, folderNames, findings);
+  for (Finding& warning : NameCaseWarnings(files, folderNames)) findings.push_back(std::move(warning));
+  AddAlphaWarnings(skinDir, read, files, surveys, findings);
+  // From here on check looks at the started program's own pictures: these go
+  // first, so a large set is not held twice.
+  files.pictures = {};
+  if (files.failures.empty() && surveys.allRead) StartAndWarn(skinDir, files, checked);
+
+  SortFindings(findings);
+  checked.check.startsClean = !HasErrors(findings);
+  for (Finding& finding : findings) finding.file = PathInFolder(skinDir, finding.file);
   return checked;
 }
 
