@@ -243,6 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
                       s.skin.SetPixel(40, 19, gfx::MakeColour(240, 20, 230));
                     },
                     "teste0.bmp: warning: 1 magenta-tinted pixel touches", "(at 40,19)"},
+        WarningCase{"fringe_touching_the_cut_away_only_diagonally",
+                    [](AssetSet& s) {
+                      s.skin.SetPixel(40, 20, gfx::kKeyColour);
+                      s.skin.SetPixel(39, 19, gfx::MakeColour(240, 20, 230));
+                    },
+                    "teste0.bmp: warning: 1 magenta-tinted pixel touches", "(at 39,19)"},
         WarningCase{"skin_not_at_the_corner", [](AssetSet& s) { s.layout = WithLine(s, 2, "4"); },
                     "teste.def:2: warning: the skin is placed at 0,4", "disagree"},
         WarningCase{"viewport_over_a_hole",
