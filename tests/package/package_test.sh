@@ -298,6 +298,8 @@ if [[ -n "$msi" ]]; then
   msi_version=$(msi_property ProductVersion)
   [[ "$(msi_property ARPPRODUCTICON)" == miniview.ico ]] || fail "the installer's uninstall entry has no icon (ARPPRODUCTICON)"
   [[ -z "$(msi_property ALLUSERS)" ]] || fail "the installer installs for all users"
+  msiinfo export "$msi" Directory | tr -d '\r' | grep -q '^PersonalFolder'$'\t' ||
+    fail "the installer's Directory table does not define PersonalFolder, the command prompt's working directory"
   # Word count 10: compressed (2), no elevation needed (8).
   msiinfo suminfo "$msi" | grep '^Source: 10 ' >/dev/null ||
     fail "the installer asks for elevation or is not compressed: $(msiinfo suminfo "$msi" | grep '^Source')"
@@ -354,6 +356,11 @@ if [[ -n "$msi" ]]; then
     prompt=$({ strings "$menu/miniview-skin command prompt.lnk"; strings -el "$menu/miniview-skin command prompt.lnk"; } 2>/dev/null)
     [[ "$prompt" == *cmd.exe* && "$prompt" == *'\Programs\miniview\;%PATH%'*'miniview-skin --help'* ]] ||
       fail "the Start menu's command prompt does not put miniview-skin on its PATH: $prompt"
+    # ... and starts in the user's Documents, which the installer resolves
+    # from its Directory table.
+    prompt_dir=$(perl "$here/shortcut_working_dir.pl" "$menu/miniview-skin command prompt.lnk" 2>&1)
+    [[ "$prompt_dir" == 'C:\users\'*'\Documents'* ]] ||
+      fail "the Start menu's command prompt does not start in Documents, but in '$prompt_dir'"
     [[ $failures -eq $failures_before ]] && pass "the installer's files, shortcuts and uninstall entry"
 
     # The e2e launcher copies this prefix: its server ends first.
