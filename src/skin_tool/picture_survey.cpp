@@ -121,6 +121,7 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
     const std::uint64_t pixels = static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height);
     if (memory > kLargePictureBytes && available < pixels / 128) {
       survey.tooLargeToRead = true;
+      survey.cutShort = true;
       survey.findings.push_back({fileName, 0, Severity::Warning,
                                  "the header declares " + size + " pixels, " + Bytes(memory) +
                                      " in memory, but the file holds " + Bytes(available) +
@@ -131,6 +132,7 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
     }
     const RleReach reach = WalkRle(bytes.subspan(bytes.size() - available), h.bitsPerPixel == 4, h.height);
     if (!reach.complete) {
+      survey.cutShort = true;
       const std::int64_t missing = h.height - reach.rows;
       survey.findings.push_back(
           {fileName, 0, Severity::Warning,
@@ -145,6 +147,7 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
   const std::uint64_t rowBytes = ((static_cast<std::uint64_t>(h.width) * h.bitsPerPixel + 31) / 32) * 4;
   const std::uint64_t needed = rowBytes * static_cast<std::uint64_t>(h.height);
   if (available >= needed) return survey;
+  survey.cutShort = true;
   const std::int64_t fullRows = static_cast<std::int64_t>(available / rowBytes);
   const std::int64_t missing = h.height - fullRows;
   if (memory > kLargePictureBytes && available < needed / 16) {

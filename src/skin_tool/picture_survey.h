@@ -26,6 +26,8 @@ struct PictureSurvey {
   std::vector<Finding> findings;  // named by fileName
   // Declared far beyond what the file holds: check must not read it.
   bool tooLargeToRead = false;
+  // Its pixel data is shorter than the header says (or declared far beyond).
+  bool cutShort = false;
   // A 32-bit file: its alpha is looked at once the picture is read.
   bool mayHaveAlpha = false;
 };

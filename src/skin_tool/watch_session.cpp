@@ -6,6 +6,10 @@
 #include "app/program_start.h"
 #include "app/startup_files.h"
 #include "app/tform1.h"
+#include "base/utf8_path.h"
+#include "picture_survey.h"
+#include "platform/file_bytes.h"
+#include "app/set_files.h"
 #include "set_lock.h"
 #include "set_stamp.h"
 #include "skin_check.h"
@@ -48,6 +52,7 @@ void WatchSession::ShowErrorBox(const std::string& /*title*/, const std::string&
 }
 
 void WatchSession::Open() {
+  folder_ = platform::IdentifyFolder(base::PathFromUtf8(skinDir_));
   native_.WatchFolder(skinDir_);
   const CheckedSet checked = ReadAndCheck(skinDir_);
   const SkinCheck& check = checked.check;
@@ -124,7 +129,32 @@ void WatchSession::OnMouseUp(platform::MouseButton button, int x, int y) {
 }
 
 void WatchSession::OnTimer() {
+  if (FollowFolder()) changed_ = true;
   ToForm([](platform::EventSink& form) { form.OnTimer(); });
+}
+
+bool WatchSession::FollowFolder() {
+  const std::optional<platform::FolderIdentity> now = platform::IdentifyFolder(base::PathFromUtf8(skinDir_));
+  if (!now) {
+    if (!folderGone_) print_("miniview-skin: " + skinDir_ + " is gone; the window keeps the last set until it is back");
+    folderGone_ = true;
+    return false;
+  }
+  // Made again, or replaced between two looks (a new folder may be given the
+  // old one's number, so its having been gone counts too): the old watch
+  // hears nothing more.
+  if (now == folder_ && !folderGone_) return false;
+  try {
+    native_.WatchFolder(skinDir_);
+  } catch (const std::exception& failure) {
+    if (!folderGone_) print_(std::string("miniview-skin: ") + failure.what());
+    folderGone_ = true;
+    return false;
+  }
+  folder_ = now;
+  folderGone_ = false;
+  print_("miniview-skin: " + skinDir_ + " was made again; watching it again");
+  return true;
 }
 
 void WatchSession::OnDestroy() {
@@ -143,6 +173,25 @@ void WatchSession::OnFolderChanged() {
   if (formDepth_ > 0 || settling_ || closed_) return;
   ReloadWhenSettled();
 }
+
+namespace {
+
+bool AnyPictureCutShort(const std::string& skinDir) {
+  for (const app::AssetFile file : {app::AssetFile::Skin, app::AssetFile::Screen, app::AssetFile::Scene,
+                                    app::AssetFile::Sprite}) {
+    const std::string name = app::AssetFileName(file);
+    std::vector<std::uint8_t> bytes;
+    try {
+      bytes = platform::ReadFileBytes(base::Utf8FromPath(base::PathFromUtf8(skinDir) / name));
+    } catch (const std::exception&) {
+      continue;
+    }
+    if (SurveyPictureFile(name, bytes).cutShort) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 void WatchSession::ReloadWhenSettled() {
   settling_ = true;
@@ -166,6 +215,17 @@ void WatchSession::ReloadWhenSettled() {
       last = now;
     } else {
       quietMs += kSettlePollMs;
+    }
+  }
+  for (int stillMs = 0; !closed_ && stillMs < kGrowingWaitMs && AnyPictureCutShort(skinDir_);) {
+    native_.HandlePendingEvents();
+    native_.Sleep(kSettlePollMs);
+    const SetStamp now = StampSet(skinDir_);
+    if (now != last) {
+      last = now;
+      stillMs = 0;
+    } else {
+      stillMs += kSettlePollMs;
     }
   }
   changed_ = false;

@@ -13,11 +13,13 @@
 // the last good state showing and prints its findings.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/served_files.h"
 #include "gfx/bitmap.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/folder_identity.h"
 #include "platform/platform.h"
 
 namespace ui {
@@ -30,6 +32,9 @@ namespace skin_tool {
 // how often they are looked at meanwhile (the window keeps running between).
 inline constexpr int kQuietMs = 250;
 inline constexpr int kSettlePollMs = 25;
+// A picture shorter than its header says is a save still going on while it
+// grows: waited for until it is whole, or has not grown for this long.
+inline constexpr int kGrowingWaitMs = 2000;
 
 using PrintLine = std::function<void(const std::string& line)>;
 
@@ -89,6 +94,8 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   // taken up once no form code is running any more.
   void ToForm(const std::function<void(platform::EventSink&)>& call);
   void ReloadWhenSettled();
+  // Notices the folder going away and coming back; true when it came back.
+  bool FollowFolder();
   void Reload();
   // True when the files read now hold what the window shows.
   bool SameFilesAsShown(const app::ServedFiles& now) const;
@@ -114,6 +121,10 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   bool failedSinceShown_ = false;
   int formDepth_ = 0;
   int reloads_ = 0;
+  // The folder as it was when watching began: removed and made again, it is
+  // another folder, watched anew.
+  std::optional<platform::FolderIdentity> folder_;
+  bool folderGone_ = false;
 };
 
 }  // namespace skin_tool

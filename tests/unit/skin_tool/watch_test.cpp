@@ -321,3 +321,68 @@ TEST(Watch, WaitsWhileAWriterHoldsTheFoldersLock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder removed and made again is another folder: it is watched anew and
+// its set shown, each said once.
+TEST(Watch, AFolderRemovedAndMadeAgainIsWatchedAgain) {
+  Watch watch(FixedSet(kOldScene));
+  std::filesystem::remove_all(watch.dir.Path());
+  watch.os.AdvanceTime(300);
+  watch.os.AdvanceTime(300);
+  EXPECT_EQ(std::count_if(watch.printed.begin(), watch.printed.end(),
+                          [](const std::string& line) { return line.find(" is gone") != std::string::npos; }),
+            1)
+      << ::testing::PrintToString(watch.printed);
+  EXPECT_EQ(watch.ViewportPixel(), kOldScene);
+  std::filesystem::create_directories(watch.dir.Path());
+  coretest::WriteAssets(watch.dir, FixedSet(kNewScene));
+  watch.os.AdvanceTime(skin_tool::kQuietMs + 300);
+  EXPECT_TRUE(watch.Printed("was made again; watching it again")) << ::testing::PrintToString(watch.printed);
+  EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+  EXPECT_EQ(watch.session.Reloads(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A save that writes a picture in pieces further apart than the quiet period:
+// while the file is shorter than its header says and still grows, it is not
+// read; once whole it is read, once, with no "cut short" warning. A picture
+// that stays short is read after a while all the same, warning and all.
+TEST(Watch, APictureSavedInSlowPiecesIsReadOnceWhole) {
+  static_assert(skin_tool::kQuietMs < 400, "the pieces must come further apart than the quiet period");
+  Watch watch(FixedSet(kOldScene));
+  const std::vector<std::uint8_t> full = coretest::Bmp24(coretest::Solid(60, 16, kNewScene));
+  watch.dir.Write("teste2.bmp", std::vector<std::uint8_t>(full.begin(), full.begin() + 54 + 600));
+  const std::int64_t start = watch.os.Now();
+  int writes = 0;
+  watch.os.SetHandlePendingEventsHook([&] {
+    if (writes >= 4 || watch.os.Now() < start + 400 * (writes + 1)) return;
+    ++writes;
+    const std::size_t length = writes == 4 ? full.size() : 54 + 600 + writes * 600;
+    watch.dir.Write("teste2.bmp", std::vector<std::uint8_t>(full.begin(), full.begin() + length));
+  });
+  watch.os.QueueFolderChanged();
+  watch.os.AdvanceTime(3000);
+  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(watch.session.Reloads(), 1) << ::testing::PrintToString(watch.printed);
+  EXPECT_EQ(watch.ViewportPixel(), kNewScene);
+  EXPECT_FALSE(watch.Printed("cut short")) << ::testing::PrintToString(watch.printed);
+}
+
+TEST(Watch, APictureThatStaysShortIsReadAfterAWhile) {
+  Watch watch(FixedSet(kOldScene));
+  const std::vector<std::uint8_t> full = coretest::Bmp24(coretest::Solid(60, 16, kNewScene));
+  watch.dir.Write("teste2.bmp", std::vector<std::uint8_t>(full.begin(), full.begin() + 54 + 1800));
+  const std::int64_t start = watch.os.Now();
+  watch.os.QueueFolderChanged();
+  watch.os.AdvanceTime(skin_tool::kQuietMs + skin_tool::kGrowingWaitMs + 500);
+  EXPECT_EQ(watch.session.Reloads(), 1);
+  EXPECT_TRUE(watch.Printed("cut short")) << ::testing::PrintToString(watch.printed);
+  EXPECT_GE(watch.os.Now() - start, skin_tool::kQuietMs + skin_tool::kGrowingWaitMs);
+}
+
+}  // namespace
