@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(p.Viewer().spriteY, 0);
                     }},
         FailureCase{"EmptyLayout", LayoutOf(""), "List index out of bounds (0)", LayoutNeverRead}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 TEST(StartUp, LayoutLinesBeyondTheSeventhAreIgnored) {
   TempDir dir;
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CentreCase{"SmallSet", 20, 6, 7},
                       CentreCase{"SpriteHigherByAnEvenAmount", 20, 6, 7, 10, 14, -2},
                       CentreCase{"SpriteLowerByAnOddAmount", 20, 6, 7, 16, 3, 6}),
-    [](const ::testing::TestParamInfo<CentreCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 TEST(StartUp, EmptyPictureFilesLoadAsEmptyPicturesAndNothingFaults) {
   TempDir dir;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "core_support.h"
 #include "failure_notes.h"
 #include "finding.h"
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"teste0.bmp: error: Cannot open file DIR/teste0.bmp."}},
         NameCase{"the_right_name_beside_a_near_one",
                  [](const TempDir& d) { d.WriteText("teste.def.txt", "an old copy"); }, "teste.def", {}}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 TEST(NearMiss, OtherCaseComesBeforeAnAddedExtensionAndAnotherFormat) {
   using skin_tool::NearMissKind;
@@ -184,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"text", Start("This is my skin.\r\nIt is red.\n"s),
                  "the file is text, not a picture: the program reads only a BMP picture here"},
         KindCase{"unknown_bytes", Start("\0\x01\x02\xFE\x80\x11\x42\x7F"s), ""}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 // --- The layout file --------------------------------------------------------
 
@@ -254,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"a_plain_bad_number_gets_no_note",
                    Bytes("0\n0\n8 \n6\n3\n1\nxx\n"),
                    {"teste.def:3: error: '8 ' is not a valid integer value."}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 TEST(EchoedText, ShowsBytesThatAreNoUtf8AsTheirValues) {
   EXPECT_EQ(skin_tool::EchoedText("Zo\xC3\xAB \xE6\x97\xA5"), "Zo\xC3\xAB \xE6\x97\xA5");

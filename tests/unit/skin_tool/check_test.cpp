@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "case_names.h"
 #include "app/headless_runner.h"
 #include "bmp_file.h"
 #include "core_support.h"
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"teste1.bmp: error: Cannot open file DIR/teste1.bmp.",
                    "teste.def: error: Cannot open file DIR/teste.def."}}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 // --- Warnings and notes: the set starts, but not as its maker meant ----------
 
@@ -325,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       s.layout = WithLine(s, 6, "260");
                     },
                     "teste.def:6: note: line 6 reads 260: only its low 8 bits count, scroll mode 4", ""}),
-    [](const ::testing::TestParamInfo<WarningCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 // --- Findings an editor can follow, and safe to print ------------------------
 
@@ -398,7 +399,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Cut before a character of two bytes, not inside it.
                       EchoCase{"utf8_at_the_cut", std::string(199, '7') + "\xc3\xa9" + "7",
                                std::string(199, '7') + "\u2026 (202 characters)"}),
-    [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 TEST(Check, EchoedLayoutLinesAreEscapedAndCutButTheBoxKeepsThem) {
   TempDir dir;
@@ -748,7 +749,7 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste2.bmp", f.Build());
                  },
                  "teste2.bmp: warning: the pixel data is cut short", "1490 of 1500 rows missing"}),
-    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 TEST(Check, APictureDeclaredFarBeyondItsFileIsNotRead) {
   // Nothing of the declared size is made: any allocation over 64 MB fails.

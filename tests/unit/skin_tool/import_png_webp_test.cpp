@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "import_support.h"
 
 namespace importtest {
@@ -352,6 +353,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "warning: 5 pixels are not opaque"},
         ImportCase{"hand_worked_pixels_sprite", "--sprite", HandWorkedPng, [](const auto&) { return kHandWorked; }, 128,
                    "note: 1 pixel of exact magenta 255,0,255 is opaque and would cut holes: written as 255,0,254 (at 1,1)"}),
-    CaseName);
+    casenames::ByName());
 
 }  // namespace importtest

@@ -109,6 +109,4 @@ inline void PrintTo(const ImportCase& c, std::ostream* out) { *out << c.name; }
 
 class ImportKinds : public ::testing::TestWithParam<ImportCase> {};
 
-inline std::string CaseName(const ::testing::TestParamInfo<ImportCase>& info) { return info.param.name; }
-
 }  // namespace importtest

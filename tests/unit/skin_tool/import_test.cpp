@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "case_names.h"
 #include "platform/file_bytes.h"
 #include "bmp_file.h"
 #include "command.h"
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::vector<std::uint8_t>&) { return kBody; }, 0},
         ImportCase{"threshold_255_keeps_only_opaque", "--sprite", [] { return Bmp32(kBody, true); },
                    [](const std::vector<std::uint8_t>&) { return kBody; }, 255}),
-    CaseName);
+    casenames::ByName());
 
 }  // namespace importtest
 
@@ -356,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "short.bmp: the pixel data is cut short: the file holds 1280 bytes of the 4096 bytes its header "
                     "declares, 22 of 32 rows missing; the program shows the top 22 rows black; import writes it "
                     "only with --accept-short"}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 std::vector<std::string> SortedNames(const std::string& folder) {
   std::vector<std::string> names;
@@ -682,6 +683,6 @@ INSTANTIATE_TEST_SUITE_P(
         SoftCase{"two_pixel_edge", "--sprite", Effect(20, 16, {2, 2, 16, 12}, 0, 0, 2, kGreyBody, kBlack), 128, ""},
         SoftCase{"round_body_smoothed", "--skin", importtest::SmoothedBody(64, 48, {90, 90, 100}), 128, ""},
         SoftCase{"opaque_picture", "--skin", Opaque(importtest::SmoothedBody(64, 48, {90, 90, 100})), 128, ""}),
-    [](const ::testing::TestParamInfo<SoftCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 
+#include "case_names.h"
 #include "platform/platform.h"
 #include "viewport/frame_tick.h"
 
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                   40, 35, 0, 0, 40, 35, -40, 0},
         ArrowCase{"SteeredNarrowSceneLeftBackToZero", 3, "xx", TickSizes{100, 80, 60, 200, 20, 10},
                   {kVkLeft}, 40, 35, -40, 0, 40, 35, 0, 0}),
-    [](const ::testing::TestParamInfo<ArrowCase>& info) { return std::string(info.param.name); });
+    casenames::ByName());
 
 TEST(ArrowKeys, HugeStepWrapsAsThirtyTwoBitArithmetic) {
   ViewState s;
