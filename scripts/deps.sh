@@ -23,6 +23,8 @@ test_packages=(
   "${build_packages[@]}"
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   clang libclang-rt-14-dev
+  # test.sh checks the sources' layout with it (.clang-format)
+  clang-format
   xvfb xdotool x11-utils x11-apps x11-xserver-utils openbox imagemagick
   # a CJK font: the message box is tested with a path in Japanese
   fonts-wqy-zenhei
