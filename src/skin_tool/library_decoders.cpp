@@ -26,6 +26,7 @@ struct PngRead {
   std::vector<png_bytep> rows;
   std::vector<std::uint8_t> packed;  // a palette picture's indices, one byte each
   InputPicture out;
+  bool animated = false;  // an APNG: its acTL chunk came before the picture
 
   ~PngRead() { png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr); }
 };
@@ -36,6 +37,13 @@ void PngError(png_structp png, png_const_charp message) {
 }
 
 void PngWarning(png_structp, png_const_charp) {}
+
+// The chunks libpng does not know come here; an animated PNG's control chunk
+// is one of them.
+int PngUnknownChunk(png_structp png, png_unknown_chunkp chunk) {
+  if (std::memcmp(chunk->name, "acTL", 4) == 0) static_cast<PngRead*>(png_get_user_chunk_ptr(png))->animated = true;
+  return 1;  // handled: nothing more to do with it
+}
 
 void PngReadBytes(png_structp png, png_bytep data, png_size_t length) {
   PngRead& read = *static_cast<PngRead*>(png_get_io_ptr(png));
@@ -109,7 +117,13 @@ bool ReadPng(PngRead& r) {
   }
   if (setjmp(png_jmpbuf(r.png))) return false;
   png_set_read_fn(r.png, &r, PngReadBytes);
+  png_set_read_user_chunk_fn(r.png, &r, PngUnknownChunk);
   png_read_info(r.png, r.info);
+  // Refused as an animated WebP is: which frame was meant is not guessed.
+  if (r.animated) {
+    r.error = "an animated PNG; import takes a still picture";
+    return false;
+  }
   r.out.width = static_cast<int>(png_get_image_width(r.png, r.info));
   r.out.height = static_cast<int>(png_get_image_height(r.png, r.info));
   try {

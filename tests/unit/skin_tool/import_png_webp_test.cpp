@@ -7,11 +7,14 @@
 #include <webp/decode.h>
 #include <webp/encode.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "case_names.h"
+#include "command.h"
+#include "core_support.h"
 #include "import_support.h"
 
 namespace importtest {
@@ -355,4 +358,81 @@ INSTANTIATE_TEST_SUITE_P(
                    "note: 1 pixel of exact magenta 255,0,255 is opaque and would cut holes: written as 255,0,254 (at 1,1)"}),
     casenames::ByName());
 
+}  // namespace importtest
+
+namespace importtest {
+namespace {
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// The PNG with a chunk of the given type and data put right after its header
+// chunk (8 bytes of signature, then IHDR's 25).
+std::vector<std::uint8_t> WithChunkAfterHeader(std::vector<std::uint8_t> png, const char* type,
+                                               const std::vector<std::uint8_t>& data) {
+  std::vector<std::uint8_t> chunk;
+  const auto be32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  be32(static_cast<std::uint32_t>(data.size()));
+  chunk.insert(chunk.end(), type, type + 4);
+  chunk.insert(chunk.end(), data.begin(), data.end());
+  be32(Crc32(chunk.data() + 4, chunk.size() - 4));
+  png.insert(png.begin() + 33, chunk.begin(), chunk.end());
+  return png;
+}
+
+struct ImportRun {
+  int status = -1;
+  std::string out;
+  std::string error;
+};
+
+ImportRun RunImportOf(const std::vector<std::uint8_t>& bytes, const coretest::TempDir& work) {
+  work.Write("in.png", bytes);
+  ImportRun run;
+  for (const skin_tool::Command& command : skin_tool::Commands()) {
+    if (command.name != "import") continue;
+    ::testing::internal::CaptureStdout();
+    try {
+      run.status = command.run(std::vector<std::string>{work.Path() + "set", "--skin", work.Path() + "in.png"});
+    } catch (const skin_tool::UsageError& error) {
+      run.status = skin_tool::kExitUsage;
+      run.error = error.what();
+    } catch (const std::exception& error) {
+      run.status = skin_tool::kExitFailed;
+      run.error = error.what();
+    }
+    run.out = ::testing::internal::GetCapturedStdout();
+  }
+  return run;
+}
+
+// An APNG's default picture is only its first frame: refused as an animated
+// WebP is, and nothing is written.
+TEST(ImportOfAnimations, AnAnimatedPngIsRefusedLikeAnAnimatedWebp) {
+  coretest::TempDir work;
+  // acTL: 2 frames, played for ever.
+  const ImportRun run = RunImportOf(WithChunkAfterHeader(RgbaPng(), "acTL", {0, 0, 0, 2, 0, 0, 0, 0}), work);
+  EXPECT_EQ(run.status, skin_tool::kExitUsage);
+  EXPECT_NE(run.error.find("in.png: cannot read it as PNG: an animated PNG; import takes a still picture"),
+            std::string::npos)
+      << run.error;
+  EXPECT_FALSE(std::filesystem::exists(work.Path() + "set"));
+}
+
+TEST(ImportOfAnimations, AStillPngWithAChunkOfItsOwnIsRead) {
+  coretest::TempDir work;
+  const ImportRun run = RunImportOf(WithChunkAfterHeader(RgbaPng(), "prVt", {1, 2, 3}), work);
+  EXPECT_NE(run.status, skin_tool::kExitUsage) << run.error;
+  EXPECT_TRUE(std::filesystem::exists(work.Path() + "set/teste0.bmp"));
+}
+
+}  // namespace
 }  // namespace importtest
