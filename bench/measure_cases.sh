@@ -114,11 +114,14 @@ ratio wide_minimised floor_openbox
 
 if [[ -n "$wine_exe" ]]; then
   declare -A wine_cpu wine_total
-  wine_measure() {  # name, program (folder/exe), measure_wine.sh arguments...
+  wine_measure() {  # name, program (folder/exe), measure_wine.sh options..., [-- the program's arguments...]
     local name=$1 exe=$2
     shift 2
+    local options=()
+    while [[ $# -gt 0 && "$1" != "--" ]]; do options+=("$1"); shift; done
+    [[ $# -gt 0 ]] && shift
     local out
-    out=$("$root/tests/e2e/wine/measure_wine.sh" --seconds "$seconds" --helper "$helper" "$@" "$exe" 2>&1) || true
+    out=$("$root/tests/e2e/wine/measure_wine.sh" --seconds "$seconds" --helper "$helper" "${options[@]}" "$exe" "$@" 2>&1) || true
     local cpu server wineserver frames
     cpu=$(sed -n 's/^cpu_percent_of_one_core: //p' <<<"$out")
     server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' <<<"$out")
@@ -133,7 +136,7 @@ if [[ -n "$wine_exe" ]]; then
   [[ -f "$win_floor" ]] || win_floor=$root/build/mingw/bench/win32_frame_floor.exe
   if [[ -f "$win_floor" ]]; then
     wine_measure wine_frame_floor "$win_floor" --class win32_frame_floor
-    wine_measure wine_frame_floor_small "$win_floor" --class win32_frame_floor 240 360 40 48 160 120 480 2 24 16
+    wine_measure wine_frame_floor_small "$win_floor" --class win32_frame_floor -- 240 360 40 48 160 120 480 2 24 16
   fi
   wine_measure wine_default "$(place "$work/plain/hloop" "$wine_exe")"
   wine_measure wine_wide "$(place "$work/plain/wide" "$wine_exe")"
