@@ -1,7 +1,7 @@
 #include "app/tform1.h"
 
-#include "app/app_dir.h"
 #include "app/set_files.h"
+#include "base/path_parts.h"
 #include "layout/layout_file.h"
 #include "layout/str_to_int.h"
 #include "skin/window_region.h"
@@ -30,7 +30,7 @@ TForm1::TForm1(ui::Application& application)
 
 void TForm1::FormCreate() {
   // The assets lie beside the executable, wherever the program was started.
-  viewer.appDir = DirectoryOf(App().ExeName());
+  viewer.appDir = base::DirectoryOf(App().ExeName());
   const auto path = [this](AssetFile file) { return viewer.appDir + AssetFileName(file); };
 
   // The four pictures, each control taking its picture's size. A failure

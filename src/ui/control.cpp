@@ -161,11 +161,6 @@ Panel::Panel(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, gfx
   Invalidate();
 }
 
-void Panel::SetColour(gfx::Colour colour) {
-  colour_ = colour;
-  Invalidate();
-}
-
 void Panel::PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const {
   const gfx::Rect area = Intersect(clip, FormRect());
   if (area.Empty()) return;

@@ -122,7 +122,6 @@ class Panel : public Control {
         bool visible = true);
 
   gfx::Colour Colour() const { return colour_; }
-  void SetColour(gfx::Colour colour);
 
   bool Windowed() const override { return true; }
   void PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const override;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "base/wrapping_int.h"
-#include "platform/platform.h"
+#include "platform/key_codes.h"
 #include "viewport/page_strip.h"
 
 namespace viewport {
