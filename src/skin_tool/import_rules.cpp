@@ -70,6 +70,7 @@ ImportedPicture ApplyImportRules(InputPicture picture, PictureRole role, int alp
   out.role = role;
   out.picture = std::move(picture);
   out.alphaThreshold = alphaThreshold;
+  out.withoutTransparency = out.picture.withoutTransparency;
   if (role == PictureRole::Skin || role == PictureRole::Sprite) {
     out.softEdge = SurveySoftEdge(out.picture, alphaThreshold);
     KeyByAlpha(out, alphaThreshold);
@@ -95,6 +96,13 @@ std::vector<Finding> ImportFindings(const ImportedPicture& imported, const std::
                         imported.movedOffMagenta.first});
   }
   if (imported.softEdge.IsEffect()) findings.push_back(SoftEffectWarning(imported, inputPath));
+  if (imported.withoutTransparency && (imported.role == PictureRole::Skin || imported.role == PictureRole::Sprite)) {
+    findings.push_back({inputPath, 0, Severity::Warning,
+                        std::string("a JPEG has no transparency: the ") +
+                            (imported.role == PictureRole::Skin ? "skin" : "sprite") +
+                            " will be a plain rectangle (export it as PNG on a transparent background)",
+                        std::nullopt});
+  }
   if (imported.composited.count > 0) {
     const long long n = imported.composited.count;
     findings.push_back({inputPath, 0, Severity::Warning,

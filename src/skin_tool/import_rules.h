@@ -32,6 +32,7 @@ struct ImportedPicture {
   PixelCount movedOffMagenta;  // skin and sprite
   PixelCount cutAway;          // skin and sprite: made magenta
   SoftEdge softEdge;           // skin and sprite, before the threshold
+  bool withoutTransparency = false;  // read from a JPEG
   int alphaThreshold = 0;
   PixelCount composited;       // screen and scene
 };

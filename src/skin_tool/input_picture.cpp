@@ -25,6 +25,7 @@ PictureKind KindOf(std::span<const std::uint8_t> bytes) {
     return PictureKind::Webp;
   }
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return PictureKind::Bmp;
+  if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureKind::Jpeg;
   return PictureKind::Other;
 }
 
@@ -78,6 +79,7 @@ const char* KindName(PictureKind kind) {
   switch (kind) {
     case PictureKind::Png: return "PNG";
     case PictureKind::Webp: return "WebP";
+    case PictureKind::Jpeg: return "JPEG";
     default: return "BMP";
   }
 }
@@ -116,6 +118,10 @@ InputPicture ReadInputPicture(const std::string& path, ShortPictures* shortPictu
     throw InputPictureError(path + ": this build reads BMP pictures only (it has no libpng or libwebp; to read PNG and WebP, "
                             MINIVIEW_IMAGE_LIBS_HINT ")");
   }
+  if (kind == PictureKind::Jpeg && !HaveJpegDecoder()) {
+    throw InputPictureError(path + ": this build reads no JPEG (it has no libjpeg-turbo); save it as PNG, or "
+                            "build where the Debian package libjpeg62-turbo-dev is installed");
+  }
   try {
     if (kind == PictureKind::Png) {
       std::rewind(file.get());
@@ -131,6 +137,7 @@ InputPicture ReadInputPicture(const std::string& path, ShortPictures* shortPictu
       throw InputPictureError("cannot read " + path + ": " + base::WhyNotReadable(path));
     }
     if (kind == PictureKind::Bmp) RequireWholeBmp(path, bytes, shortPictures);
+    if (kind == PictureKind::Jpeg) return DecodeJpeg(bytes);
     return kind == PictureKind::Webp ? DecodeWebp(bytes) : DecodeBmp(bytes);
   } catch (const InputPictureError&) {
     throw;

@@ -28,6 +28,9 @@ struct InputPicture {
   std::vector<Rgba> table;
   std::vector<std::uint8_t> indices;
 
+  // Of a kind that has no transparency at all (a JPEG): every pixel opaque.
+  bool withoutTransparency = false;
+
   bool Indexed() const { return !table.empty(); }
   Rgba At(int x, int y) const {
     const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
@@ -43,7 +46,7 @@ class InputPictureError : public std::runtime_error {
   explicit InputPictureError(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class PictureKind { Png, Webp, Bmp, Other };
+enum class PictureKind { Png, Webp, Bmp, Jpeg, Other };
 
 // Told by the file's first bytes, whatever its name.
 PictureKind KindOf(std::span<const std::uint8_t> bytes);
@@ -71,6 +74,9 @@ InputPicture DecodePng(std::span<const std::uint8_t> bytes);
 // memory twice).
 InputPicture DecodePngFile(std::FILE* file);
 InputPicture DecodeWebp(std::span<const std::uint8_t> bytes);
+// True where JPEG can be read (the build has libjpeg-turbo).
+bool HaveJpegDecoder();
+InputPicture DecodeJpeg(std::span<const std::uint8_t> bytes);
 // With the program's own BMP reader; a 32-bit file with a real alpha channel
 // gives that alpha, every other file is opaque.
 InputPicture DecodeBmp(std::span<const std::uint8_t> bytes);

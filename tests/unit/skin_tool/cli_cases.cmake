@@ -49,6 +49,13 @@ expect_run(import_not_a_picture 2 "cli_cases.cmake is not a PNG, WebP or BMP pic
 if(EXISTS ${SET_DIR}/imported)
   message(SEND_ERROR "import_not_a_picture: a failed import must make no folder")
 endif()
+# A JPEG: read where the build has libjpeg-turbo (this one is cut short),
+# refused by name where it has not.
+string(ASCII 255 ff)
+string(ASCII 216 d8)
+file(WRITE ${SET_DIR}/cut.jpg "${ff}${d8}${ff}")
+expect_run(import_jpeg 2 "cut.jpg(: cannot read it as JPEG|: this build reads no JPEG)"
+  import ${SET_DIR}/imported --skin ${SET_DIR}/cut.jpg)
 # An option given twice is wrong use, whichever command: neither is taken.
 expect_run(import_repeated_option 2 "import: option '--skin' is given twice"
   import ${SET_DIR}/imported --skin a.png --skin b.png)
