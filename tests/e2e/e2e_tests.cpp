@@ -664,6 +664,38 @@ TEST_F(Covered, AWindowOverPartOfTheSkinLeavesTheFramesComing) {
       << "the viewport's uncovered part stood still under a partial cover";
 }
 
+// A window partly off the screen is still seen: the frames keep coming in
+// the part of the viewport on the screen.
+TEST_F(Covered, AWindowPartlyOffTheScreenKeepsShowingFrames) {
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  const gfx::Rect viewport = ViewportOf(dir);
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  // Moved so that the screen's left edge runs through the viewport's middle.
+  const int left = -(viewport.left + viewport.width / 2);
+  XMoveWindow(d_, w, left, 40);
+  XSync(d_, False);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        const auto g = RootGeometry(d_, w);
+        return g && g->left < 0;
+      },
+      Scaled(5s)))
+      << "the window could not be moved partly off the screen";
+  std::this_thread::sleep_for(Scaled(300ms));
+  const auto place = RootGeometry(d_, w);
+  ASSERT_TRUE(place);
+  const int seenLeft = std::max(0, place->left + viewport.left);
+  const gfx::Rect seen{seenLeft, place->top + viewport.top, place->left + viewport.left + viewport.width - seenLeft,
+                       viewport.height};
+  ASSERT_GT(seen.width, 0);
+  const gfx::Bitmap first = Screenshot(d_, seen);
+  EXPECT_TRUE(WaitFor([&] { return !SamePicture(Screenshot(d_, seen), first); }, Scaled(5s)))
+      << "the viewport's part on the screen stood still";
+}
+
 // --- dragging ---------------------------------------------------------------------
 
 class Drag : public E2eTest, public ::testing::WithParamInterface<unsigned> {};
