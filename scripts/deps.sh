@@ -29,7 +29,7 @@ test_packages=(
   # a CJK font: the message box is tested with a path in Japanese
   fonts-wqy-zenhei
   g++-mingw-w64-x86-64 libz-mingw-w64-dev debian-archive-keyring wine wine64 zip unzip
-  libpng-dev libwebp-dev libjpeg62-turbo-dev lintian desktop-file-utils
+  libpng-dev libwebp-dev libjpeg62-turbo-dev libgif-dev lintian desktop-file-utils
   # the Debian package is packed with dpkg-deb, its dependencies found by
   # dpkg-shlibdeps; apt-get source unpacks with dpkg-source; the package's
   # AppStream metainfo is checked with appstreamcli

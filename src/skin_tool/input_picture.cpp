@@ -26,6 +26,9 @@ PictureKind KindOf(std::span<const std::uint8_t> bytes) {
   }
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return PictureKind::Bmp;
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureKind::Jpeg;
+  if (bytes.size() >= 6 && (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0)) {
+    return PictureKind::Gif;
+  }
   return PictureKind::Other;
 }
 
@@ -80,6 +83,7 @@ const char* KindName(PictureKind kind) {
     case PictureKind::Png: return "PNG";
     case PictureKind::Webp: return "WebP";
     case PictureKind::Jpeg: return "JPEG";
+    case PictureKind::Gif: return "GIF";
     default: return "BMP";
   }
 }
@@ -118,6 +122,10 @@ InputPicture ReadInputPicture(const std::string& path, ShortPictures* shortPictu
     throw InputPictureError(path + ": this build reads BMP pictures only (it has no libpng or libwebp; to read PNG and WebP, "
                             MINIVIEW_IMAGE_LIBS_HINT ")");
   }
+  if (kind == PictureKind::Gif && !HaveGifDecoder()) {
+    throw InputPictureError(path + ": this build reads no GIF (it has no giflib); save it as PNG, or build where "
+                            "the Debian package libgif-dev is installed");
+  }
   if (kind == PictureKind::Jpeg && !HaveJpegDecoder()) {
     throw InputPictureError(path + ": this build reads no JPEG (it has no libjpeg-turbo); save it as PNG, or "
                             "build where the Debian package libjpeg62-turbo-dev is installed");
@@ -138,6 +146,7 @@ InputPicture ReadInputPicture(const std::string& path, ShortPictures* shortPictu
     }
     if (kind == PictureKind::Bmp) RequireWholeBmp(path, bytes, shortPictures);
     if (kind == PictureKind::Jpeg) return DecodeJpeg(bytes);
+    if (kind == PictureKind::Gif) return DecodeGif(bytes);
     return kind == PictureKind::Webp ? DecodeWebp(bytes) : DecodeBmp(bytes);
   } catch (const InputPictureError&) {
     throw;

@@ -46,7 +46,7 @@ class InputPictureError : public std::runtime_error {
   explicit InputPictureError(const std::string& message) : std::runtime_error(message) {}
 };
 
-enum class PictureKind { Png, Webp, Bmp, Jpeg, Other };
+enum class PictureKind { Png, Webp, Bmp, Jpeg, Gif, Other };
 
 // Told by the file's first bytes, whatever its name.
 PictureKind KindOf(std::span<const std::uint8_t> bytes);
@@ -77,6 +77,9 @@ InputPicture DecodeWebp(std::span<const std::uint8_t> bytes);
 // True where JPEG can be read (the build has libjpeg-turbo).
 bool HaveJpegDecoder();
 InputPicture DecodeJpeg(std::span<const std::uint8_t> bytes);
+// True where GIF can be read (the build has giflib).
+bool HaveGifDecoder();
+InputPicture DecodeGif(std::span<const std::uint8_t> bytes);
 // With the program's own BMP reader; a 32-bit file with a real alpha channel
 // gives that alpha, every other file is opaque.
 InputPicture DecodeBmp(std::span<const std::uint8_t> bytes);

@@ -56,6 +56,9 @@ string(ASCII 216 d8)
 file(WRITE ${SET_DIR}/cut.jpg "${ff}${d8}${ff}")
 expect_run(import_jpeg 2 "cut.jpg(: cannot read it as JPEG|: this build reads no JPEG)"
   import ${SET_DIR}/imported --skin ${SET_DIR}/cut.jpg)
+file(WRITE ${SET_DIR}/cut.gif "GIF89a")
+expect_run(import_gif 2 "cut.gif(: cannot read it as GIF|: this build reads no GIF)"
+  import ${SET_DIR}/imported --skin ${SET_DIR}/cut.gif)
 # An option given twice is wrong use, whichever command: neither is taken.
 expect_run(import_repeated_option 2 "import: option '--skin' is given twice"
   import ${SET_DIR}/imported --skin a.png --skin b.png)
