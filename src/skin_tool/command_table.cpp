@@ -28,7 +28,7 @@ constexpr std::string_view kRenderSummary =
     MINIVIEW_IMAGE_LIBS_HINT ")";
 #endif
 #if MINIVIEW_SKIN_RENDER
-#define MINIVIEW_IMPORT_KINDS "PNG, WebP or BMP"
+#define MINIVIEW_IMPORT_KINDS "PNG, WebP, BMP, and JPEG or GIF where the build has libjpeg-turbo or giflib"
 #else
 #define MINIVIEW_IMPORT_KINDS "BMP only in this build, which has no libpng or libwebp: " MINIVIEW_IMAGE_LIBS_HINT
 #endif
