@@ -17,7 +17,13 @@ if [[ -z "$format" ]]; then
   exit 0
 fi
 
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!:tests/data/**' ':!:fuzz/corpus/**')
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t files < <(git ls-files -- '*.cpp' '*.h' ':!:tests/data/**' ':!:fuzz/corpus/**')
+else
+  # An unpacked copy of the tree, without its history.
+  mapfile -t files < <(find . \( -path ./build -o -path ./tests/data -o -path ./fuzz/corpus -o -path ./.git \) -prune \
+    -o -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | LC_ALL=C sort)
+fi
 if [[ "${1:-}" == "--fix" ]]; then
   "$format" -i --style=file -- "${files[@]}"
   exit 0
