@@ -1,15 +1,14 @@
 #include "animated_webp.h"
 
 #include <webp/encode.h>
-#include <webp/mux.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "base/failure.h"
 #include "base/file_reason.h"
-#include "output_file.h"
 
 namespace skin_tool {
 namespace {
@@ -52,6 +51,43 @@ std::string Reason(const char* fallback) {
   return reason.empty() ? fallback : reason;
 }
 
+void PutLe(std::uint8_t* to, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) to[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t GetLe32(const std::uint8_t* from) {
+  return std::uint32_t{from[0]} | std::uint32_t{from[1]} << 8 | std::uint32_t{from[2]} << 16 |
+         std::uint32_t{from[3]} << 24;
+}
+
+// The chunks of a still WebP that make its picture (VP8L, or ALPH and VP8),
+// each with its header and its padding byte, as an animation frame holds
+// them; what else the encoder may put around them is left out.
+std::vector<std::uint8_t> ImageChunks(const std::uint8_t* file, std::size_t size) {
+  std::vector<std::uint8_t> chunks;
+  bool picture = false;
+  std::size_t at = 12;
+  if (size < at || std::memcmp(file, "RIFF", 4) != 0 || std::memcmp(file + 8, "WEBP", 4) != 0) at = size + 1;
+  while (at + 8 <= size) {
+    const std::uint8_t* chunk = file + at;
+    const std::uint64_t padded = (std::uint64_t{GetLe32(chunk + 4)} + 1) & ~std::uint64_t{1};
+    if (padded > size - at - 8) break;
+    const bool image = std::memcmp(chunk, "VP8 ", 4) == 0 || std::memcmp(chunk, "VP8L", 4) == 0;
+    if (image || std::memcmp(chunk, "ALPH", 4) == 0) {
+      chunks.insert(chunks.end(), chunk, chunk + 8 + padded);
+      picture = picture || image;
+    }
+    at += 8 + static_cast<std::size_t>(padded);
+  }
+  if (!picture || at != size) throw base::Failure("libwebp: the frame came out in a form this program does not know");
+  return chunks;
+}
+
+constexpr int kHeaderBytes = 12 + 18 + 14;  // RIFF/WEBP, VP8X, ANIM
+constexpr int kFrameHeaderBytes = 8 + 16;   // ANMF and its fields
+// A frame's duration is a 24-bit count of milliseconds.
+constexpr int kMaxDurationMs = (1 << 24) - 1;
+
 std::vector<std::uint8_t> EncodeRect(const std::vector<std::uint32_t>& canvas, int canvasWidth,
                                      const gfx::Rect& rect) {
   WebPConfig config;
@@ -78,7 +114,7 @@ std::vector<std::uint8_t> EncodeRect(const std::vector<std::uint32_t>& canvas, i
   const WebPEncodingError error = picture.error_code;
   WebPPictureFree(&picture);
   std::vector<std::uint8_t> bytes;
-  if (ok) bytes.assign(writer.mem, writer.mem + writer.size);
+  if (ok) bytes = ImageChunks(writer.mem, writer.size);
   WebPMemoryWriterClear(&writer);
   if (!ok) {
     if (error == VP8_ENC_ERROR_OUT_OF_MEMORY) throw base::Failure(base::kOutOfMemory);
@@ -111,91 +147,94 @@ gfx::Rect ChangedRect(const std::vector<std::uint32_t>& before, const std::vecto
   return {left, top, right - left, bottom - top};
 }
 
-struct AnimatedWebp::Container {
-  WebPMux* mux = nullptr;
-  ~Container() {
-    if (mux != nullptr) WebPMuxDelete(mux);
-  }
-};
-
-AnimatedWebp::AnimatedWebp(int width, int height)
-    : container_(std::make_unique<Container>()), width_(width), height_(height) {
+AnimatedWebp::AnimatedWebp(int width, int height, std::FILE* file, std::string path, std::uint64_t maxFileBytes)
+    : width_(width), height_(height), file_(file), path_(std::move(path)), maxFileBytes_(maxFileBytes) {
   if (width <= 0 || height <= 0) throw base::Failure("the window has no pixels");
-  container_->mux = WebPMuxNew();
-  if (container_->mux == nullptr) throw base::Failure(base::kOutOfMemory);
   const std::size_t pixels = static_cast<std::size_t>(width) * height;
   shown_.assign(pixels, 0);
   next_.assign(pixels, 0);
 }
 
-AnimatedWebp::~AnimatedWebp() = default;
-
 void AnimatedWebp::AddFrame(const gfx::Bitmap& frame, const std::vector<std::uint8_t>& alpha, int durationMs) {
+  if (finished_) throw base::Failure("the animation is already written");
   if (frame.Width() != width_ || frame.Height() != height_) throw base::Failure("frames differ in size");
   if (alpha.size() != next_.size()) throw base::Failure("the outline and the frame differ in size");
   ToArgb(frame, alpha, next_);
   // The first frame covers the canvas, whatever it holds.
   const gfx::Rect rect = started_ ? ChangedRect(shown_, next_, width_, height_) : gfx::Rect{0, 0, width_, height_};
-  if (rect.width == 0) {
-    if (!pending_) throw base::Failure("the animation is already written");
+  if (rect.width == 0 && pending_->durationMs <= kMaxDurationMs - durationMs) {
     pending_->durationMs += durationMs;
     return;
   }
-  Pending encoded{EncodeRect(next_, width_, rect), rect, durationMs};
+  if (!started_) Start();
+  // A still frame too long for one duration goes on as a frame that puts
+  // back one pixel as it was.
+  const gfx::Rect stored = rect.width == 0 ? gfx::Rect{0, 0, 1, 1} : rect;
+  Pending encoded{EncodeRect(next_, width_, stored), stored, durationMs};
   if (pending_) Store(*pending_);
   pending_ = std::move(encoded);
   started_ = true;
   shown_.swap(next_);
 }
 
-void AnimatedWebp::Store(Pending& frame) {
-  WebPMuxFrameInfo info;
-  std::memset(&info, 0, sizeof info);
-  info.bitstream.bytes = frame.bitstream.data();
-  info.bitstream.size = frame.bitstream.size();
-  info.x_offset = frame.rect.left;
-  info.y_offset = frame.rect.top;
-  info.duration = frame.durationMs;
-  info.id = WEBP_CHUNK_ANMF;
-  // The rectangle replaces what it covers, alpha included; what lies around
-  // it stays from the frames before.
-  info.dispose_method = WEBP_MUX_DISPOSE_NONE;
-  info.blend_method = WEBP_MUX_NO_BLEND;
-  const WebPMuxError error = WebPMuxPushFrame(container_->mux, &info, 1);
-  if (error == WEBP_MUX_MEMORY_ERROR) throw base::Failure(base::kOutOfMemory);
-  if (error != WEBP_MUX_OK) throw base::Failure("libwebp: a frame could not be stored (error " + std::to_string(error) + ")");
-  frame.bitstream = {};
+void AnimatedWebp::Put(const void* data, std::size_t size) {
+  if (std::fwrite(data, 1, size, file_) != size) CannotWrite(path_, Reason("the disk may be full"));
+  written_ += size;
 }
 
-void AnimatedWebp::Write(const std::string& path) {
-  OutputFile out(path);
-  Write(out.Stream(), path);
-  out.Commit();
+void AnimatedWebp::Start() {
+  start_ = std::ftell(file_);
+  if (start_ < 0) CannotWrite(path_, Reason("it cannot be sought in"));
+  std::uint8_t header[kHeaderBytes] = {};
+  std::memcpy(header, "RIFF", 4);  // its size is put in by Finish
+  std::memcpy(header + 8, "WEBP", 4);
+  std::uint8_t* vp8x = header + 12;
+  std::memcpy(vp8x, "VP8X", 4);
+  PutLe(vp8x + 4, 10, 4);
+  vp8x[8] = 0x10 | 0x02;  // alpha, animation
+  PutLe(vp8x + 12, static_cast<std::uint32_t>(width_ - 1), 3);
+  PutLe(vp8x + 15, static_cast<std::uint32_t>(height_ - 1), 3);
+  std::uint8_t* anim = vp8x + 18;
+  std::memcpy(anim, "ANIM", 4);
+  PutLe(anim + 4, 6, 4);
+  // A viewer clears to the background between loops and under the first
+  // frame: the window's outline is cut away, so it is transparent (all four
+  // bytes zero), not opaque white. A loop count of 0 loops for ever.
+  Put(header, sizeof header);
 }
 
-void AnimatedWebp::Write(std::FILE* file, const std::string& path) {
+void AnimatedWebp::Store(const Pending& frame) {
+  const std::uint64_t bytes = kFrameHeaderBytes + frame.image.size();
+  if (written_ + bytes > maxFileBytes_) {
+    throw base::Failure("Cannot write " + path_ + ": the animation would pass " + std::to_string(maxFileBytes_) +
+                        " bytes, and a WebP holds at most 4 GiB; render fewer frames");
+  }
+  std::uint8_t header[kFrameHeaderBytes];
+  std::memcpy(header, "ANMF", 4);
+  PutLe(header + 4, static_cast<std::uint32_t>(16 + frame.image.size()), 4);
+  PutLe(header + 8, static_cast<std::uint32_t>(frame.rect.left / 2), 3);
+  PutLe(header + 11, static_cast<std::uint32_t>(frame.rect.top / 2), 3);
+  PutLe(header + 14, static_cast<std::uint32_t>(frame.rect.width - 1), 3);
+  PutLe(header + 17, static_cast<std::uint32_t>(frame.rect.height - 1), 3);
+  PutLe(header + 20, static_cast<std::uint32_t>(frame.durationMs), 3);
+  // The rectangle replaces what it covers, alpha included (no blending);
+  // what lies around it stays from the frames before (no disposal).
+  header[23] = 0x02;
+  Put(header, sizeof header);
+  Put(frame.image.data(), frame.image.size());
+}
+
+void AnimatedWebp::Finish() {
+  if (finished_) throw base::Failure("the animation is already written");
   if (!pending_) throw base::Failure("no frame to write");
   Store(*pending_);
   pending_.reset();
-  WebPMuxAnimParams params;
-  // A viewer clears to this between loops and under the first frame: the
-  // window's outline is cut away, so it is transparent, not opaque white.
-  params.bgcolor = 0x00000000u;
-  params.loop_count = 0;  // for ever
-  if (WebPMuxSetCanvasSize(container_->mux, width_, height_) != WEBP_MUX_OK ||
-      WebPMuxSetAnimationParams(container_->mux, &params) != WEBP_MUX_OK) {
-    throw base::Failure("libwebp: the animation could not be set up");
-  }
-  WebPData data;
-  WebPDataInit(&data);
-  const WebPMuxError error = WebPMuxAssemble(container_->mux, &data);
-  if (error != WEBP_MUX_OK) {
-    if (error == WEBP_MUX_MEMORY_ERROR) throw base::Failure(base::kOutOfMemory);
-    throw base::Failure("libwebp: the animation could not be put together (error " + std::to_string(error) + ")");
-  }
-  const bool written = std::fwrite(data.bytes, 1, data.size, file) == data.size;
-  WebPDataClear(&data);
-  if (!written) CannotWrite(path, Reason("the disk may be full"));
+  finished_ = true;
+  std::uint8_t size[4];
+  PutLe(size, static_cast<std::uint32_t>(written_ - 8), 4);
+  if (std::fseek(file_, start_ + 4, SEEK_SET) != 0) CannotWrite(path_, Reason("it cannot be sought in"));
+  if (std::fwrite(size, 1, 4, file_) != 4) CannotWrite(path_, Reason("the disk may be full"));
+  if (std::fseek(file_, 0, SEEK_END) != 0) CannotWrite(path_, Reason("it cannot be sought in"));
 }
 
 }  // namespace skin_tool

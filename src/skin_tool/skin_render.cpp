@@ -40,7 +40,7 @@ void RenderSkin(app::HeadlessSession& session, OutputFile& out, RenderKind kind,
     if (!problem.empty()) throw base::Failure("Cannot write " + out.Path() + ": " + problem);
   }
   // Shaping happens once, at start-up: the outline is known before the first
-  // tick, so each frame is encoded as it comes and none is kept.
+  // tick, so each frame is encoded and written out as it comes and none is kept.
   const gfx::Rect window = session.Window();
   const std::vector<std::uint8_t> alpha =
       AlphaFromRegion(window.width, window.height, session.Region() ? &*session.Region() : nullptr);
@@ -50,19 +50,19 @@ void RenderSkin(app::HeadlessSession& session, OutputFile& out, RenderKind kind,
     session.Tick(app::KeysHeldAt(keys, tick));
     if (kind == RenderKind::Webp) {
       const gfx::Bitmap& surface = session.Frame();
-      if (!animation) animation.emplace(surface.Width(), surface.Height());
+      if (!animation) animation.emplace(surface.Width(), surface.Height(), out.Stream(), out.Path(), kWebpMaxFileBytes);
       animation->AddFrame(surface, alpha, kFrameMs);
     }
     if (progress != nullptr) progress->FrameDone(frame + 1);
   }
   if (!session.Boxes().empty()) throw base::Failure(session.Boxes().front().text);
-  if (progress != nullptr) progress->Step(kind == RenderKind::Png ? "writing the PNG" : "encoding the WebP");
+  if (progress != nullptr) progress->Step(kind == RenderKind::Png ? "writing the PNG" : "finishing the WebP");
   if (kind == RenderKind::Png) {
     if (frames < 1) throw base::Failure("no frame to write");
     WritePng(out.Stream(), out.Path(), session.Frame(), alpha);
   } else {
     if (!animation) throw base::Failure("no frame to write");
-    animation->Write(out.Stream(), out.Path());
+    animation->Finish();
   }
   out.Commit();
   if (progress != nullptr) progress->Finish();

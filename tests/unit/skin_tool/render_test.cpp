@@ -5,6 +5,8 @@
 #include <png.h>
 #include <webp/demux.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -256,6 +258,183 @@ TEST(Render, ChangedRectHoldsEveryDifferenceFromAnEvenCorner) {
     EXPECT_EQ(got.top, c.want.top) << name;
     EXPECT_EQ(got.width, c.want.width) << name;
     EXPECT_EQ(got.height, c.want.height) << name;
+  }
+}
+
+// The animation written frame by frame, straight into a file, read back by
+// libwebp's own demuxer and decoder.
+class StreamedWebp {
+ public:
+  StreamedWebp(int width, int height, std::uint64_t maxFileBytes = skin_tool::kWebpMaxFileBytes)
+      : path_(dir_.Path() + "a.webp"), file_(std::fopen(path_.c_str(), "w+b")),
+        animation_(width, height, file_, path_, maxFileBytes) {}
+  ~StreamedWebp() {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+  skin_tool::AnimatedWebp& Animation() { return animation_; }
+  // Finishes the animation and closes the file.
+  std::vector<std::uint8_t> Bytes() {
+    animation_.Finish();
+    EXPECT_EQ(std::fclose(file_), 0);
+    file_ = nullptr;
+    std::ifstream in(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  TempDir dir_;
+  std::string path_;
+  std::FILE* file_;
+  skin_tool::AnimatedWebp animation_;
+};
+
+// Frame k of a changing picture: a square that wanders and changes colour,
+// a row of noise now and then, every few frames one just like the one before.
+gfx::Bitmap WanderingFrame(int k, int width, int height) {
+  gfx::Bitmap frame(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) frame.SetPixel(x, y, gfx::MakeColour(x * 7, y * 11, 40));
+  }
+  const int step = k - k / 4;  // every fourth frame repeats the one before
+  const int left = (step * 5) % (width - 6);
+  const int top = (step * 3) % (height - 6);
+  for (int y = top; y < top + 6; ++y) {
+    for (int x = left; x < left + 6; ++x) frame.SetPixel(x, y, gfx::MakeColour(step * 13, 255 - step, step * 29));
+  }
+  if (step % 7 == 3) {
+    std::uint32_t noise = static_cast<std::uint32_t>(step) * 2654435761u;
+    for (int x = 0; x < width; ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      frame.SetPixel(x, height - 1, noise >> 8);
+    }
+  }
+  return frame;
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+TEST(AnimatedWebpFile, ManyFramesDecodeAsTheyWereGivenWithTheirTimes) {
+  // Odd sides, so that rectangles and chunks come in odd sizes.
+  constexpr int kWidth = 37;
+  constexpr int kHeight = 23;
+  constexpr int kFrames = 240;
+  std::vector<std::uint8_t> alpha(kWidth * kHeight, 255);
+  for (int x = 0; x < 9; ++x) alpha[x] = 0;                         // a cut-away corner
+  for (int y = 10; y < 14; ++y) alpha[y * kWidth + 20] = 0;         // and a slit
+  StreamedWebp webp(kWidth, kHeight);
+  for (int k = 0; k < kFrames; ++k) webp.Animation().AddFrame(WanderingFrame(k, kWidth, kHeight), alpha, 33);
+  webp.Bytes();
+
+  const Animation animation = ReadWebp(webp.Path());
+  EXPECT_EQ(animation.loopCount, 0);
+  EXPECT_EQ(animation.background, 0u);
+  // A repeated frame lengthens the one before: the decoder shows each
+  // distinct picture once, until the next one's time.
+  std::vector<int> distinct;
+  for (int k = 0; k < kFrames; ++k) {
+    if (k % 4 != 0 || k == 0) distinct.push_back(k);
+  }
+  ASSERT_EQ(animation.frames.size(), distinct.size());
+  for (std::size_t i = 0; i < distinct.size(); ++i) {
+    const int k = distinct[i];
+    EXPECT_TRUE(SameAsWindow(animation.frames[i], WanderingFrame(k, kWidth, kHeight), alpha)) << "frame " << k;
+    const int shownUntil = i + 1 < distinct.size() ? distinct[i + 1] : kFrames;
+    EXPECT_EQ(animation.frames[i].timestampMs, shownUntil * 33) << "frame " << k;
+  }
+  EXPECT_EQ(StoredFrames(webp.Path()).size(), distinct.size());
+}
+
+TEST(AnimatedWebpFile, TheContainerHoldsItsSizeAndEvenChunksToTheEnd) {
+  StreamedWebp webp(15, 9);
+  const std::vector<std::uint8_t> alpha(15 * 9, 255);
+  for (int k = 0; k < 20; ++k) webp.Animation().AddFrame(WanderingFrame(k * 3, 15, 9), alpha, 33);
+  const std::vector<std::uint8_t> bytes = webp.Bytes();
+  ASSERT_GE(bytes.size(), 12u);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+  EXPECT_EQ(Le32(bytes, 4), bytes.size() - 8);  // put in once the last frame is written
+  EXPECT_EQ(bytes.size() % 2, 0u);
+  EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 12), "WEBP");
+  std::vector<std::string> chunks;
+  std::size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    chunks.emplace_back(bytes.begin() + at, bytes.begin() + at + 4);
+    const std::uint32_t size = Le32(bytes, at + 4);
+    EXPECT_EQ(size % 2, 0u) << chunks.back() << " at " << at;
+    at += 8 + size;
+  }
+  EXPECT_EQ(at, bytes.size());
+  ASSERT_GE(chunks.size(), 3u);
+  EXPECT_EQ(chunks[0], "VP8X");
+  EXPECT_EQ(chunks[1], "ANIM");
+  EXPECT_EQ(std::count(chunks.begin(), chunks.end(), "ANMF"), static_cast<long>(chunks.size() - 2));
+  // Canvas 15 x 9, stored less one; animation and alpha flagged.
+  EXPECT_EQ(bytes[20] & 0x12, 0x12);
+  EXPECT_EQ(bytes[24] | bytes[25] << 8 | bytes[26] << 16, 14);
+  EXPECT_EQ(bytes[27] | bytes[28] << 8 | bytes[29] << 16, 8);
+}
+
+TEST(AnimatedWebpFile, AStillFrameLongerThanOneDurationGoesOnAsAnotherFrame) {
+  StreamedWebp webp(4, 4);
+  const std::vector<std::uint8_t> alpha(16, 255);
+  const gfx::Bitmap frame = WanderingFrame(0, 4 + 6, 4 + 6);  // any picture
+  gfx::Bitmap still(4, 4);
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) still.SetPixel(x, y, frame.PixelAt(x, y));
+  }
+  // A duration holds 16777215 ms at most (4.6 hours).
+  for (int k = 0; k < 3; ++k) webp.Animation().AddFrame(still, alpha, 7'000'000);
+  webp.Bytes();
+  const Animation animation = ReadWebp(webp.Path());
+  ASSERT_EQ(animation.frames.size(), 2u);
+  EXPECT_EQ(animation.frames[0].timestampMs, 14'000'000);
+  EXPECT_EQ(animation.frames[1].timestampMs, 21'000'000);
+  for (const Decoded& decoded : animation.frames) EXPECT_TRUE(SameAsWindow(decoded, still, alpha));
+}
+
+TEST(AnimatedWebpFile, FailuresAreNamedAndNothingPassesTheLimit) {
+  const std::vector<std::uint8_t> alpha(32 * 32, 255);
+  {
+    // The limit is checked before each frame goes out.
+    StreamedWebp webp(32, 32, 200);
+    webp.Animation().AddFrame(WanderingFrame(3, 32, 32), alpha, 33);
+    try {
+      webp.Animation().Finish();
+      ADD_FAILURE() << "written";
+    } catch (const std::exception& failure) {
+      EXPECT_NE(std::string(failure.what()).find("a WebP holds at most 4 GiB"), std::string::npos) << failure.what();
+    }
+    EXPECT_LE(std::filesystem::file_size(webp.Path()), 200u);
+  }
+  {
+    // A file that cannot be written: the failure says so.
+    TempDir dir;
+    const std::string path = dir.Path() + "read-only.webp";
+    std::ofstream(path) << "x";
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    skin_tool::AnimatedWebp animation(32, 32, file, path, skin_tool::kWebpMaxFileBytes);
+    try {
+      animation.AddFrame(WanderingFrame(3, 32, 32), alpha, 33);
+      animation.AddFrame(WanderingFrame(4, 32, 32), alpha, 33);
+      animation.Finish();
+      std::fflush(file);
+      ADD_FAILURE() << "written";
+    } catch (const std::exception& failure) {
+      EXPECT_NE(std::string(failure.what()).find("Cannot write file " + path), std::string::npos) << failure.what();
+    }
+    std::fclose(file);
+  }
+  {
+    StreamedWebp webp(8, 8);
+    try {
+      webp.Animation().Finish();
+      ADD_FAILURE() << "written";
+    } catch (const std::exception& failure) {
+      EXPECT_STREQ(failure.what(), "no frame to write");
+    }
   }
 }
 
