@@ -1,5 +1,5 @@
 # The picture libraries of miniview-skin (render writes PNG and animated WebP,
-# its tests read them back): libpng, and libwebp with its mux and demux parts,
+# its tests read them back): libpng, and libwebp with its demux part,
 # as one target, miniview_image_libs.
 #   Linux: Debian's own, found with pkg-config (libpng-dev, libwebp-dev).
 #   Windows: built from Debian's source packages for the MinGW toolchain by
@@ -27,7 +27,7 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   find_library(MINIVIEW_MINGW_ZLIB NAMES libz.a REQUIRED)
 
   # Dependencies first is the order a static link needs.
-  set(image_lib_names webpmux webpdemux webp png16)
+  set(image_lib_names webpdemux webp png16)
   set(image_lib_files)
   foreach(name IN LISTS image_lib_names)
     list(APPEND image_lib_files ${image_libs_prefix}/lib/lib${name}.a)
@@ -79,7 +79,7 @@ elseif(NOT CMAKE_CROSSCOMPILING)
     add_library(miniview_gif INTERFACE)
     target_link_libraries(miniview_gif INTERFACE GIF::GIF)
   endif()
-  pkg_check_modules(MINIVIEW_IMAGE_LIBS IMPORTED_TARGET GLOBAL libpng libwebp libwebpmux libwebpdemux)
+  pkg_check_modules(MINIVIEW_IMAGE_LIBS IMPORTED_TARGET GLOBAL libpng libwebp libwebpdemux)
   if(MINIVIEW_IMAGE_LIBS_FOUND)
     add_library(miniview_image_libs INTERFACE)
     target_link_libraries(miniview_image_libs INTERFACE PkgConfig::MINIVIEW_IMAGE_LIBS)
