@@ -232,9 +232,10 @@ void AnimatedWebp::Finish() {
   finished_ = true;
   std::uint8_t size[4];
   PutLe(size, static_cast<std::uint32_t>(written_ - 8), 4);
+  // Only a short seek from the start: on Windows a stream's offsets are
+  // 32-bit, and the file may be larger. Nothing is written after this.
   if (std::fseek(file_, start_ + 4, SEEK_SET) != 0) CannotWrite(path_, Reason("it cannot be sought in"));
   if (std::fwrite(size, 1, 4, file_) != 4) CannotWrite(path_, Reason("the disk may be full"));
-  if (std::fseek(file_, 0, SEEK_END) != 0) CannotWrite(path_, Reason("it cannot be sought in"));
 }
 
 }  // namespace skin_tool
