@@ -32,7 +32,9 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   foreach(name IN LISTS image_lib_names)
     list(APPEND image_lib_files ${image_libs_prefix}/lib/lib${name}.a)
   endforeach()
-  set(image_lib_notices zlib libpng libwebp libwebp-PATENTS)
+  set(image_lib_notices zlib libpng libwebp libwebp-PATENTS libjpeg-turbo giflib)
+  set(image_lib_jpeg ${image_libs_prefix}/lib/libjpeg.a)
+  set(image_lib_gif ${image_libs_prefix}/lib/libgif.a)
   set(image_lib_notice_files)
   foreach(name IN LISTS image_lib_notices)
     list(APPEND image_lib_notice_files ${MINIVIEW_IMAGE_LIBS_LICENSES}/${name}.txt)
@@ -42,7 +44,7 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   # it or the toolchain file is newer than its last run.
   add_custom_command(
     OUTPUT ${image_libs_dir}/built.stamp
-    BYPRODUCTS ${image_lib_files} ${image_lib_notice_files}
+    BYPRODUCTS ${image_lib_files} ${image_lib_jpeg} ${image_lib_gif} ${image_lib_notice_files}
     COMMAND ${build_script} ${image_libs_dir} ${CMAKE_TOOLCHAIN_FILE}
     COMMAND ${CMAKE_COMMAND} -E touch ${image_libs_dir}/built.stamp
     DEPENDS ${build_script} ${CMAKE_TOOLCHAIN_FILE}
@@ -57,6 +59,15 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   target_include_directories(miniview_image_libs SYSTEM INTERFACE ${image_libs_prefix}/include)
   target_link_libraries(miniview_image_libs INTERFACE ${image_lib_files} ${MINIVIEW_MINGW_ZLIB})
   add_dependencies(miniview_image_libs windows_image_libs)
+  # JPEG and GIF, for import only, from the same script.
+  add_library(miniview_jpeg INTERFACE)
+  target_include_directories(miniview_jpeg SYSTEM INTERFACE ${image_libs_prefix}/include)
+  target_link_libraries(miniview_jpeg INTERFACE ${image_lib_jpeg})
+  add_dependencies(miniview_jpeg windows_image_libs)
+  add_library(miniview_gif INTERFACE)
+  target_include_directories(miniview_gif SYSTEM INTERFACE ${image_libs_prefix}/include)
+  target_link_libraries(miniview_gif INTERFACE ${image_lib_gif})
+  add_dependencies(miniview_gif windows_image_libs)
 
   # Their licences go with miniview-skin.exe, in the zip's THIRD-PARTY.txt.
   foreach(name IN ITEMS zlib libpng libwebp)
@@ -65,6 +76,10 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
   endforeach()
   miniview_third_party_notice(NAME "libwebp: additional IP rights grant (patents)"
     FILE ${MINIVIEW_IMAGE_LIBS_LICENSES}/libwebp-PATENTS.txt DEPENDS windows_image_libs)
+  foreach(name IN ITEMS libjpeg-turbo giflib)
+    miniview_third_party_notice(NAME "${name}"
+      FILE ${MINIVIEW_IMAGE_LIBS_LICENSES}/${name}.txt DEPENDS windows_image_libs)
+  endforeach()
 elseif(NOT CMAKE_CROSSCOMPILING)
   find_package(PkgConfig REQUIRED)
   # JPEG, for import only (libjpeg62-turbo-dev); without it import refuses JPEG.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds libpng and libwebp for the Windows build from Debian's own source
-# packages, as static libraries for miniview-skin.exe (zlib comes from Debian's
+# Builds libpng, libwebp, libjpeg-turbo and giflib for the Windows build from
+# Debian's own source packages, as static libraries for miniview-skin.exe (zlib comes from Debian's
 # libz-mingw-w64-dev).
 #
 #   scripts/windows_image_libs.sh OUT_DIR TOOLCHAIN_FILE
@@ -11,7 +11,8 @@
 #   downloads/  the source packages as fetched (.dsc, .orig.tar, .debian.tar)
 #   src/NAME    each package unpacked with Debian's patches applied
 #   prefix/     include/ and lib/ of the built libraries
-#   licenses/   zlib.txt, libpng.txt, libwebp.txt, libwebp-PATENTS.txt: each
+#   licenses/   zlib.txt, libpng.txt, libwebp.txt, libwebp-PATENTS.txt,
+#               libjpeg-turbo.txt, giflib.txt: each
 #               names the package and version it came from, then its licence
 #
 # The machine's apt configuration is only read, never changed. apt checks the
@@ -32,7 +33,7 @@ script=$(realpath "$0")
 # The libraries are built from the release the CI machines run.
 suite=bookworm
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-source_packages=(libpng1.6 libwebp)
+source_packages=(libpng1.6 libwebp libjpeg-turbo giflib)
 mingw_root=/usr/x86_64-w64-mingw32
 jobs=$(nproc 2>/dev/null || echo 2)
 
@@ -200,6 +201,38 @@ copy_licenses() {
     "$out/src/libwebp/COPYING"
   notice libwebp-PATENTS "From Debian's source package libwebp $(cat "$out/src/libwebp.version")." \
     "$out/src/libwebp/PATENTS"
+  notice libjpeg-turbo "From Debian's source package libjpeg-turbo $(cat "$out/src/libjpeg-turbo.version")." \
+    "$out/src/libjpeg-turbo/LICENSE.md"
+  notice giflib "From Debian's source package giflib $(cat "$out/src/giflib.version")." \
+    "$out/src/giflib/COPYING"
+}
+
+# giflib has no CMake build: its library's few C files are compiled with the
+# toolchain's C compiler and archived, as its Makefile does.
+build_giflib() {
+  local package=giflib
+  local stamp=$out/build/$package.done
+  local want cc ar objects=() file
+  want="$(cat "$out/src/$package.version") $(fingerprint)"
+  if [[ -f "$stamp" && "$(cat "$stamp")" == "$want" && -f "$out/prefix/lib/libgif.a" &&
+        -f "$out/prefix/include/gif_lib.h" ]]; then
+    return 0
+  fi
+  say "building $package $(cat "$out/src/$package.version") for Windows"
+  cc=$(command -v x86_64-w64-mingw32-gcc-posix || command -v x86_64-w64-mingw32-gcc) ||
+    fail "no MinGW C compiler"
+  ar=$(command -v x86_64-w64-mingw32-ar) || fail "no MinGW ar"
+  rm -rf "$out/build/$package"
+  mkdir -p "$out/build/$package" "$out/prefix/lib" "$out/prefix/include"
+  for file in dgif_lib egif_lib gifalloc gif_err gif_hash openbsd-reallocarray; do
+    "$cc" -O2 -c "$out/src/$package/$file.c" -o "$out/build/$package/$file.o" >>"$out/build/$package.log" 2>&1 ||
+      { tail -40 "$out/build/$package.log" >&2; fail "building $package failed"; }
+    objects+=("$out/build/$package/$file.o")
+  done
+  rm -f "$out/prefix/lib/libgif.a"
+  "$ar" rcs "$out/prefix/lib/libgif.a" "${objects[@]}"
+  cp "$out/src/$package/gif_lib.h" "$out/prefix/include/"
+  echo "$want" >"$stamp"
 }
 
 mkdir -p "$out/build"
@@ -215,8 +248,16 @@ build_library libwebp \
   -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF \
   -DWEBP_BUILD_LIBWEBPMUX=ON
 
+# The plain C code: no assembler, no TurboJPEG API, no programs.
+build_library libjpeg-turbo \
+  -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
+  -DCMAKE_SYSTEM_PROCESSOR=AMD64 -DCMAKE_INSTALL_LIBDIR="$out/prefix/lib" \
+  -DCMAKE_INSTALL_INCLUDEDIR="$out/prefix/include"
+
+build_giflib
+
 copy_licenses
-for lib in libpng16.a libwebp.a libwebpmux.a libwebpdemux.a; do
+for lib in libpng16.a libwebp.a libwebpmux.a libwebpdemux.a libjpeg.a libgif.a; do
   [[ -f "$out/prefix/lib/$lib" ]] || fail "the build made no $out/prefix/lib/$lib"
 done
 say "ready in $out/prefix"
