@@ -330,8 +330,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Findings an editor can follow, and safe to print ------------------------
 
+// The number written before words in text; -1 when the words are absent.
+long long CountBefore(const std::string& text, const std::string& words) {
+  const std::size_t at = text.find(words);
+  if (at == std::string::npos || at == 0) return -1;
+  std::size_t start = at - 1;  // the space before the words
+  while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+  return std::stoll(text.substr(start, at - 1 - start));
+}
+
+// What the headless program shows of the viewport: the window's pixels that
+// differ from the same set with the viewport placed far off the window
+// (GoodSet's skin, scene, screen and sprite share no colour), split into
+// those inside the window's region and those cut away with the skin.
+struct ViewportShown {
+  long long inside = 0;
+  long long cutAway = 0;
+};
+
+ViewportShown ShowViewport(const std::string& left, const std::string& top) {
+  const auto run = [](const std::string& l, const std::string& t) {
+    AssetSet set = GoodSet();
+    set.layout = Layout({"0", "0", l, t, "3", "1", "xx"});
+    TempDir dir;
+    coretest::WriteAssets(dir, set);
+    return app::RunHeadless(dir.Path(), 0, {});
+  };
+  const app::HeadlessResult shown = run(left, top);
+  const app::HeadlessResult bare = run("1000", "1000");
+  ViewportShown out;
+  if (shown.frames.empty() || bare.frames.empty() || !shown.region) return out;
+  const gfx::Bitmap& frame = shown.frames.front();
+  for (int y = 0; y < frame.Height(); ++y) {
+    for (int x = 0; x < frame.Width(); ++x) {
+      if (frame.PixelAt(x, y) == bare.frames.front().PixelAt(x, y)) continue;
+      const bool inRegion = std::any_of(shown.region->begin(), shown.region->end(), [&](const gfx::Rect& r) {
+        return x >= r.left && x < r.Right() && y >= r.top && y < r.Bottom();
+      });
+      ++(inRegion ? out.inside : out.cutAway);
+    }
+  }
+  return out;
+}
+
 // The viewport's place near the ends of the int range: every one of its
-// pixels past the window is counted, none lost to an overflowing sum.
+// pixels past the window is counted, none lost to an overflowing sum, and
+// check's counts agree with what the headless program shows: of the 320
+// pixels, those never seen are the ones it draws nowhere on the window, and
+// those cut away are the ones it draws outside the window's region.
 TEST(Check, AViewportNearTheIntLimitsCountsEveryPixelNeverSeen) {
   struct Case {
     const char* left;
@@ -344,9 +390,14 @@ TEST(Check, AViewportNearTheIntLimitsCountsEveryPixelNeverSeen) {
       {"2147483637", "2147483640", "320 of its pixels are never seen"},
       {"-2147483648", "6", "(20x16 at -2147483648,6) reaches past the window's 64x48: 320 of its pixels"},
       {"8", "-2147483648", "320 of its pixels are never seen"},
+      {"-2147483648", "-2147483648", "320 of its pixels are never seen"},
+      {"-2147483638", "2147483647", "320 of its pixels are never seen"},
       {"54", "6", "160 of its pixels are never seen"},
       // 15 columns and 8 rows inside: 200 of 320 outside.
       {"-5", "40", "200 of its pixels are never seen"},
+      // 17 columns and 14 rows inside, the 12 pixels of the cut-away corner among them.
+      {"-3", "-2", "82 of its pixels are never seen"},
+      {"0", "0", "lies over the skin's cut-away area: 12 of its pixels are cut away with it"},
       {"44", "32", ""},
   };
   for (const Case& c : cases) {
@@ -360,6 +411,46 @@ TEST(Check, AViewportNearTheIntLimitsCountsEveryPixelNeverSeen) {
     } else {
       EXPECT_NE(text.find(c.words), std::string::npos) << c.left << "," << c.top << ": " << text;
     }
+    const long long neverSeen = std::max(CountBefore(text, "of its pixels are never seen"), 0LL);
+    const long long cutAway = std::max(CountBefore(text, "of its pixels are cut away with it"), 0LL);
+    const ViewportShown shown = ShowViewport(c.left, c.top);
+    EXPECT_EQ(shown.inside + shown.cutAway, 320 - neverSeen) << c.left << "," << c.top << ": " << text;
+    EXPECT_EQ(shown.cutAway, cutAway) << c.left << "," << c.top << ": " << text;
+  }
+}
+
+// The skin placed near the ends of the int range: check says outline and
+// picture disagree, and the headless program indeed draws none of the skin
+// on the window, which keeps the outline of the skin at 0,0.
+TEST(Check, ASkinPlacedNearTheIntLimitsIsFoundAndShowsNothingOfTheSkin) {
+  struct Case {
+    const char* left;
+    const char* top;
+    long long skinPixelsShown;  // GoodSet's window less its corner and viewport
+  };
+  const Case cases[] = {
+      {"0", "0", 64 * 48 - 12 - 320},     {"-2147483648", "0", 0},           {"0", "-2147483648", 0},
+      {"2147483647", "2147483647", 0},    {"2147483584", "0", 0},            {"-2147483648", "2147483647", 0},
+  };
+  for (const Case& c : cases) {
+    AssetSet set = GoodSet();
+    set.layout = Layout({c.left, c.top, "8", "6", "3", "1", "xx"});
+    TempDir dir;
+    coretest::WriteAssets(dir, set);
+    const std::string text = skin_tool::FormatFindings(skin_tool::CheckSkin(dir.Path()).findings);
+    const std::string placed = std::string("the skin is placed at ") + c.left + "," + c.top;
+    EXPECT_EQ(text.find(placed) != std::string::npos, c.skinPixelsShown == 0) << text;
+    const app::HeadlessResult program = app::RunHeadless(dir.Path(), 0, {});
+    ASSERT_EQ(program.frames.size(), 1u);
+    ASSERT_TRUE(program.region.has_value());
+    long long skinShown = 0;
+    const gfx::Bitmap& frame = program.frames.front();
+    for (int y = 0; y < frame.Height(); ++y) {
+      for (int x = 0; x < frame.Width(); ++x) skinShown += frame.PixelAt(x, y) == set.skin.PixelAt(40, 40);
+    }
+    EXPECT_EQ(skinShown, c.skinPixelsShown) << c.left << "," << c.top;
+    EXPECT_EQ(frame.Width(), 64);
+    EXPECT_EQ(frame.Height(), 48);
   }
 }
 
