@@ -5,6 +5,7 @@
 // link planted under the name in a shared folder leads nowhere. What was made
 // is checked to be a regular file, and stays readable by its owner only until
 // it is finished.
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -23,5 +24,9 @@ NewFile CreateNewFile(const std::filesystem::path& path);
 // file normally gets, and closes it; the file is closed whatever happens. Any
 // failure (a short write earlier, a full disk, a failed close) is returned.
 std::error_code FinishNewFile(std::FILE* file);
+
+// Writes size bytes to a new file; a short write is returned with its reason:
+// errno (EIO when it says nothing), or on Windows what the disk said.
+std::error_code WriteToNewFile(std::FILE* file, const void* data, std::size_t size);
 
 }  // namespace platform

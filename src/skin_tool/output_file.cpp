@@ -76,10 +76,7 @@ void OutputFile::Fail(const std::string& why) const {
 }
 
 void OutputFile::Write(const void* data, std::size_t size) {
-  errno = 0;
-  if (size != 0 && std::fwrite(data, 1, size, stream_) != size) {
-    Fail(std::error_code(errno != 0 ? errno : EIO, std::generic_category()).message());
-  }
+  if (const std::error_code error = platform::WriteToNewFile(stream_, data, size)) Fail(error.message());
 }
 
 void OutputFile::Finish() {

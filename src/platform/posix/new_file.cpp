@@ -68,4 +68,10 @@ std::error_code FinishNewFile(std::FILE* file) {
   return error;
 }
 
+std::error_code WriteToNewFile(std::FILE* file, const void* data, std::size_t size) {
+  errno = 0;
+  if (size == 0 || std::fwrite(data, 1, size, file) == size) return {};
+  return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
 }  // namespace platform

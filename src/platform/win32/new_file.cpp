@@ -65,4 +65,21 @@ std::error_code FinishNewFile(std::FILE* file) {
   return error;
 }
 
+std::error_code WriteToNewFile(std::FILE* file, const void* data, std::size_t size) {
+  errno = 0;
+  ::SetLastError(ERROR_SUCCESS);
+  if (size == 0 || std::fwrite(data, 1, size, file) == size) return {};
+  const int reported = errno;
+  const DWORD code = ::GetLastError();
+  // WriteFile on a full disk writes what fits and returns success, so a short
+  // write with no error of the system's is a full disk (the C runtime says
+  // ENOSPC; Wine's leaves EINVAL from an error code of 0).
+  if (reported == ENOSPC || code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ||
+      (code == ERROR_SUCCESS && (reported == 0 || reported == EINVAL))) {
+    return std::make_error_code(std::errc::no_space_on_device);
+  }
+  if (code != ERROR_SUCCESS) return {static_cast<int>(code), std::system_category()};
+  return {reported, std::generic_category()};
+}
+
 }  // namespace platform
