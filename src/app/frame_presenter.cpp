@@ -30,8 +30,19 @@ FramePresenter::TickFrame FramePresenter::ComposeScene(const FramePlace& place, 
   // A frame that keeps pixels of the frames before it needs the last of them
   // in the back buffer, also one the hidden window still owes.
   const std::optional<viewport::FrameRecord::Debt> owed = record_.Owing();
+  // Only the sprite moving over the frame on screen: just its old and new
+  // places are composed and shown, the rest of the frame is already there.
+  if (frame.action_ == FrameAction::Make)
+    frame.part_ = record_.SpriteOnlyChange(frame.before_, {sprite_.Width(), sprite_.Height()},
+                                           {backBuffer_->Width(), backBuffer_->Height()});
   record_.Forget();
   PlaceBackBuffer();
+  // Placing the back buffer may move pictures about; that frame is made whole.
+  if (frame.part_ && !(InputsAt(place) == frame.before_)) frame.part_.reset();
+  if (frame.part_) {
+    viewport::ComposeScene(scene_.Picture(), *backBuffer_, plan, *frame.part_);
+    return frame;
+  }
   if (!covers && owed && !owed->composed) {
     const FramePlace earlier{owed->inputs.sceneX, owed->inputs.sceneY, owed->inputs.spriteX, owed->inputs.spriteY};
     viewport::ComposeScene(scene_.Picture(), *backBuffer_, PlanAt(earlier));
@@ -48,7 +59,7 @@ void FramePresenter::Finish(const TickFrame& frame) {
     case FrameAction::Compose: DrawSprite(frame.place_); break;
     case FrameAction::Make:
       DrawSprite(frame.place_);
-      ShowBackBuffer();
+      ShowBackBuffer(frame.part_);
       break;
   }
   Record(frame.action_, frame.place_, frame.before_);
@@ -122,12 +133,17 @@ void FramePresenter::DrawSprite(const FramePlace& place) {
                       static_cast<std::int16_t>(sprite_.Height()));
 }
 
-void FramePresenter::ShowBackBuffer() {
+void FramePresenter::ShowBackBuffer(const std::optional<gfx::Rect>& part) {
   // The frame into the screen picture, in that picture's own format (nothing
   // to copy when the back buffer is its own pixels); the repaint is handled
   // with the window's other events.
-  screen_.Canvas().Draw(0, 0, *backBuffer_);
-  screen_.Changed();
+  if (!part) {
+    screen_.Canvas().Draw(0, 0, *backBuffer_);
+    screen_.Changed();
+    return;
+  }
+  screen_.Canvas().CopyRect(*part, *backBuffer_, *part);
+  screen_.Changed(*part);
 }
 
 }  // namespace app

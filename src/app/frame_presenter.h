@@ -46,7 +46,8 @@ class FramePresenter {
   viewport::ScenePlan PlanAt(const FramePlace& place) const;
   void PlaceBackBuffer();
   void DrawSprite(const FramePlace& place);
-  void ShowBackBuffer();
+  // The back buffer's `part` (all of it when none) into the screen picture.
+  void ShowBackBuffer(const std::optional<gfx::Rect>& part = std::nullopt);
   // What the frame on screen (or owed) was made from, read once everything
   // the tick does to the pictures is done.
   void Record(viewport::FrameAction action, const FramePlace& place, const viewport::FrameInputs& before);
@@ -62,12 +63,15 @@ class FramePresenter {
 class FramePresenter::TickFrame {
  public:
   viewport::FrameAction Action() const { return action_; }
+  // The back buffer's part this frame composes and shows; none for all of it.
+  const std::optional<gfx::Rect>& Part() const { return part_; }
 
  private:
   friend class FramePresenter;
   viewport::FrameAction action_ = viewport::FrameAction::Keep;
   FramePlace place_;
   viewport::FrameInputs before_;
+  std::optional<gfx::Rect> part_;
 };
 
 }  // namespace app

@@ -103,14 +103,19 @@ gfx::Bitmap& PictureControl::Canvas() {
   return picture_;
 }
 
-void PictureControl::Changed() const {
+void PictureControl::Changed() const { Changed({0, 0, Width(), Height()}); }
+
+void PictureControl::Changed(const gfx::Rect& part) const {
   if (!Visible()) return;
+  const gfx::Rect place = FormRect();
+  const gfx::Rect area = gfx::Intersect({place.left + part.left, place.top + part.top, part.width, part.height}, place);
+  if (area.Empty()) return;
   // A picture in the surface is what the window shows already: it is only
   // shown, not painted again over itself.
   if (inSurface_) {
-    Owner().ShowDrawn(FormRect());
+    Owner().ShowDrawn(area);
   } else {
-    Owner().Repaint(FormRect());
+    Owner().Repaint(area);
   }
 }
 

@@ -91,6 +91,8 @@ class PictureControl : public Control {
   gfx::Bitmap& Canvas();
   // The picture was drawn on: repaint it.
   void Changed() const;
+  // Only `part` of the picture (its own coordinates) was drawn on.
+  void Changed(const gfx::Rect& part) const;
   // The picture to draw on, as Canvas(), in memory that
   // gfx::Bitmap::SharedPart pictures share.
   gfx::Bitmap& SharedCanvas();

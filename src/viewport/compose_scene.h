@@ -31,5 +31,7 @@ bool CoversView(const ScenePlan& plan, gfx::Size target);
 // from `scene` into `backBuffer`, plainly. Pixels of the back buffer that no
 // copy covers keep what they held. Moving the view on is AdvanceLoop's.
 void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, const ScenePlan& plan);
+// The same, only inside `part` of the back buffer: the rest keeps its pixels.
+void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, const ScenePlan& plan, const gfx::Rect& part);
 
 }  // namespace viewport

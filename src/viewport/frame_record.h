@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "gfx/rect.h"
+
 namespace viewport {
 
 // Everything a frame is made from that can change between ticks: the view
@@ -33,6 +35,15 @@ class FrameRecord {
  public:
   // `coversView`: the scene's copies write every pixel of the back buffer.
   FrameAction Decide(const FrameInputs& next, bool seen, bool coversView) const;
+
+  // For a frame Decide says to make: the part of the back buffer that differs
+  // from the frame on screen, when only the sprite moved (or came, or went)
+  // over an unchanged view and screen picture: its old and new places
+  // together, cut to the back buffer (empty when neither lies on it). None
+  // when the whole frame is to be made. Sprite places count by their low 16
+  // bits, as the sprite is drawn.
+  std::optional<gfx::Rect> SpriteOnlyChange(const FrameInputs& next, gfx::Size sprite,
+                                            gfx::Size backBuffer) const;
 
   // Before anything is drawn: a tick that fails from here on leaves nothing
   // that would keep the next tick from making its frame.

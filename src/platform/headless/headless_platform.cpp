@@ -188,6 +188,7 @@ void HeadlessPlatform::Paint() {
     shown_ = gfx::Bitmap(surface.Width(), surface.Height());
   }
   for (const gfx::Rect& rect : invalid_) shown_.CopyRect(rect, surface, rect);
+  lastPainted_ = std::move(invalid_);
   invalid_.clear();
   ++paints_;
 }

@@ -132,6 +132,8 @@ class HeadlessPlatform : public Platform {
   // The pixels shown so far: repainted parts of the sink's surface.
   const gfx::Bitmap& Shown() const { return shown_; }
   int Paints() const { return paints_; }
+  // The client rectangles the last paint showed, in the order asked for.
+  const std::vector<gfx::Rect>& LastPainted() const { return lastPainted_; }
   // How many surfaces CreateSurface has handed out.
   int SurfacesCreated() const { return surfacesCreated_; }
 
@@ -188,6 +190,7 @@ class HeadlessPlatform : public Platform {
 
   std::deque<MouseEvent> mouse_;
   std::vector<gfx::Rect> invalid_;  // asked for since the last paint
+  std::vector<gfx::Rect> lastPainted_;
   gfx::Bitmap shown_;
   int paints_ = 0;
   int surfacesCreated_ = 0;

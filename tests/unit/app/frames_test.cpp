@@ -380,3 +380,62 @@ TEST(Frames, FailureWhileHiddenStillShowsTheCurrentFrameWhenSeenAgain) {
 }
 
 }  // namespace
+
+// Only the sprite moving over a still view: the frame is composed and shown
+// only where the sprite was and is (in the window: the viewport at 8, 6), and
+// the window still shows the whole frame of the new state.
+struct PartCase {
+  std::string name;
+  int key;
+  gfx::Point spriteFrom;
+  gfx::Point spriteTo;
+  gfx::Rect shown;  // window coordinates
+};
+
+void PrintTo(const PartCase& c, std::ostream* os) { *os << c.name; }
+
+class SpriteOnly : public ::testing::TestWithParam<PartCase> {};
+
+TEST_P(SpriteOnly, ShowsOnlyTheSpritesOldAndNewPlaces) {
+  const PartCase& c = GetParam();
+  TempDir dir;
+  const AssetSet set = FixedSet("0");
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  program.Viewer().spriteX = c.spriteFrom.x;
+  program.Viewer().spriteY = c.spriteFrom.y;
+  program.Tick();
+  program.Tick();
+  const std::size_t before = Repaints(program);
+
+  program.os.SetKeyHeld(c.key, true);
+  program.Tick();
+  const std::vector<platform::fake::Call> asked = program.os.CallsOf(CallKind::Invalidate);
+  ASSERT_EQ(asked.size(), before + 1);
+  EXPECT_EQ(asked.back().rect, c.shown);
+  EXPECT_EQ(program.os.LastPainted(), (std::vector<gfx::Rect>{c.shown}));
+  EXPECT_TRUE(coretest::SamePixels(program.os.Shown(), WindowWith(set, FixedFrame(set, c.spriteTo))));
+}
+
+// The sprite (6 x 4) moves 2 pixels a tick and is held inside the screen
+// picture (20 x 16) at the right; a place half off it is cut to it.
+INSTANTIATE_TEST_SUITE_P(
+    Moves, SpriteOnly,
+    ::testing::Values(PartCase{"right", platform::kVkRight, {7, 6}, {9, 6}, {8 + 7, 6 + 6, 8, 4}},
+                      PartCase{"down", platform::kVkDown, {7, 6}, {7, 8}, {8 + 7, 6 + 6, 6, 6}},
+                      PartCase{"half_off_pulled_back_in", platform::kVkRight, {16, 3}, {14, 3}, {8 + 14, 6 + 3, 6, 4}},
+                      PartCase{"entering_at_the_left", platform::kVkRight, {-7, 3}, {-5, 3}, {8, 6 + 3, 1, 4}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(Frames, AViewThatMovesShowsTheWholeScreenPicture) {
+  TempDir dir;
+  AssetSet set = FixedSet("3");  // steered: the arrow keys move the view
+  coretest::WriteAssets(dir, set);
+  Program program;
+  program.Start(dir.Path());
+  program.Tick();
+  program.os.SetKeyHeld(platform::kVkRight, true);
+  program.Tick();
+  EXPECT_EQ(program.os.LastPainted(), (std::vector<gfx::Rect>{{8, 6, 20, 16}}));
+}
