@@ -59,12 +59,12 @@ inline std::vector<Rgb> Palette332() {
 // the given table, uncompressed or RLE8 (runs where neighbours repeat,
 // absolute runs elsewhere).
 template <typename IndexAt>
-std::vector<std::uint8_t> EncodeIndexed8(int w, int h, const std::vector<Rgb>& table, bool rle,
-                                         IndexAt at) {
+std::vector<std::uint8_t> EncodeIndexed8(int w, int h, const std::vector<Rgb>& table, bool rle, IndexAt at) {
   std::vector<bmpfile::Colour> colours;
   colours.reserve(table.size());
   for (const Rgb& c : table) colours.push_back(ColourOf(c));
-  return bmpfile::Indexed8(w, h, colours, [&at](int x, int y) { return static_cast<std::uint8_t>(at(x, y)); }, rle);
+  return bmpfile::Indexed8(
+      w, h, colours, [&at](int x, int y) { return static_cast<std::uint8_t>(at(x, y)); }, rle);
 }
 
 // The 3-3-2 index of a photo-like colour, so an 8-bit picture has photo-like

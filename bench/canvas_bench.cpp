@@ -45,8 +45,9 @@ void CopyRectMode(benchmark::State& state, CopyMode mode) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const Bitmap source = Picture(w, h, RandomColours(64, 1), 2);
   Bitmap target = Picture(w, h, RandomColours(64, 3), 4);
-  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
-                    [&] { target.CopyRect({0, 0, w, h}, source, {0, 0, w, h}, mode); });
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] {
+    target.CopyRect({0, 0, w, h}, source, {0, 0, w, h}, mode);
+  });
 }
 
 void BM_CopyRectSrcCopy(benchmark::State& state) { CopyRectMode(state, CopyMode::SrcCopy); }
@@ -56,8 +57,9 @@ void BM_BrushCopy(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   const Bitmap sprite = Picture(w, h, RandomColours(64, 5), 6);
   Bitmap keyed(w, h);
-  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
-                    [&] { keyed.BrushCopy({0, 0, w, h}, sprite, {0, 0, w, h}, gfx::kKeyColour, gfx::kBlack); });
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] {
+    keyed.BrushCopy({0, 0, w, h}, sprite, {0, 0, w, h}, gfx::kKeyColour, gfx::kBlack);
+  });
 }
 
 // An 8-bit scene composed into the display-format back buffer.
@@ -69,8 +71,9 @@ void BM_CopyRectIndexed8ToDisplay(benchmark::State& state) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) scene.RowToWrite(y)[x] = static_cast<std::uint8_t>(random());
   Bitmap backBuffer(w, h);
-  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4,
-                    [&] { backBuffer.CopyRect({0, 0, w, h}, scene, {0, 0, w, h}); });
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] {
+    backBuffer.CopyRect({0, 0, w, h}, scene, {0, 0, w, h});
+  });
 }
 
 // The frame tick's last step onto an 8-bit screen picture. A frame made from
@@ -89,13 +92,9 @@ void DisplayToIndexed8(benchmark::State& state, std::size_t frameColours, bool f
 }
 
 void BM_DisplayToIndexed8_256Colours(benchmark::State& state) { DisplayToIndexed8(state, 256, false); }
-void BM_DisplayToIndexed8_256Colours_FirstFrame(benchmark::State& state) {
-  DisplayToIndexed8(state, 256, true);
-}
+void BM_DisplayToIndexed8_256Colours_FirstFrame(benchmark::State& state) { DisplayToIndexed8(state, 256, true); }
 void BM_DisplayToIndexed8_AllDistinct(benchmark::State& state) { DisplayToIndexed8(state, 1u << 24, false); }
-void BM_DisplayToIndexed8_AllDistinct_FirstFrame(benchmark::State& state) {
-  DisplayToIndexed8(state, 1u << 24, true);
-}
+void BM_DisplayToIndexed8_AllDistinct_FirstFrame(benchmark::State& state) { DisplayToIndexed8(state, 1u << 24, true); }
 
 #define MINIVIEW_SIZES ->Args({100, 100})->Args({640, 480})->UseManualTime()
 BENCHMARK(BM_CopyRectSrcCopy) MINIVIEW_SIZES;

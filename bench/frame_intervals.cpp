@@ -256,7 +256,8 @@ int main(int argc, char** argv) {
   const double cpuBefore = CpuSeconds(pid);
   const double serverBefore = serverPid > 0 ? CpuSeconds(serverPid) : -1;
   const Clock::time_point from = Clock::now();
-  const Clock::time_point until = from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  const Clock::time_point until =
+      from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
   while (Clock::now() < until) {
     while (XPending(d)) {
       XEvent ev;
@@ -297,7 +298,8 @@ int main(int argc, char** argv) {
   std::printf("frames: %zu\n", frames.size());
   std::printf("frame_interval_median_ms: %.2f\n", Percentile(intervals, 0.5));
   std::printf("frame_interval_p99_ms: %.2f\n", Percentile(intervals, 0.99));
-  std::printf("frame_interval_max_ms: %.2f\n", intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end()));
+  std::printf("frame_interval_max_ms: %.2f\n",
+              intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end()));
   std::printf("intervals_under_10ms: %lld\n", static_cast<long long>(bursts));
   std::printf("peak_resident_kib: %lld\n", peakKib);
 

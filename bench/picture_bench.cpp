@@ -83,7 +83,12 @@ void BM_DecodeBmp(benchmark::State& state) {
   state.counters["fresh_memcpy_ratio"] = ours / fresh;
   if (kind != kRle8) state.counters["stb_ratio"] = ours / theirs;
 }
-BENCHMARK(BM_DecodeBmp)->ArgName("kind_24_8_rle8")->Arg(kTrue24)->Arg(kIndexed8)->Arg(kRle8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeBmp)
+    ->ArgName("kind_24_8_rle8")
+    ->Arg(kTrue24)
+    ->Arg(kIndexed8)
+    ->Arg(kRle8)
+    ->Unit(benchmark::kMillisecond);
 
 // A skin as users draw one, 24-bit: a body with a ragged edge (its width
 // changes from row to row), many holes, and magenta outside.
@@ -91,7 +96,8 @@ gfx::Bitmap RaggedSkin() {
   const std::vector<std::uint8_t> file = bench::EncodeTrueColour(kSide, kSide, 24, [](int x, int y) {
     const int edge = 200 + (y * 7919 % 97) + static_cast<int>(60 * std::sin(y * 0.01));
     const bool outside = x < edge || x >= kSide - edge;
-    const bool hole = ((x / 64 + y / 64) % 3 == 0) && (x % 64 - 32) * (x % 64 - 32) + (y % 64 - 32) * (y % 64 - 32) < 100;
+    const bool hole =
+        ((x / 64 + y / 64) % 3 == 0) && (x % 64 - 32) * (x % 64 - 32) + (y % 64 - 32) * (y % 64 - 32) < 100;
     if (outside || hole) return bench::Rgb{255, 0, 255};
     return bench::PhotoColour(x, y);
   });

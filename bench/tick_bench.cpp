@@ -39,15 +39,15 @@ bench::Rgb Keyed(int x, int y) {
 // An asset set in a folder of its own, removed again at the end.
 class AssetSet {
  public:
-  AssetSet(const std::string& name, int viewWidth, int viewHeight, int screenBits, int sceneWidth,
-           int sceneHeight, int spriteSize, int mode, int step)
+  AssetSet(const std::string& name, int viewWidth, int viewHeight, int screenBits, int sceneWidth, int sceneHeight,
+           int spriteSize, int mode, int step)
       : dir_(std::filesystem::temp_directory_path() / ("miniview-tick-bench-" + name)) {
     std::filesystem::create_directories(dir_);
     const std::string stem = dir_.generic_string() + "/teste";
     WriteFile(stem + "0.bmp", bench::EncodeTrueColour(viewWidth + 80, viewHeight + 240, 24, Keyed));
     if (screenBits == 8) {
-      WriteFile(stem + "1.bmp", bench::EncodeIndexed8(viewWidth, viewHeight, bench::Palette332(), false,
-                                                      bench::PhotoIndex));
+      WriteFile(stem + "1.bmp",
+                bench::EncodeIndexed8(viewWidth, viewHeight, bench::Palette332(), false, bench::PhotoIndex));
     } else {
       WriteFile(stem + "1.bmp", bench::EncodeTrueColour(viewWidth, viewHeight, screenBits, bench::PhotoColour));
     }
@@ -119,8 +119,8 @@ void BM_TickFrame(benchmark::State& state) {
   const int bits = static_cast<int>(state.range(2));
   const int sprite = width >= 640 ? 64 : 32;
   const int step = 4;
-  const AssetSet set("frame-" + std::to_string(width) + "-" + std::to_string(bits), width, height, bits,
-                     2 * width, 2 * height, sprite, 1, step);
+  const AssetSet set("frame-" + std::to_string(width) + "-" + std::to_string(bits), width, height, bits, 2 * width,
+                     2 * height, sprite, 1, step);
   TimeTicks(state, set, width, height, 2 * width / step + 1);
 }
 BENCHMARK(BM_TickFrame)

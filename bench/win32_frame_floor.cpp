@@ -36,7 +36,8 @@ void DrawFrame() {
     std::uint8_t* row = g.bits + static_cast<std::size_t>(g.viewY + y) * stride + static_cast<std::size_t>(g.viewX) * 4;
     const std::uint32_t* from = g.scene.data() + static_cast<std::size_t>(y) * g.sceneW;
     std::memcpy(row, from + g.origin, static_cast<std::size_t>(first) * 4);
-    if (first < g.viewW) std::memcpy(row + static_cast<std::size_t>(first) * 4, from, static_cast<std::size_t>(g.viewW - first) * 4);
+    if (first < g.viewW)
+      std::memcpy(row + static_cast<std::size_t>(first) * 4, from, static_cast<std::size_t>(g.viewW - first) * 4);
   }
   const int sx = g.viewX + (g.viewW - g.spriteW) / 2, sy = g.viewY + (g.viewH - g.spriteH) / 2;
   for (int y = 0; y < g.spriteH; ++y) {
@@ -49,8 +50,7 @@ void DrawFrame() {
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_TIMER: {
       DrawFrame();
       HDC dc = ::GetDC(window);
@@ -67,11 +67,8 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
       ::EndPaint(window, &paint);
       return 0;
     }
-    case WM_DESTROY:
-      ::PostQuitMessage(0);
-      return 0;
-    default:
-      return ::DefWindowProcW(window, message, wParam, lParam);
+    case WM_DESTROY: ::PostQuitMessage(0); return 0;
+    default: return ::DefWindowProcW(window, message, wParam, lParam);
   }
 }
 

@@ -24,8 +24,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"MinimalWindow";
   if (::RegisterClassW(&windowClass) == 0) return 1;
-  HWND window = ::CreateWindowExW(0, L"MinimalWindow", L"Form1", WS_OVERLAPPEDWINDOW, 192, 107, 290, 334,
-                                  nullptr, nullptr, instance, nullptr);
+  HWND window = ::CreateWindowExW(0, L"MinimalWindow", L"Form1", WS_OVERLAPPEDWINDOW, 192, 107, 290, 334, nullptr,
+                                  nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   ::ShowWindow(window, SW_SHOWDEFAULT);
   MSG message{};

@@ -8,7 +8,8 @@
 // the server's notice that it has read the pixels. The same job as a program
 // showing a horizontal loop, with nothing else: measured from outside beside
 // it,
-//   bench/measure_x11.sh --class x11_frame_floor build/native/bench/x11_frame_floor 1360 900 40 40 1280 720 3840 4 64 64
+//   bench/measure_x11.sh --class x11_frame_floor build/native/bench/x11_frame_floor 1360 900 40 40 1280 720 3840 4 64
+//   64
 // it gives the floor of a moving frame of that size on this machine.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -34,7 +35,8 @@ constexpr std::uint32_t kKey = 0xFF00FF;
 
 int main(int argc, char** argv) {
   if (argc != 11) {
-    std::fprintf(stderr, "usage: x11_frame_floor WIDTH HEIGHT VIEW_X VIEW_Y VIEW_W VIEW_H SCENE_W STEP SPRITE_W SPRITE_H\n");
+    std::fprintf(stderr,
+                 "usage: x11_frame_floor WIDTH HEIGHT VIEW_X VIEW_Y VIEW_W VIEW_H SCENE_W STEP SPRITE_W SPRITE_H\n");
     return 2;
   }
   int v[10];
@@ -67,8 +69,9 @@ int main(int argc, char** argv) {
 
   // The window's pixels in shared memory, as the program keeps them.
   XShmSegmentInfo info{};
-  XImage* image = XShmCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
-                                  ZPixmap, nullptr, &info, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XImage* image =
+      XShmCreateImage(display, DefaultVisual(display, screen), static_cast<unsigned>(DefaultDepth(display, screen)),
+                      ZPixmap, nullptr, &info, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (!image || image->bits_per_pixel != 32) {
     std::fprintf(stderr, "x11_frame_floor: no 32-bit shared-memory image\n");
     return 1;
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
   std::vector<std::uint32_t> scene(static_cast<std::size_t>(sceneW) * viewH);
   for (std::size_t k = 0; k < scene.size(); ++k) scene[k] = static_cast<std::uint32_t>(k * 2654435761u) & 0xFFFFFF;
   std::vector<std::uint32_t> sprite(static_cast<std::size_t>(spriteW) * spriteH);
-  for (std::size_t k = 0; k < sprite.size(); ++k) sprite[k] = k % 5 == 0 ? kKey : static_cast<std::uint32_t>(k * 40503u) & 0xFFFFFF;
+  for (std::size_t k = 0; k < sprite.size(); ++k)
+    sprite[k] = k % 5 == 0 ? kKey : static_cast<std::uint32_t>(k * 40503u) & 0xFFFFFF;
   const int spriteX = viewX + (viewW - spriteW) / 2, spriteY = viewY + (viewH - spriteH) / 2;
 
   using Clock = std::chrono::steady_clock;
@@ -118,7 +122,8 @@ int main(int argc, char** argv) {
         std::uint8_t* row = pixels + static_cast<std::size_t>(viewY + y) * stride + static_cast<std::size_t>(viewX) * 4;
         const std::uint32_t* from = scene.data() + static_cast<std::size_t>(y) * sceneW;
         std::memcpy(row, from + origin, static_cast<std::size_t>(first) * 4);
-        if (first < viewW) std::memcpy(row + static_cast<std::size_t>(first) * 4, from, static_cast<std::size_t>(viewW - first) * 4);
+        if (first < viewW)
+          std::memcpy(row + static_cast<std::size_t>(first) * 4, from, static_cast<std::size_t>(viewW - first) * 4);
       }
       for (int y = 0; y < spriteH; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::size_t>(spriteY + y) * stride) + spriteX;
@@ -134,7 +139,8 @@ int main(int argc, char** argv) {
       continue;
     }
     pollfd p{ConnectionNumber(display), POLLIN, 0};
-    const int wait = waiting ? 250 : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
+    const int wait =
+        waiting ? 250 : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count());
     poll(&p, 1, wait);
     if (p.revents != 0) XEventsQueued(display, QueuedAfterReading);
   }

@@ -172,7 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     for (const platform::headless::ErrorBox& box : os.ErrorBoxes()) {
-      if (box.title != "miniview" || !IsProgramMessage(box.text, assetDir)) Fail("not a message of the program:", box.text);
+      if (box.title != "miniview" || !IsProgramMessage(box.text, assetDir))
+        Fail("not a message of the program:", box.text);
     }
     os.CloseWindow();
   }

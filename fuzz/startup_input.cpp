@@ -7,8 +7,7 @@ namespace {
 
 std::vector<std::span<const std::uint8_t>> Sections(std::span<const std::uint8_t> data) {
   std::vector<std::span<const std::uint8_t>> sections;
-  const auto marker = std::span(reinterpret_cast<const std::uint8_t*>(kSectionMarker.data()),
-                                kSectionMarker.size());
+  const auto marker = std::span(reinterpret_cast<const std::uint8_t*>(kSectionMarker.data()), kSectionMarker.size());
   auto begin = data.begin();
   for (;;) {
     const auto at = std::search(begin, data.end(), marker.begin(), marker.end());

@@ -35,8 +35,8 @@ enum class MouseKind : std::uint8_t { None, Press, Move, Release };
 struct TickStep {
   std::uint8_t keys = 0;  // bit i: the i-th key of kTickKeys
   MouseKind mouse = MouseKind::None;
-  int button = 0;          // 0 left, 1 right, 2 middle (press)
-  int x = 0, y = 0;        // press: the place; move: the offset
+  int button = 0;    // 0 left, 1 right, 2 middle (press)
+  int x = 0, y = 0;  // press: the place; move: the offset
 };
 
 struct StartupInput {

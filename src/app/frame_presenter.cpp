@@ -96,7 +96,11 @@ void FramePresenter::Record(FrameAction action, const FramePlace& place, const v
 }
 
 viewport::FrameInputs FramePresenter::InputsAt(const FramePlace& place) const {
-  return {place.sceneX, place.sceneY, place.spriteX, place.spriteY, backBuffer_ ? backBuffer_->Stamp() : 0,
+  return {place.sceneX,
+          place.sceneY,
+          place.spriteX,
+          place.spriteY,
+          backBuffer_ ? backBuffer_->Stamp() : 0,
           screen_.Picture().Stamp()};
 }
 
@@ -105,8 +109,7 @@ viewport::ScenePlan FramePresenter::PlanAt(const FramePlace& place) const {
   // size its control was designed with.
   const gfx::Bitmap& scene = scene_.Picture();
   return viewport::PlanScene({scene.Width(), scene.Height()}, screen_.Width(), screen_.Height(),
-                             {backBuffer_->Width(), backBuffer_->Height()}, scrollMode_, place.sceneX,
-                             place.sceneY);
+                             {backBuffer_->Width(), backBuffer_->Height()}, scrollMode_, place.sceneX, place.sceneY);
 }
 
 void FramePresenter::PlaceBackBuffer() {

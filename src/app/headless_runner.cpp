@@ -126,8 +126,8 @@ std::vector<int> KeysHeldAt(const std::vector<KeyHold>& keys, int n) {
   return held;
 }
 
-HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
-                           const std::string& exeName, const FrameCallback& onFrame) {
+HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline, const std::string& exeName,
+                           const FrameCallback& onFrame) {
   HeadlessSession session(assetDir, exeName);
   HeadlessResult result;
   const auto snapshot = [&] {

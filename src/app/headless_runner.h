@@ -71,7 +71,6 @@ using FrameCallback = std::function<void(int frame, const gfx::Bitmap& surface)>
 
 // exeName is the executable's file name inside assetDir; it gives the title.
 HeadlessResult RunHeadless(const std::string& assetDir, int ticks, const Timeline& timeline,
-                           const std::string& exeName = "miniview",
-                           const FrameCallback& onFrame = {});
+                           const std::string& exeName = "miniview", const FrameCallback& onFrame = {});
 
 }  // namespace app

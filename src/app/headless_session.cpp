@@ -14,7 +14,8 @@ HeadlessSession::HeadlessSession(const std::string& assetDir, const std::string&
                                  std::shared_ptr<const ServedFiles> files) {
   os_.SetExecutablePath(SetFilePath(assetDir, exeName));
   if (files) {
-    os_.ReadFilesWith([files = std::move(files)](const std::string& path) { return ReadServedFile(files.get(), path); });
+    os_.ReadFilesWith(
+        [files = std::move(files)](const std::string& path) { return ReadServedFile(files.get(), path); });
   }
   StartedProgram program = StartProgram(os_);
   application_ = std::move(program.application);

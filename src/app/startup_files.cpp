@@ -16,7 +16,6 @@
 namespace app {
 namespace {
 
-
 // Runs one step as the application's failure display would see it: the text
 // of the box it would show, or nothing when the step succeeds.
 std::optional<std::string> FailureOf(const std::function<void()>& step) {

@@ -40,9 +40,7 @@ struct StartupFiles {
   // In the order start-up would meet them.
   std::vector<StartupFailure> failures;
 
-  const std::optional<gfx::Bitmap>& Picture(AssetFile file) const {
-    return pictures[static_cast<std::size_t>(file)];
-  }
+  const std::optional<gfx::Bitmap>& Picture(AssetFile file) const { return pictures[static_cast<std::size_t>(file)]; }
 };
 
 // How a file is read: platform::ReadFileBytes, or a set read already.

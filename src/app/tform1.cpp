@@ -98,9 +98,7 @@ void TForm1::ShapeWindow() {
   SetRegion(skin::MaskRuns(mask));
 }
 
-void TForm1::SkinMouseDown(platform::MouseButton /*button*/, int x, int y) {
-  skin::DragPress(viewer, x, y);
-}
+void TForm1::SkinMouseDown(platform::MouseButton /*button*/, int x, int y) { skin::DragPress(viewer, x, y); }
 
 void TForm1::SkinMouseMove(int x, int y) {
   const skin::DragStep step = skin::DragMoveTo(viewer, x, y, Position());
@@ -108,9 +106,7 @@ void TForm1::SkinMouseMove(int x, int y) {
   if (step.newTop) SetPosition(Left(), *step.newTop);
 }
 
-void TForm1::SkinMouseUp(platform::MouseButton /*button*/, int /*x*/, int /*y*/) {
-  skin::DragRelease(viewer);
-}
+void TForm1::SkinMouseUp(platform::MouseButton /*button*/, int /*x*/, int /*y*/) { skin::DragRelease(viewer); }
 
 void TForm1::FrameTimerTick() {
   if (!viewer.backBuffer) return;  // the timer only starts after a whole start-up

@@ -57,8 +57,7 @@ int BitsPerPixel(PixelFormat format) {
 }
 
 bool IsIndexed(PixelFormat format) {
-  return format == PixelFormat::Indexed1 || format == PixelFormat::Indexed4 ||
-         format == PixelFormat::Indexed8;
+  return format == PixelFormat::Indexed1 || format == PixelFormat::Indexed4 || format == PixelFormat::Indexed8;
 }
 
 void SetAllocationFailureHookForTesting(std::function<bool(std::size_t bytes)> hook) {
@@ -69,16 +68,13 @@ void AskAllocationHook(std::size_t bytes) {
   if (const auto& hook = AllocationHook(); hook && hook(bytes)) ThrowOutOfMemory();
 }
 
-Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette,
-               ChannelMasks masks)
+Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette, ChannelMasks masks)
     : Bitmap(width, height, format, std::move(palette), masks, true) {}
 
-Bitmap::Bitmap(Unfilled, int width, int height, PixelFormat format, std::vector<Colour> palette,
-               ChannelMasks masks)
+Bitmap::Bitmap(Unfilled, int width, int height, PixelFormat format, std::vector<Colour> palette, ChannelMasks masks)
     : Bitmap(width, height, format, std::move(palette), masks, false) {}
 
-Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette,
-               ChannelMasks masks, bool zeroed)
+Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette, ChannelMasks masks, bool zeroed)
     : format_(format), palette_(std::move(palette)), masks_(masks) {
   const std::int64_t w = width > 0 ? width : 0;
   const std::int64_t h = height > 0 ? height : 0;
@@ -93,16 +89,15 @@ Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> pa
   stride_ = static_cast<std::size_t>(stride);
 }
 
-Bitmap::Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels,
-               std::shared_ptr<void> owner, PixelFormat format, std::vector<Colour> palette,
-               ChannelMasks masks)
+Bitmap::Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels, std::shared_ptr<void> owner,
+               PixelFormat format, std::vector<Colour> palette, ChannelMasks masks)
     : format_(format), palette_(std::move(palette)), masks_(masks) {
   const std::int64_t w = width > 0 ? width : 0;
   const std::int64_t h = height > 0 ? height : 0;
   const int bits = BitsPerPixel(format);
   if (w * h > kMaxPixels) throw std::invalid_argument("picture too large");
-  if (w * h > 0 && (pixels == nullptr ||
-                    stride * 8 < static_cast<std::size_t>(w) * static_cast<std::size_t>(bits) || stride % 4 != 0))
+  if (w * h > 0 && (pixels == nullptr || stride * 8 < static_cast<std::size_t>(w) * static_cast<std::size_t>(bits) ||
+                    stride % 4 != 0))
     throw std::invalid_argument("rows too short for the picture");
   data_ = Pixels(w * h > 0 ? pixels : nullptr, detail::PixelsDeleter{true, std::move(owner)});
   width_ = static_cast<int>(w);
@@ -135,9 +130,8 @@ std::optional<Bitmap> Bitmap::SharedPart(const Rect& rect) const {
 }
 
 bool Bitmap::SharesPixelsWith(const Bitmap& other) const {
-  return data_ != nullptr && data_.get() == other.data_.get() && stride_ == other.stride_ &&
-         width_ == other.width_ && height_ == other.height_ && format_ == other.format_ &&
-         palette_ == other.palette_ && masks_ == other.masks_;
+  return data_ != nullptr && data_.get() == other.data_.get() && stride_ == other.stride_ && width_ == other.width_ &&
+         height_ == other.height_ && format_ == other.format_ && palette_ == other.palette_ && masks_ == other.masks_;
 }
 
 Bitmap::Bitmap(const Bitmap& other)

@@ -94,8 +94,8 @@ class Bitmap {
   // A bitmap of the given size and format, every pixel zero (black, or table
   // entry 0). Throws base::Failure("Out of memory") when the storage would pass
   // kMaxPixels or the allocation fails. Negative sizes count as 0.
-  Bitmap(int width, int height, PixelFormat format = PixelFormat::Display,
-         std::vector<Colour> palette = {}, ChannelMasks masks = {});
+  Bitmap(int width, int height, PixelFormat format = PixelFormat::Display, std::vector<Colour> palette = {},
+         ChannelMasks masks = {});
   // The same, but the pixels are left as they come: for pictures whose every
   // row is written at once (a decoded file). Reading a row before writing it
   // gives no particular colour.
@@ -109,9 +109,8 @@ class Bitmap {
   // Throws std::invalid_argument when the rows
   // cannot hold the width or the picture passes kMaxPixels.
   struct Borrowed {};
-  Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels,
-         std::shared_ptr<void> owner, PixelFormat format = PixelFormat::Display,
-         std::vector<Colour> palette = {}, ChannelMasks masks = {});
+  Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t* pixels, std::shared_ptr<void> owner,
+         PixelFormat format = PixelFormat::Display, std::vector<Colour> palette = {}, ChannelMasks masks = {});
 
   // A copy whose pixels live in memory that pictures made by SharedPart share.
   // Throws base::Failure("Out of memory") as the constructor does.
@@ -184,24 +183,21 @@ class Bitmap {
 
   // Copies source's rectangle srcRect onto dst of this canvas under the copy
   // mode; both rectangles have the same size (dst's width and height are used).
-  void CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect,
-                CopyMode mode = CopyMode::SrcCopy);
+  void CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect, CopyMode mode = CopyMode::SrcCopy);
   // The whole of source at (x, y) under the copy mode.
   void Draw(int x, int y, const Bitmap& source, CopyMode mode = CopyMode::SrcCopy);
   // Fills the rectangle with one colour.
   void FillRect(const Rect& rect, Colour colour);
   // Copies source's srcRect to dst: source pixels of exactly `replaced` (after
   // conversion to the display format) become `brush`, all others are copied.
-  void BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced,
-                 Colour brush);
+  void BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced, Colour brush);
   // Copies source's srcRect to dst except the source pixels of exactly `key`
   // (after conversion to the display format), which leave the target as it is.
   void KeyedCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour key);
 
  private:
   friend struct detail::BitmapAccess;
-  Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette, ChannelMasks masks,
-         bool zeroed);
+  Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette, ChannelMasks masks, bool zeroed);
   void Touch() { stamp_ = NextStamp(); }
   static std::uint64_t NextStamp();
 

@@ -50,9 +50,7 @@ std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | (static_cast<std::uint32_t>(b[at + 1]) << 8) |
          (static_cast<std::uint32_t>(b[at + 2]) << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
 }
-std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::int32_t>(U32(b, at));
-}
+std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) { return static_cast<std::int32_t>(U32(b, at)); }
 
 // Plain, RLE8 at 8 bits, RLE4 at 4 bits and bit fields at 16 or 32 bits; any
 // other pairing (JPEG, PNG, the OS/2 Huffman and RLE24 codes, alpha bit fields)
@@ -60,9 +58,15 @@ std::int32_t I32(std::span<const std::uint8_t> b, std::size_t at) {
 BmpCompression CompressionFor(std::uint32_t code, int bits) {
   switch (static_cast<CompressionCode>(code)) {
     case CompressionCode::Rgb: return BmpCompression::None;
-    case CompressionCode::Rle8: if (bits == 8) return BmpCompression::Rle8; break;
-    case CompressionCode::Rle4: if (bits == 4) return BmpCompression::Rle4; break;
-    case CompressionCode::BitFields: if (bits == 16 || bits == 32) return BmpCompression::BitFields; break;
+    case CompressionCode::Rle8:
+      if (bits == 8) return BmpCompression::Rle8;
+      break;
+    case CompressionCode::Rle4:
+      if (bits == 4) return BmpCompression::Rle4;
+      break;
+    case CompressionCode::BitFields:
+      if (bits == 16 || bits == 32) return BmpCompression::BitFields;
+      break;
     default: break;
   }
   NotValid();

@@ -17,9 +17,9 @@ struct BmpHeader {
   bool topDown = false;
   int bitsPerPixel = 0;
   BmpCompression compression = BmpCompression::None;
-  ChannelMasks masks;             // filled in for bit fields only
+  ChannelMasks masks;  // filled in for bit fields only
   std::vector<Colour> colourTable;
-  std::size_t pixelOffset = 0;    // where the pixel data begins in the file
+  std::size_t pixelOffset = 0;  // where the pixel data begins in the file
 };
 
 // Reads and checks everything up to the pixel data. Throws base::Failure with

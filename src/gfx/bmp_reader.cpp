@@ -17,8 +17,7 @@ PixelFormat KeptFormat(const BmpHeader& h) {
     case 8: return PixelFormat::Indexed8;
     case 16: return PixelFormat::Masked16;
     case 24: return PixelFormat::Rgb24;
-    default:
-      return h.compression == BmpCompression::BitFields ? PixelFormat::Masked32 : PixelFormat::Display;
+    default: return h.compression == BmpCompression::BitFields ? PixelFormat::Masked32 : PixelFormat::Display;
   }
 }
 
@@ -39,7 +38,10 @@ std::uint8_t DarkestFill(int bits, const std::vector<Colour>& table) {
   for (std::size_t i = 0; i < usable; ++i) {
     const unsigned r = RedOf(table[i]), g = GreenOf(table[i]), b = BlueOf(table[i]);
     const unsigned d = r * r + g * g + b * b;
-    if (d < bestDistance) { bestDistance = d; best = i; }
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
   }
   if (bestDistance != 0 && usable < indices) best = usable;
   switch (bits) {

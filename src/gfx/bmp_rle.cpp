@@ -76,8 +76,8 @@ class RleTarget {
 
 }  // namespace
 
-void DecodeBmpRle(std::span<const std::uint8_t> data, int bitsPerPixel,
-                  const std::vector<Colour>& colourTable, Bitmap& target) {
+void DecodeBmpRle(std::span<const std::uint8_t> data, int bitsPerPixel, const std::vector<Colour>& colourTable,
+                  Bitmap& target) {
   RleTarget out(colourTable, target);
   const bool four = bitsPerPixel == 4;
   std::size_t i = 0;

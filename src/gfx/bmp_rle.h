@@ -12,7 +12,7 @@ namespace gfx {
 // starts out black. Runs and deltas that leave a row or the picture are clipped,
 // indices past the colour table are black, and data that ends early simply
 // leaves the rest of the picture black.
-void DecodeBmpRle(std::span<const std::uint8_t> data, int bitsPerPixel,
-                  const std::vector<Colour>& colourTable, Bitmap& target);
+void DecodeBmpRle(std::span<const std::uint8_t> data, int bitsPerPixel, const std::vector<Colour>& colourTable,
+                  Bitmap& target);
 
 }  // namespace gfx

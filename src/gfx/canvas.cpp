@@ -28,8 +28,7 @@ using ChunkBuffer = std::array<std::uint8_t, 4 * kChunk>;
 
 Size SizeOf(const Bitmap& b) { return {b.Width(), b.Height()}; }
 
-std::optional<CopyArea> ClipToBoth(const Rect& dst, const Rect& src, const Bitmap& target,
-                                   const Bitmap* source) {
+std::optional<CopyArea> ClipToBoth(const Rect& dst, const Rect& src, const Bitmap& target, const Bitmap* source) {
   return ClipCopy(dst.left, dst.top, src.left, src.top, dst.width, dst.height, SizeOf(target),
                   source != nullptr ? std::optional<Size>(SizeOf(*source)) : std::nullopt);
 }
@@ -37,9 +36,7 @@ std::optional<CopyArea> ClipToBoth(const Rect& dst, const Rect& src, const Bitma
 std::uint8_t* DisplayAt(Bitmap& b, int x, int y) {
   return detail::BitmapAccess::RowForWriting(b, y) + static_cast<std::size_t>(x) * 4;
 }
-const std::uint8_t* DisplayAt(const Bitmap& b, int x, int y) {
-  return b.Row(y) + static_cast<std::size_t>(x) * 4;
-}
+const std::uint8_t* DisplayAt(const Bitmap& b, int x, int y) { return b.Row(y) + static_cast<std::size_t>(x) * 4; }
 
 // True when (x, y) of a and (sx, sy) of b are one pixel of one memory, with
 // rows of one length and one meaning.
@@ -91,8 +88,7 @@ bool IndicesStoreThemselves(Bitmap& target) {
 // handing it display pixels of both and storing the result in the target.
 // Both rows are worked on in place when both store display pixels.
 template <typename Combine>
-void CombineRows(Bitmap& target, const Bitmap& source, const CopyArea& a, bool readsTarget,
-                 Combine combine) {
+void CombineRows(Bitmap& target, const Bitmap& source, const CopyArea& a, bool readsTarget, Combine combine) {
   if (StoresDisplayPixels(target) && StoresDisplayPixels(source)) {
     for (int y = 0; y < a.h; ++y) combine(DisplayAt(target, a.dx, a.dy + y), DisplayAt(source, a.sx, a.sy + y), a.w);
     return;
@@ -130,8 +126,8 @@ void PlainCopy(Bitmap& target, const Bitmap& source, const CopyArea& a) {
       (target.Format() != PixelFormat::Indexed8 || IndicesStoreThemselves(target))) {
     const std::size_t bytesPerPixel = static_cast<std::size_t>(BitsPerPixel(target.Format())) / 8;
     for (int y = 0; y < a.h; ++y)
-      std::memcpy(detail::BitmapAccess::RowForWriting(target, a.dy + y) + a.dx * bytesPerPixel, source.Row(a.sy + y) + a.sx * bytesPerPixel,
-                  static_cast<std::size_t>(a.w) * bytesPerPixel);
+      std::memcpy(detail::BitmapAccess::RowForWriting(target, a.dy + y) + a.dx * bytesPerPixel,
+                  source.Row(a.sy + y) + a.sx * bytesPerPixel, static_cast<std::size_t>(a.w) * bytesPerPixel);
     return;
   }
   if (StoresDisplayPixels(target)) {
@@ -290,9 +286,7 @@ void Bitmap::CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect
     BitmapAccess::ForgetIndices(*this);
     WithReadableSource(*this, source, *area, [&](const Bitmap& from, const CopyArea& a) {
       switch (mode) {
-        case CopyMode::SrcCopy:
-          PlainCopy(*this, from, a);
-          break;
+        case CopyMode::SrcCopy: PlainCopy(*this, from, a); break;
         case CopyMode::SrcAnd:
           CombineRows(*this, from, a, true, [](std::uint8_t* d, const std::uint8_t* s, int n) {
             for (int i = 0; i < n; ++i) Store32(d + 4 * i, Load32(d + 4 * i) & Load32(s + 4 * i) & kColourBits);
@@ -303,16 +297,14 @@ void Bitmap::CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect
             for (int i = 0; i < n; ++i) Store32(d + 4 * i, (Load32(d + 4 * i) | Load32(s + 4 * i)) & kColourBits);
           });
           break;
-        case CopyMode::DstInvert:
-          break;  // handled above
+        case CopyMode::DstInvert: break;  // handled above
       }
     });
   });
 }
 
 void Bitmap::Draw(int x, int y, const Bitmap& source, CopyMode mode) {
-  CopyRect(Rect{x, y, source.Width(), source.Height()}, source,
-           Rect{0, 0, source.Width(), source.Height()}, mode);
+  CopyRect(Rect{x, y, source.Width(), source.Height()}, source, Rect{0, 0, source.Width(), source.Height()}, mode);
 }
 
 void Bitmap::FillRect(const Rect& rect, Colour colour) {
@@ -345,8 +337,7 @@ void Bitmap::FillRect(const Rect& rect, Colour colour) {
   });
 }
 
-void Bitmap::BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced,
-                       Colour brush) {
+void Bitmap::BrushCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour replaced, Colour brush) {
   detail::OutOfMemoryAsFailure([&] {
     const auto area = ClipToBoth(dst, srcRect, *this, &source);
     if (!area) return;

@@ -35,8 +35,7 @@ NearestColour::NearestColour(const std::vector<Colour>& palette, int bitsPerPixe
   entries_.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Colour c = palette[i];
-    entries_.push_back(Entry{static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)),
-                             static_cast<int>(BlueOf(c))});
+    entries_.push_back(Entry{static_cast<int>(RedOf(c)), static_cast<int>(GreenOf(c)), static_cast<int>(BlueOf(c))});
   }
 }
 

@@ -41,8 +41,7 @@ Channel::Channel(std::uint32_t mask) : mask_(mask) {
   shift_ = std::countr_zero(mask);
   width_ = std::bit_width(mask) - shift_;
   if (width_ <= 8) {
-    for (unsigned v = 0; v < (1u << width_); ++v)
-      widen_[v] = static_cast<std::uint8_t>(WidenByReplication(v, width_));
+    for (unsigned v = 0; v < (1u << width_); ++v) widen_[v] = static_cast<std::uint8_t>(WidenByReplication(v, width_));
   }
 }
 
@@ -127,9 +126,7 @@ const std::shared_ptr<NearestColour>& BitmapAccess::NearestShared(Bitmap& bitmap
 
 NearestColour& BitmapAccess::Nearest(Bitmap& bitmap) { return *NearestShared(bitmap); }
 
-void ScreenIndicesDeleter::operator()(ScreenIndices* indices) const {
-  std::default_delete<ScreenIndices>()(indices);
-}
+void ScreenIndicesDeleter::operator()(ScreenIndices* indices) const { std::default_delete<ScreenIndices>()(indices); }
 
 // ---------------------------------------------------------------------------
 
@@ -221,8 +218,7 @@ Colour ReadMasked(const ChannelMasks& m, std::uint32_t v) {
 }
 
 std::uint32_t WriteMasked(const ChannelMasks& m, Colour c) {
-  return WriteChannel(m.red, RedOf(c)) | WriteChannel(m.green, GreenOf(c)) |
-         WriteChannel(m.blue, BlueOf(c));
+  return WriteChannel(m.red, RedOf(c)) | WriteChannel(m.green, GreenOf(c)) | WriteChannel(m.blue, BlueOf(c));
 }
 
 Colour PaletteEntry(const Bitmap& bitmap, unsigned index) {
@@ -235,25 +231,19 @@ Colour ReadPixel(const Bitmap& bitmap, int x, int y) {
   const std::uint8_t* row = bitmap.Row(y);
   const auto ux = static_cast<std::size_t>(x);
   switch (bitmap.Format()) {
-    case PixelFormat::Indexed1:
-      return PaletteEntry(bitmap, (row[ux >> 3] >> (7 - (ux & 7))) & 1u);
-    case PixelFormat::Indexed4:
-      return PaletteEntry(bitmap, (ux & 1) ? (row[ux >> 1] & 0x0Fu) : (row[ux >> 1] >> 4));
-    case PixelFormat::Indexed8:
-      return PaletteEntry(bitmap, row[ux]);
+    case PixelFormat::Indexed1: return PaletteEntry(bitmap, (row[ux >> 3] >> (7 - (ux & 7))) & 1u);
+    case PixelFormat::Indexed4: return PaletteEntry(bitmap, (ux & 1) ? (row[ux >> 1] & 0x0Fu) : (row[ux >> 1] >> 4));
+    case PixelFormat::Indexed8: return PaletteEntry(bitmap, row[ux]);
     case PixelFormat::Masked16: {
       const std::uint8_t* p = row + ux * 2;
-      return ReadMasked(bitmap.Masks(),
-                        static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8));
+      return ReadMasked(bitmap.Masks(), static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8));
     }
     case PixelFormat::Rgb24: {
       const std::uint8_t* p = row + ux * 3;
       return MakeColour(p[2], p[1], p[0]);
     }
-    case PixelFormat::Masked32:
-      return ReadMasked(bitmap.Masks(), Load32(row + ux * 4));
-    case PixelFormat::Display:
-      return Load32(row + ux * 4) & kColourBits;
+    case PixelFormat::Masked32: return ReadMasked(bitmap.Masks(), Load32(row + ux * 4));
+    case PixelFormat::Display: return Load32(row + ux * 4) & kColourBits;
   }
   return kBlack;
 }
@@ -276,9 +266,7 @@ void WritePixel(Bitmap& bitmap, int x, int y, Colour colour) {
                                                : ((b & 0x0Fu) | ((index & 0x0Fu) << 4)));
         break;
       }
-      default:
-        row[ux] = index;
-        break;
+      default: row[ux] = index; break;
     }
     return;
   }
@@ -296,14 +284,9 @@ void WritePixel(Bitmap& bitmap, int x, int y, Colour colour) {
       row[ux * 3 + 1] = static_cast<std::uint8_t>(GreenOf(colour));
       row[ux * 3 + 2] = static_cast<std::uint8_t>(RedOf(colour));
       break;
-    case PixelFormat::Masked32:
-      Store32(row + ux * 4, WriteMasked(bitmap.Masks(), colour));
-      break;
-    case PixelFormat::Display:
-      Store32(row + ux * 4, colour);
-      break;
-    default:
-      break;
+    case PixelFormat::Masked32: Store32(row + ux * 4, WriteMasked(bitmap.Masks(), colour)); break;
+    case PixelFormat::Display: Store32(row + ux * 4, colour); break;
+    default: break;
   }
 }
 

@@ -21,9 +21,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
           static_cast<int>(bottom - top)};
 }
 
-bool Encloses(const Rect& outer, const Rect& inner) {
-  return !inner.Empty() && Intersect(outer, inner) == inner;
-}
+bool Encloses(const Rect& outer, const Rect& inner) { return !inner.Empty() && Intersect(outer, inner) == inner; }
 
 Rect Bounding(const Rect& a, const Rect& b) {
   if (a.Empty()) return b;
@@ -35,17 +33,33 @@ Rect Bounding(const Rect& a, const Rect& b) {
   return {static_cast<int>(left), static_cast<int>(top), ClampToInt(right - left), ClampToInt(bottom - top)};
 }
 
-std::optional<CopyArea> ClipCopy(std::int64_t dx, std::int64_t dy, std::int64_t sx, std::int64_t sy,
-                                 std::int64_t w, std::int64_t h, Size target, std::optional<Size> source) {
+std::optional<CopyArea> ClipCopy(std::int64_t dx, std::int64_t dy, std::int64_t sx, std::int64_t sy, std::int64_t w,
+                                 std::int64_t h, Size target, std::optional<Size> source) {
   if (w <= 0 || h <= 0) return std::nullopt;
   if (source) {
-    if (sx < 0) { dx -= sx; w += sx; sx = 0; }
-    if (sy < 0) { dy -= sy; h += sy; sy = 0; }
+    if (sx < 0) {
+      dx -= sx;
+      w += sx;
+      sx = 0;
+    }
+    if (sy < 0) {
+      dy -= sy;
+      h += sy;
+      sy = 0;
+    }
     w = std::min<std::int64_t>(w, source->width - sx);
     h = std::min<std::int64_t>(h, source->height - sy);
   }
-  if (dx < 0) { sx -= dx; w += dx; dx = 0; }
-  if (dy < 0) { sy -= dy; h += dy; dy = 0; }
+  if (dx < 0) {
+    sx -= dx;
+    w += dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    sy -= dy;
+    h += dy;
+    dy = 0;
+  }
   w = std::min<std::int64_t>(w, target.width - dx);
   h = std::min<std::int64_t>(h, target.height - dy);
   if (w <= 0 || h <= 0) return std::nullopt;

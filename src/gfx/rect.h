@@ -59,8 +59,7 @@ struct CopyArea {
 // Cuts a copy to the target and, when given, to the source. The inputs may be
 // any 64-bit values (callers pass differences of ints); nothing is left when
 // the copy misses either picture or has no size.
-std::optional<CopyArea> ClipCopy(std::int64_t dx, std::int64_t dy, std::int64_t sx,
-                                 std::int64_t sy, std::int64_t w, std::int64_t h, Size target,
-                                 std::optional<Size> source);
+std::optional<CopyArea> ClipCopy(std::int64_t dx, std::int64_t dy, std::int64_t sx, std::int64_t sy, std::int64_t w,
+                                 std::int64_t h, Size target, std::optional<Size> source);
 
 }  // namespace gfx

@@ -169,9 +169,7 @@ bool KernelsFor(RowKernels level, Kernels& out) {
 #else
       return false;
 #endif
-    case RowKernels::Plain:
-      out = {&Rgb24ToDisplayPlain, &DisplayToRgb24Plain, &CopyDisplayPlain};
-      return true;
+    case RowKernels::Plain: out = {&Rgb24ToDisplayPlain, &DisplayToRgb24Plain, &CopyDisplayPlain}; return true;
   }
   return false;
 }

@@ -45,9 +45,7 @@ std::optional<OpenFile> OpenNamedFile(const std::string& utf8Path) {
   return OpenForReading(path);
 }
 
-[[noreturn]] void CannotOpen(const std::string& utf8Path) {
-  throw Failure("Cannot open file " + utf8Path);
-}
+[[noreturn]] void CannotOpen(const std::string& utf8Path) { throw Failure("Cannot open file " + utf8Path); }
 
 }  // namespace
 

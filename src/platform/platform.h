@@ -50,8 +50,8 @@ class Platform {
   // Creates the main window, bordered (caption, system menu, minimise and
   // maximise buttons, sizeable border) and hidden, with its top-left corner at
   // (left, top) on the desktop and the given outer size, border included.
-  virtual void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
-                                const std::string& caption, EventSink& sink) = 0;
+  virtual void CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
+                                EventSink& sink) = 0;
   virtual void ShowMainWindow() = 0;
   // Removes the border and the border icons; the window keeps its place.
   virtual void RemoveBorder() = 0;

@@ -88,8 +88,7 @@ constexpr int kFrameHeaderBytes = 8 + 16;   // ANMF and its fields
 // A frame's duration is a 24-bit count of milliseconds.
 constexpr int kMaxDurationMs = (1 << 24) - 1;
 
-std::vector<std::uint8_t> EncodeRect(const std::vector<std::uint32_t>& canvas, int canvasWidth,
-                                     const gfx::Rect& rect) {
+std::vector<std::uint8_t> EncodeRect(const std::vector<std::uint32_t>& canvas, int canvasWidth, const gfx::Rect& rect) {
   WebPConfig config;
   WebPPicture picture;
   if (!WebPConfigInit(&config) || !WebPPictureInit(&picture)) throw base::Failure("libwebp: version mismatch");

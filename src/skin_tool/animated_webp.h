@@ -55,11 +55,11 @@ class AnimatedWebp {
   std::FILE* file_;
   std::string path_;
   std::uint64_t maxFileBytes_;
-  long start_ = 0;             // where the file stood: the RIFF header's place
-  std::uint64_t written_ = 0;  // bytes of the animation so far
+  long start_ = 0;                    // where the file stood: the RIFF header's place
+  std::uint64_t written_ = 0;         // bytes of the animation so far
   std::vector<std::uint32_t> shown_;  // the canvas after the frames so far
   std::vector<std::uint32_t> next_;
-  std::optional<Pending> pending_;    // the last frame, its duration still growing
+  std::optional<Pending> pending_;  // the last frame, its duration still growing
   bool started_ = false;
   bool finished_ = false;
 };

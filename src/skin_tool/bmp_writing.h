@@ -24,7 +24,6 @@ std::vector<std::uint8_t> BmpHeaderBytes(int width, int height, int bitsPerPixel
 
 // Writes the whole file to `file`; false when a write fails.
 bool WriteBmp24(std::FILE* file, int width, int height, const BmpRowSource& rows);
-bool WriteBmp8(std::FILE* file, int width, int height, const std::vector<gfx::Colour>& table,
-               const BmpRowSource& rows);
+bool WriteBmp8(std::FILE* file, int width, int height, const std::vector<gfx::Colour>& table, const BmpRowSource& rows);
 
 }  // namespace skin_tool

@@ -77,8 +77,8 @@ int CommandLine::IntValue(const std::string& option, int fallback, int min, int 
   const char* last = first + text->size();
   const auto [end, error] = std::from_chars(first, last, value);
   if (error != std::errc() || end != last || text->empty() || value < min || value > max) {
-    throw UsageError(command_ + ": " + option + " wants a whole number from " + std::to_string(min) +
-                     " to " + std::to_string(max) + ", not '" + *text + "'");
+    throw UsageError(command_ + ": " + option + " wants a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max) + ", not '" + *text + "'");
   }
   return value;
 }

@@ -11,7 +11,7 @@
 namespace skin_tool {
 
 struct KnownOption {
-  std::string name;        // "--frames" or "-o"
+  std::string name;  // "--frames" or "-o"
   bool takesValue = true;
 };
 
@@ -20,8 +20,8 @@ class CommandLine {
   // Throws UsageError for an option not in options, an option given twice,
   // an option without its value, or a positional count other than
   // positionalCount.
-  CommandLine(std::string_view command, std::span<const std::string> args,
-              std::span<const KnownOption> options, std::size_t positionalCount);
+  CommandLine(std::string_view command, std::span<const std::string> args, std::span<const KnownOption> options,
+              std::size_t positionalCount);
 
   const std::string& Positional(std::size_t index) const { return positional_.at(index); }
   bool Has(const std::string& option) const { return values_.count(option) != 0; }

@@ -24,8 +24,8 @@ constexpr std::string_view kRenderSummary =
     "write what the window shows: OUT.png (one frame) or OUT.webp (an animation)";
 #else
 constexpr std::string_view kRenderSummary =
-    "not in this build: it was built without libpng and libwebp, so it writes no PNG or WebP (to have it, "
-    MINIVIEW_IMAGE_LIBS_HINT ")";
+    "not in this build: it was built without libpng and libwebp, so it writes no PNG or WebP (to have "
+    "it, " MINIVIEW_IMAGE_LIBS_HINT ")";
 #endif
 #if MINIVIEW_SKIN_RENDER
 #define MINIVIEW_IMPORT_KINDS "PNG, WebP, BMP, and JPEG or GIF where the build has libjpeg-turbo or giflib"

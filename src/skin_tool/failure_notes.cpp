@@ -55,21 +55,23 @@ void LayoutNotes(const app::StartupFailure& failure, std::span<const std::uint8_
   if (LooksUtf16(bytes)) {
     // Said once, at the first failure it causes.
     if (failure.line <= 1 || failure.message.starts_with("List index out of bounds")) {
-      out.push_back(Note(failure, "the file is saved as UTF-16, and the program reads 8-bit text: save it as plain "
-                                  "text without a byte-order mark"));
+      out.push_back(Note(failure,
+                         "the file is saved as UTF-16, and the program reads 8-bit text: save it as plain "
+                         "text without a byte-order mark"));
     }
     return;
   }
   if (failure.line == 1 && HasUtf8Mark(bytes)) {
-    out.push_back(Note(failure, "the file starts with a UTF-8 byte-order mark (\\xef\\xbb\\xbf), which the program "
-                                "reads as part of line 1: save it as plain text without a byte-order mark"));
+    out.push_back(Note(failure,
+                       "the file starts with a UTF-8 byte-order mark (\\xef\\xbb\\xbf), which the program "
+                       "reads as part of line 1: save it as plain text without a byte-order mark"));
   }
   constexpr const char kShort[] = "List index out of bounds (";
   if (failure.message.starts_with(kShort)) {
     const int lines = std::atoi(failure.message.c_str() + sizeof kShort - 1);
     if (lines < 0 || lines >= 7) return;
-    std::string text = "the file has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") +
-                       ", and the program reads 7:";
+    std::string text =
+        "the file has " + std::to_string(lines) + (lines == 1 ? " line" : " lines") + ", and the program reads 7:";
     for (int i = lines; i < 7; ++i) {
       text.append(i == lines ? " " : "; ").append("line ").append(std::to_string(i + 1)).append(" is ");
       text.append(kLineMeanings[i]);
@@ -111,8 +113,9 @@ std::vector<Finding> NotesAfterFailure(const app::StartupFailure& failure, std::
   if (kind == "text") {
     out.push_back(Note(failure, "the file is text, not a picture: the program reads only a BMP picture here"));
   } else if (kind == "a TIFF picture") {
-    out.push_back(Note(failure, "the file is a TIFF picture, not a BMP: save it as PNG in the paint program and use "
-                                "miniview-skin import"));
+    out.push_back(Note(failure,
+                       "the file is a TIFF picture, not a BMP: save it as PNG in the paint program and use "
+                       "miniview-skin import"));
   } else if (!kind.empty()) {
     out.push_back(Note(failure, "the file is " + kind + ", not a BMP, whatever its name: use miniview-skin import"));
   }
@@ -131,8 +134,10 @@ std::vector<Finding> NameCaseWarnings(const app::StartupFiles& files, const std:
     const std::optional<NearMiss> miss = FindNearMiss(folderNames, fileName);
     if (!miss || miss->kind != NearMissKind::OtherCase) continue;
     out.push_back({fileName, 0, Severity::Warning,
-                   "the folder holds it as " + miss->name + ": this folder ignores letter case, but where case counts "
-                   "(Linux) the program looks for " + fileName + " exactly and the set fails (rename it)",
+                   "the folder holds it as " + miss->name +
+                       ": this folder ignores letter case, but where case counts "
+                       "(Linux) the program looks for " +
+                       fileName + " exactly and the set fails (rename it)",
                    std::nullopt});
   }
   return out;

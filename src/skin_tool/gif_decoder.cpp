@@ -68,8 +68,9 @@ InputPicture DecodeGif(std::span<const std::uint8_t> bytes) {
       const int index = image.RasterBits[static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.Width) +
                                          static_cast<std::size_t>(x)];
       if (index == control.TransparentColor) continue;
-      std::uint8_t* px = out.rgba.data() + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(out.width) +
-                                            static_cast<std::size_t>(sx)) * 4;
+      std::uint8_t* px =
+          out.rgba.data() +
+          (static_cast<std::size_t>(sy) * static_cast<std::size_t>(out.width) + static_cast<std::size_t>(sx)) * 4;
       // An index past the table is black.
       if (map != nullptr && index < map->ColorCount) {
         px[0] = map->Colors[index].Red;

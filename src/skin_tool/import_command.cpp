@@ -63,8 +63,8 @@ std::string WrittenFileName(const std::string& option) {
 }
 
 std::vector<KnownOption> Options() {
-  std::vector<KnownOption> options = {{"--skin"}, {"--screen"}, {"--scene"}, {"--sprite"}, {"--alpha-threshold"},
-                                           {"--accept-short", false}};
+  std::vector<KnownOption> options = {{"--skin"},   {"--screen"},          {"--scene"},
+                                      {"--sprite"}, {"--alpha-threshold"}, {"--accept-short", false}};
   for (KnownOption& option : ImportLayoutOptions()) options.push_back(std::move(option));
   return options;
 }
@@ -75,7 +75,7 @@ struct Planned {
   std::unique_ptr<OutputFile> file;
   ImportedPicture picture;
   std::optional<std::string> bytes;  // the layout file's, instead of a picture
-  std::string summary;  // the line printed once it is written
+  std::string summary;               // the line printed once it is written
 };
 
 bool WritePicture(const ImportedPicture& imported, std::FILE* file) {
@@ -101,7 +101,8 @@ bool WritePicture(const ImportedPicture& imported, std::FILE* file) {
 
 std::string FileNames(const std::vector<Planned>& planned, std::size_t from, std::size_t to) {
   std::string names;
-  for (std::size_t i = from; i < to; ++i) names += (names.empty() ? "" : ", ") + base::Utf8FromPath(planned[i].target.filename());
+  for (std::size_t i = from; i < to; ++i)
+    names += (names.empty() ? "" : ", ") + base::Utf8FromPath(planned[i].target.filename());
   return names;
 }
 
@@ -147,9 +148,9 @@ int RunImport(std::span<const std::string> words) {
   };
   Planned* const skin = pictureFor("--skin");
   const Planned* const screen = pictureFor("--screen");
-  ImportLayoutPlan layout = PlanImportLayout(line, dir, taken.pages, skin ? &skin->picture : nullptr,
-                                             skin ? skin->input : "", screen ? &screen->picture : nullptr,
-                                             screen ? screen->input : "", threshold, &shortPictures);
+  ImportLayoutPlan layout =
+      PlanImportLayout(line, dir, taken.pages, skin ? &skin->picture : nullptr, skin ? skin->input : "",
+                       screen ? &screen->picture : nullptr, screen ? screen->input : "", threshold, &shortPictures);
   if (skin) skin->summary = PathInFolder(dir, WrittenFileName("--skin")) + ": " + WrittenSummary(skin->picture);
   for (PlannedSetFile& file : layout.files) {
     Planned p;
@@ -215,8 +216,8 @@ int RunImport(std::span<const std::string> words) {
   }
   for (Planned& p : planned) {
     try {
-      const bool written = p.bytes ? (p.file->Write(p.bytes->data(), p.bytes->size()), true)
-                                   : WritePicture(p.picture, p.file->Stream());
+      const bool written =
+          p.bytes ? (p.file->Write(p.bytes->data(), p.bytes->size()), true) : WritePicture(p.picture, p.file->Stream());
       p.file->Finish();
       if (!written) throw base::Failure("Cannot write file " + base::Utf8FromPath(p.target));
     } catch (const base::Failure& failure) {

@@ -90,8 +90,9 @@ void FillBox(ImportedPicture& skin, const gfx::Rect& box, gfx::Colour fill) {
   InputPicture& p = skin.picture;
   for (int y = box.top; y < box.Bottom(); ++y) {
     for (int x = box.left; x < box.Right(); ++x) {
-      std::uint8_t* px = p.rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) +
-                                          static_cast<std::size_t>(x)) * 4;
+      std::uint8_t* px =
+          p.rgba.data() +
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
       px[0] = static_cast<std::uint8_t>(gfx::RedOf(fill));
       px[1] = static_cast<std::uint8_t>(gfx::GreenOf(fill));
       px[2] = static_cast<std::uint8_t>(gfx::BlueOf(fill));
@@ -154,8 +155,7 @@ std::vector<KnownOption> ImportLayoutOptions() {
 ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& dir,
                                   const std::optional<std::vector<std::string>>& pages, ImportedPicture* skin,
                                   const std::string& skinInput, const ImportedPicture* screen,
-                                  const std::string& screenInput, int alphaThreshold,
-                                  ShortPictures* shortPictures) {
+                                  const std::string& screenInput, int alphaThreshold, ShortPictures* shortPictures) {
   ImportLayoutPlan plan;
   const gfx::Colour fill = FillColour(line);
   LayoutChanges changes = LayoutChangesOf(line, "import");
@@ -208,14 +208,15 @@ ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& di
         view = gfx::Size{box->width, box->height};
       }
     } else if (screen && !ScreenSearchFeasible(skin->picture, screen->picture)) {
-      plan.notes.push_back({skinInput, 0, Severity::Note,
-                            "the skin is too large to look for " + screenInput +
-                                " in it: place the viewport with --viewport X,Y",
-                            std::nullopt});
+      plan.notes.push_back(
+          {skinInput, 0, Severity::Note,
+           "the skin is too large to look for " + screenInput + " in it: place the viewport with --viewport X,Y",
+           std::nullopt});
     } else if (screen) {
       if (const std::optional<gfx::Point> found = FindScreenInSkin(skin->picture, screen->picture)) {
         box = gfx::Rect{found->x, found->y, screen->picture.width, screen->picture.height};
-        how = screenInput + " " + Size(box->width, box->height) + ", found in the drawing at " + At(box->left, box->top) + ",";
+        how = screenInput + " " + Size(box->width, box->height) + ", found in the drawing at " +
+              At(box->left, box->top) + ",";
       }
     }
     if (box) {
@@ -226,8 +227,8 @@ ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& di
       changes.Set(LayoutLine::ViewportLeft, std::to_string(left));
       changes.Set(LayoutLine::ViewportTop, std::to_string(top));
       plan.notes.push_back({skinInput, 0, Severity::Note,
-                            how + " is the viewport (" + app::AssetFileName(AssetFile::Layout) + " lines 3 and 4: " +
-                                std::to_string(left) + ", " + std::to_string(top) + ")",
+                            how + " is the viewport (" + app::AssetFileName(AssetFile::Layout) +
+                                " lines 3 and 4: " + std::to_string(left) + ", " + std::to_string(top) + ")",
                             std::nullopt});
     }
   }
@@ -235,13 +236,16 @@ ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& di
   if (pages) {
     if (!view) view = SetScreenSize(dir);
     if (!view) {
-      Refuse(dir, "the pages take the viewport's size, which is the screen picture's, and the set has no screen "
-                  "picture: give --screen FILE (or a skin with its screen area left transparent)");
+      Refuse(dir,
+             "the pages take the viewport's size, which is the screen picture's, and the set has no screen "
+             "picture: give --screen FILE (or a skin with its screen area left transparent)");
     }
     std::vector<StripPage> read;
     for (const std::string& input : *pages) {
       try {
-        read.push_back({input, ApplyImportRules(ReadInputPicture(input, shortPictures), PictureRole::Scene, alphaThreshold).picture});
+        read.push_back(
+            {input,
+             ApplyImportRules(ReadInputPicture(input, shortPictures), PictureRole::Scene, alphaThreshold).picture});
       } catch (const InputPictureError& failure) {
         throw UsageError(std::string("import: ") + failure.what());
       }

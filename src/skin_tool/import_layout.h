@@ -23,8 +23,8 @@ std::vector<KnownOption> ImportLayoutOptions();
 struct PlannedSetFile {
   std::string fileName;  // teste1.bmp, teste2.bmp, teste.def
   std::optional<ImportedPicture> picture;
-  std::string bytes;     // when there is no picture
-  std::string summary;   // what was written, for the line import prints
+  std::string bytes;    // when there is no picture
+  std::string summary;  // what was written, for the line import prints
 };
 
 struct ImportLayoutPlan {
@@ -39,7 +39,6 @@ struct ImportLayoutPlan {
 ImportLayoutPlan PlanImportLayout(const CommandLine& line, const std::string& dir,
                                   const std::optional<std::vector<std::string>>& pages, ImportedPicture* skin,
                                   const std::string& skinInput, const ImportedPicture* screen,
-                                  const std::string& screenInput, int alphaThreshold,
-                                  ShortPictures* shortPictures);
+                                  const std::string& screenInput, int alphaThreshold, ShortPictures* shortPictures);
 
 }  // namespace skin_tool

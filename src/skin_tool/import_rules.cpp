@@ -41,7 +41,8 @@ void CompositeOverBlack(ImportedPicture& out) {
     }
   }
   for (Rgba& entry : p.table) {
-    for (int c = 0; c < 3; ++c) entry[static_cast<std::size_t>(c)] = OverBlack(entry[static_cast<std::size_t>(c)], entry[3]);
+    for (int c = 0; c < 3; ++c)
+      entry[static_cast<std::size_t>(c)] = OverBlack(entry[static_cast<std::size_t>(c)], entry[3]);
     entry[3] = 255;
   }
 }
@@ -58,8 +59,9 @@ Finding SoftEffectWarning(const ImportedPicture& imported, const std::string& in
                      "keeps a pixel or cuts it away). ";
   text.append(std::to_string(edge.kept)).append(" with alpha ").append(threshold);
   text.append(" or more become solid in their stored colour, ").append(std::to_string(edge.cutAway));
-  text.append(" below it are cut away; remove the effect in the paint program, or choose with --alpha-threshold "
-              "how much of it is kept");
+  text.append(
+      " below it are cut away; remove the effect in the paint program, or choose with --alpha-threshold "
+      "how much of it is kept");
   return {inputPath, 0, Severity::Warning, text, edge.beyondEdge.first};
 }
 

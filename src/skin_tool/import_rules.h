@@ -29,12 +29,12 @@ struct ImportedPicture {
   // an 8-bit screen, table holds the final colours beside the indices.
   InputPicture picture;
   bool eightBit = false;
-  PixelCount movedOffMagenta;  // skin and sprite
-  PixelCount cutAway;          // skin and sprite: made magenta
-  SoftEdge softEdge;           // skin and sprite, before the threshold
+  PixelCount movedOffMagenta;        // skin and sprite
+  PixelCount cutAway;                // skin and sprite: made magenta
+  SoftEdge softEdge;                 // skin and sprite, before the threshold
   bool withoutTransparency = false;  // read from a JPEG
   int alphaThreshold = 0;
-  PixelCount composited;       // screen and scene
+  PixelCount composited;  // screen and scene
 };
 
 // Applies the rules to the picture (taken over, changed in place).

@@ -26,7 +26,8 @@ PictureKind KindOf(std::span<const std::uint8_t> bytes) {
   }
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') return PictureKind::Bmp;
   if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureKind::Jpeg;
-  if (bytes.size() >= 6 && (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0)) {
+  if (bytes.size() >= 6 &&
+      (std::memcmp(bytes.data(), "GIF87a", 6) == 0 || std::memcmp(bytes.data(), "GIF89a", 6) == 0)) {
     return PictureKind::Gif;
   }
   return PictureKind::Other;
@@ -119,15 +120,18 @@ InputPicture ReadInputPicture(const std::string& path, ShortPictures* shortPictu
   const PictureKind kind = KindOf(std::span<const std::uint8_t>(start, got));
   if (kind == PictureKind::Other) throw InputPictureError(path + " is not a PNG, WebP or BMP picture");
   if ((kind == PictureKind::Png || kind == PictureKind::Webp) && !HaveLibraryDecoders()) {
-    throw InputPictureError(path + ": this build reads BMP pictures only (it has no libpng or libwebp; to read PNG and WebP, "
-                            MINIVIEW_IMAGE_LIBS_HINT ")");
+    throw InputPictureError(path +
+                            ": this build reads BMP pictures only (it has no libpng or libwebp; to read PNG and "
+                            "WebP, " MINIVIEW_IMAGE_LIBS_HINT ")");
   }
   if (kind == PictureKind::Gif && !HaveGifDecoder()) {
-    throw InputPictureError(path + ": this build reads no GIF (it has no giflib); save it as PNG, or build where "
+    throw InputPictureError(path +
+                            ": this build reads no GIF (it has no giflib); save it as PNG, or build where "
                             "the Debian package libgif-dev is installed");
   }
   if (kind == PictureKind::Jpeg && !HaveJpegDecoder()) {
-    throw InputPictureError(path + ": this build reads no JPEG (it has no libjpeg-turbo); save it as PNG, or "
+    throw InputPictureError(path +
+                            ": this build reads no JPEG (it has no libjpeg-turbo); save it as PNG, or "
                             "build where the Debian package libjpeg62-turbo-dev is installed");
   }
   try {

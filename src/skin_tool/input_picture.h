@@ -33,8 +33,8 @@ struct InputPicture {
 
   bool Indexed() const { return !table.empty(); }
   Rgba At(int x, int y) const {
-    const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                           static_cast<std::size_t>(x)) * 4;
+    const std::uint8_t* p =
+        rgba.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {p[0], p[1], p[2], p[3]};
   }
 };

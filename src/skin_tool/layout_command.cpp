@@ -47,8 +47,7 @@ std::array<int, 2> NumberPair(const std::string& option, const std::string& comm
 // The lines as the program reads them from the bytes check read.
 std::optional<std::string> ServedLine(const CheckedSet& checked, const std::string& dir, LayoutLine which) {
   try {
-    const layout::LineList lines =
-        layout::LayoutLines(app::ReadServedFile(checked.files.get(), LayoutPath(dir)));
+    const layout::LineList lines = layout::LayoutLines(app::ReadServedFile(checked.files.get(), LayoutPath(dir)));
     if (app::IndexOf(which) < lines.Count()) return lines.At(app::IndexOf(which));
   } catch (const std::exception&) {
     // check reports it
@@ -155,8 +154,9 @@ int RunLayout(std::span<const std::string> args) {
                    .c_str(),
                stdout);
   } else {
-    std::printf("layout: the program would stop at start-up with a message box, so it shows no layout; "
-                "mend the errors below first\n");
+    std::printf(
+        "layout: the program would stop at start-up with a message box, so it shows no layout; "
+        "mend the errors below first\n");
   }
   std::fputs(FormatCheck(dir, checked.check).c_str(), stdout);
   return checked.check.startsClean ? kExitOk : kExitFailed;

@@ -30,7 +30,8 @@ std::vector<KeptLine> CutKeepingEnds(std::string_view text) {
     const std::size_t endStart = i;
     ++i;
     if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-    lines.push_back({std::string(text.substr(start, endStart - start)), std::string(text.substr(endStart, i - endStart))});
+    lines.push_back(
+        {std::string(text.substr(start, endStart - start)), std::string(text.substr(endStart, i - endStart))});
     start = i;
   }
   if (start < text.size()) lines.push_back({std::string(text.substr(start)), ""});

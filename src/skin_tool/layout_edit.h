@@ -17,14 +17,16 @@ namespace skin_tool {
 // The layout of a new set (the default sample set's): skin at 0,0, viewport
 // at 40,48, step 2, the horizontal loop, both arrow-key pairs, CR LF line ends.
 inline constexpr std::array<std::string_view, app::kLayoutLineCount> kNewSetLayout = {"0", "0", "40", "48",
-                                                                                     "2", "1", "xx"};
+                                                                                      "2", "1", "xx"};
 inline constexpr std::string_view kNewSetLineEnd = "\r\n";
 
 // The text each line is to have; an absent one is left alone.
 struct LayoutChanges {
   std::array<std::optional<std::string>, app::kLayoutLineCount> lines;
 
-  void Set(app::LayoutLine line, std::string text) { lines[static_cast<std::size_t>(app::IndexOf(line))] = std::move(text); }
+  void Set(app::LayoutLine line, std::string text) {
+    lines[static_cast<std::size_t>(app::IndexOf(line))] = std::move(text);
+  }
   const std::optional<std::string>& Get(app::LayoutLine line) const {
     return lines[static_cast<std::size_t>(app::IndexOf(line))];
   }
@@ -40,7 +42,7 @@ class LayoutEditError : public std::runtime_error {
 
 struct EditedLayout {
   std::string bytes;
-  bool changed = false;  // false: bytes are the file's own, nothing to write
+  bool changed = false;    // false: bytes are the file's own, nothing to write
   bool completed = false;  // lines of a new set were added
 };
 

@@ -19,7 +19,7 @@ namespace {
 struct PngRead {
   std::span<const std::uint8_t> bytes;  // read from memory,
   std::size_t at = 0;
-  std::FILE* file = nullptr;            // or from a file, as libpng asks
+  std::FILE* file = nullptr;  // or from a file, as libpng asks
   png_structp png = nullptr;
   png_infop info = nullptr;
   std::string error;
@@ -69,8 +69,8 @@ void ReadPaletteRows(PngRead& r, int width, int height) {
   png_color_16p unusedColour = nullptr;
   if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_get_tRNS(r.png, r.info, &alpha, &alphas, &unusedColour);
   for (int i = 0; i < entries; ++i) {
-    r.out.table.push_back({palette[i].red, palette[i].green, palette[i].blue,
-                           static_cast<std::uint8_t>(i < alphas ? alpha[i] : 255)});
+    r.out.table.push_back(
+        {palette[i].red, palette[i].green, palette[i].blue, static_cast<std::uint8_t>(i < alphas ? alpha[i] : 255)});
   }
   const std::size_t w = static_cast<std::size_t>(width);
   r.out.indices.resize(w * static_cast<std::size_t>(height));
@@ -89,8 +89,8 @@ void ReadPaletteRows(PngRead& r, int width, int height) {
 // Every other colour type and depth as 8-bit RGBA.
 void ReadRgbaRows(PngRead& r, int width, int height, int colourType) {
   const bool hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0 || png_get_valid(r.png, r.info, PNG_INFO_tRNS);
-  png_set_expand(r.png);      // grey below 8 bits to 8, tRNS to an alpha channel
-  png_set_scale_16(r.png);    // 16 bits to 8, rounded
+  png_set_expand(r.png);    // grey below 8 bits to 8, tRNS to an alpha channel
+  png_set_scale_16(r.png);  // 16 bits to 8, rounded
   png_set_gray_to_rgb(r.png);
   if (!hasAlpha) png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
   png_set_interlace_handling(r.png);

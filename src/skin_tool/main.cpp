@@ -19,11 +19,12 @@
 namespace {
 
 void PrintHelp() {
-  std::printf("usage: miniview-skin COMMAND DIR [OPTIONS]\n"
-              "       miniview-skin --help | --version\n\n"
-              "Commands (DIR is a folder holding %s to %s and %s):\n",
-              app::SetFileName(app::AssetFile::Skin), app::SetFileName(app::AssetFile::Sprite),
-              app::SetFileName(app::AssetFile::Layout));
+  std::printf(
+      "usage: miniview-skin COMMAND DIR [OPTIONS]\n"
+      "       miniview-skin --help | --version\n\n"
+      "Commands (DIR is a folder holding %s to %s and %s):\n",
+      app::SetFileName(app::AssetFile::Skin), app::SetFileName(app::AssetFile::Sprite),
+      app::SetFileName(app::AssetFile::Layout));
   for (const skin_tool::Command& command : skin_tool::Commands()) {
     std::printf("  %.*s\n      %.*s\n", static_cast<int>(command.synopsis.size()), command.synopsis.data(),
                 static_cast<int>(command.summary.size()), command.summary.data());

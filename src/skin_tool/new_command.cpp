@@ -132,8 +132,9 @@ class BuildingFolder {
       std::error_code removed;
       if (fs::remove(folder, removed)) fs::rename(path_, folder, error);
     }
-    if (error) throw std::runtime_error("cannot rename " + base::Utf8FromPath(path_) + " to " +
-                                        base::Utf8FromPath(folder) + ": " + error.message());
+    if (error)
+      throw std::runtime_error("cannot rename " + base::Utf8FromPath(path_) + " to " + base::Utf8FromPath(folder) +
+                               ": " + error.message());
     path_.clear();
   }
 
@@ -205,8 +206,8 @@ int RunNew(std::span<const std::string> args) {
   if (!from && IsFolder(base::PathFromUtf8(wanted))) from = OwnSet(base::PathFromUtf8(wanted), sets);
   if (!from && sets.empty()) throw std::runtime_error("new: no sample sets are installed beside miniview-skin");
   if (!from) {
-    throw UsageError("new: there is no sample set '" + wanted + "' and no folder of that name; the sets are: " +
-                     SetNames(sets));
+    throw UsageError("new: there is no sample set '" + wanted +
+                     "' and no folder of that name; the sets are: " + SetNames(sets));
   }
 
   RequireNewFolder(folder);
@@ -228,9 +229,9 @@ int RunNew(std::span<const std::string> args) {
   }
 
   const fs::path program = folder / from->program.filename();
-  std::printf("Made %s from the %s '%s'. Edit its pictures and %s, then start %s\n",
-              base::Utf8FromPath(folder).c_str(), installed ? "sample set" : "set", from->name.c_str(),
-              app::AssetFileName(app::AssetFile::Layout).c_str(), base::Utf8FromPath(program).c_str());
+  std::printf("Made %s from the %s '%s'. Edit its pictures and %s, then start %s\n", base::Utf8FromPath(folder).c_str(),
+              installed ? "sample set" : "set", from->name.c_str(), app::AssetFileName(app::AssetFile::Layout).c_str(),
+              base::Utf8FromPath(program).c_str());
   return kExitOk;
 }
 

@@ -71,9 +71,7 @@ OutputFile::~OutputFile() {
   platform::UnlistForCleanup(cleanupToken_);
 }
 
-void OutputFile::Fail(const std::string& why) const {
-  throw WriteFailure(path_, why);
-}
+void OutputFile::Fail(const std::string& why) const { throw WriteFailure(path_, why); }
 
 void OutputFile::Write(const void* data, std::size_t size) {
   if (const std::error_code error = platform::WriteToNewFile(stream_, data, size)) Fail(error.message());

@@ -18,7 +18,7 @@
 namespace skin_tool {
 
 struct StripPage {
-  std::string input;    // the file, as given
+  std::string input;     // the file, as given
   InputPicture picture;  // after the scene's import rules (opaque)
 };
 
@@ -32,8 +32,8 @@ class PageStripError : public std::runtime_error {
 // The strip for a viewport of view's size: every page must have that size,
 // unless fit, which pads or crops it (centred) with the fill colour and says
 // so in a note. The gaps are the fill colour. Throws PageStripError.
-ImportedPicture BuildPageStrip(std::span<const StripPage> pages, gfx::Size view, bool down, bool fit,
-                               gfx::Colour fill, std::vector<Finding>& notes);
+ImportedPicture BuildPageStrip(std::span<const StripPage> pages, gfx::Size view, bool down, bool fit, gfx::Colour fill,
+                               std::vector<Finding>& notes);
 
 // The words after --pages up to the next option, taken out of args.
 struct PagesTaken {

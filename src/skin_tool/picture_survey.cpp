@@ -32,7 +32,8 @@ gfx::Colour MissingRowColour(const gfx::BmpHeader& h) {
   unsigned bestDistance = ~0u;
   for (std::size_t i = 0; i < usable; ++i) {
     const gfx::Colour c = h.colourTable[i];
-    const unsigned d = gfx::RedOf(c) * gfx::RedOf(c) + gfx::GreenOf(c) * gfx::GreenOf(c) + gfx::BlueOf(c) * gfx::BlueOf(c);
+    const unsigned d =
+        gfx::RedOf(c) * gfx::RedOf(c) + gfx::GreenOf(c) * gfx::GreenOf(c) + gfx::BlueOf(c) * gfx::BlueOf(c);
     if (d < bestDistance) {
       bestDistance = d;
       best = c;
@@ -114,9 +115,9 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
   const std::uint64_t memory = MemoryBytes(h);
   const std::string size = std::to_string(h.width) + "x" + std::to_string(h.height);
   const std::string missingSide = h.topDown ? "bottom" : "top";
-  const std::string shown = MissingRowColour(h) == gfx::kBlack ? "black"
-                                                                : "in the table's darkest colour, " +
-                                                                      ColourName(MissingRowColour(h));
+  const std::string shown = MissingRowColour(h) == gfx::kBlack
+                                ? "black"
+                                : "in the table's darkest colour, " + ColourName(MissingRowColour(h));
   if (RunLength(h)) {
     const std::uint64_t pixels = static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(h.height);
     if (memory > kLargePictureBytes && available < pixels / 128) {
@@ -126,7 +127,8 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
                                  "the header declares " + size + " pixels, " + Bytes(memory) +
                                      " in memory, but the file holds " + Bytes(available) +
                                      " of run-length data: the program takes all that memory to show it "
-                                     "mostly black" + std::string(kReadNoFurther),
+                                     "mostly black" +
+                                     std::string(kReadNoFurther),
                                  std::nullopt});
       return survey;
     }
@@ -134,12 +136,11 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
     if (!reach.complete) {
       survey.cutShort = true;
       const std::int64_t missing = h.height - reach.rows;
-      survey.findings.push_back(
-          {fileName, 0, Severity::Warning,
-           "the run-length data ends without its end-of-picture mark, " + Rows(missing) + " of " +
-               std::to_string(h.height) + " short: the program shows the top " + Rows(missing) +
-               " black from where the data breaks off",
-           gfx::Point{0, static_cast<int>(h.height - 1 - reach.rows)}});
+      survey.findings.push_back({fileName, 0, Severity::Warning,
+                                 "the run-length data ends without its end-of-picture mark, " + Rows(missing) + " of " +
+                                     std::to_string(h.height) + " short: the program shows the top " + Rows(missing) +
+                                     " black from where the data breaks off",
+                                 gfx::Point{0, static_cast<int>(h.height - 1 - reach.rows)}});
     }
     return survey;
   }
@@ -155,8 +156,8 @@ PictureSurvey SurveyPictureFile(const std::string& fileName, std::span<const std
     survey.findings.push_back({fileName, 0, Severity::Warning,
                                "the header declares " + size + " pixels, " + Bytes(memory) +
                                    " in memory, but the file holds pixel data for " + Rows(fullRows) +
-                                   ": the program takes all that memory and shows the other " + Rows(missing) +
-                                   " " + shown + std::string(kReadNoFurther),
+                                   ": the program takes all that memory and shows the other " + Rows(missing) + " " +
+                                   shown + std::string(kReadNoFurther),
                                std::nullopt});
     return survey;
   }
@@ -207,9 +208,9 @@ std::optional<Finding> AlphaWarning(const std::string& fileName, std::span<const
   if (transparent > 0) {
     const auto most = std::max_element(colours.begin(), colours.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    text += "its " + std::to_string(transparent) + " transparent pixel" + (transparent == 1 ? "" : "s") +
-            " show" + (transparent == 1 ? "s" : "") + " in " + (transparent == 1 ? "its" : "their") +
-            " stored colour, " + (most->second == transparent ? "" : "mostly ") + ColourName(most->first);
+    text += "its " + std::to_string(transparent) + " transparent pixel" + (transparent == 1 ? "" : "s") + " show" +
+            (transparent == 1 ? "s" : "") + " in " + (transparent == 1 ? "its" : "their") + " stored colour, " +
+            (most->second == transparent ? "" : "mostly ") + ColourName(most->first);
   } else {
     text += "its " + std::to_string(partly) + " partly transparent pixel" + (partly == 1 ? "" : "s") + " show" +
             (partly == 1 ? "s" : "") + " fully opaque";

@@ -45,8 +45,7 @@ int RunRender(std::span<const std::string> args) {
   if (!still && !EndsWith(*out, ".webp")) throw UsageError("render: OUT must end in .png or .webp: " + *out);
 #if MINIVIEW_SKIN_RENDER
   const RenderKind kind = still ? RenderKind::Png : RenderKind::Webp;
-  const int frames =
-      line.IntValue("--frames", still ? kDefaultStillFrames : kDefaultAnimationFrames, 1, kMaxFrames);
+  const int frames = line.IntValue("--frames", still ? kDefaultStillFrames : kDefaultAnimationFrames, 1, kMaxFrames);
   std::vector<app::KeyHold> keys;
   try {
     keys = ParseFrameKeys(line.Value("--keys").value_or(""));
@@ -86,8 +85,9 @@ int RunRender(std::span<const std::string> args) {
   return kExitOk;
 #else
   line.IntValue("--frames", 1, 1, kMaxFrames);
-  throw UsageError("render: this build writes no PNG or WebP (it was built without libpng and libwebp; to have them, "
-                   MINIVIEW_IMAGE_LIBS_HINT ")");
+  throw UsageError(
+      "render: this build writes no PNG or WebP (it was built without libpng and libwebp; to have "
+      "them, " MINIVIEW_IMAGE_LIBS_HINT ")");
 #endif
 }
 

@@ -132,8 +132,7 @@ int SampleStep(int extent) { return std::max(1, extent / 16); }
 
 bool ScreenSearchFeasible(const InputPicture& skin, const InputPicture& screen) {
   if (screen.width > skin.width || screen.height > skin.height) return true;
-  const long long places =
-      static_cast<long long>(skin.width - screen.width + 1) * (skin.height - screen.height + 1);
+  const long long places = static_cast<long long>(skin.width - screen.width + 1) * (skin.height - screen.height + 1);
   const long long samples = static_cast<long long>(Samples(screen.width, SampleStep(screen.width))) *
                             Samples(screen.height, SampleStep(screen.height));
   return places * samples <= kScreenSearchBudget;

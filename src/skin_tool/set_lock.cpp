@@ -26,8 +26,8 @@ SetWriteLock::SetWriteLock(const std::string& dir, const std::string& command, s
       return;
     }
     if (!attempt.busy) {
-      throw std::runtime_error(command + ": cannot lock " + dir + " for writing (" + kLockFileName +
-                               ": " + attempt.error.message() + ")");
+      throw std::runtime_error(command + ": cannot lock " + dir + " for writing (" + kLockFileName + ": " +
+                               attempt.error.message() + ")");
     }
     const std::string holder = platform::FileLockHolder(LockPath(dir));
     const std::string other = holder.empty() ? "another command" : holder;

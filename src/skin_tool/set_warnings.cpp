@@ -41,9 +41,10 @@ Finding Note(LayoutLine line, std::string text) {
 
 // An empty file gives its control an empty picture.
 void WarnEmptyPictures(const StartedSet& set, std::vector<Finding>& out) {
-  const std::pair<AssetFile, const gfx::Bitmap*> pictures[] = {
-      {AssetFile::Skin, set.skin}, {AssetFile::Screen, set.screen}, {AssetFile::Scene, set.scene},
-      {AssetFile::Sprite, set.sprite}};
+  const std::pair<AssetFile, const gfx::Bitmap*> pictures[] = {{AssetFile::Skin, set.skin},
+                                                               {AssetFile::Screen, set.screen},
+                                                               {AssetFile::Scene, set.scene},
+                                                               {AssetFile::Sprite, set.sprite}};
   for (const auto& [file, picture] : pictures) {
     if (picture && picture->Empty()) {
       out.push_back(Warn(file, 0, "the picture is empty: its control keeps its designed size and shows nothing"));
@@ -147,12 +148,11 @@ void WarnViewportPlace(const StartedSet& set, std::vector<Finding>& out) {
       }
     }
   }
-  const std::string where = "the viewport (" + Size(view.width, view.height) + " at " +
-                            std::to_string(view.left) + "," + std::to_string(view.top) + ")";
+  const std::string where = "the viewport (" + Size(view.width, view.height) + " at " + std::to_string(view.left) +
+                            "," + std::to_string(view.top) + ")";
   if (outside > 0) {
-    out.push_back(Warn(LayoutLine::ViewportLeft,
-                       where + " reaches past the window's " + Size(width, height) + ": " +
-                           std::to_string(outside) + " of its pixels are never seen"));
+    out.push_back(Warn(LayoutLine::ViewportLeft, where + " reaches past the window's " + Size(width, height) + ": " +
+                                                     std::to_string(outside) + " of its pixels are never seen"));
   }
   if (overHole > 0) {
     out.push_back(Warn(LayoutLine::ViewportLeft,
@@ -167,8 +167,8 @@ void WarnViewportPlace(const StartedSet& set, std::vector<Finding>& out) {
 void WarnLoopSeam(const StartedSet& set, bool horizontal, std::vector<Finding>& out) {
   const gfx::Bitmap& scene = *set.scene;
   const int along = horizontal ? scene.Width() : scene.Height();
-  const int across = std::min(horizontal ? scene.Height() : scene.Width(),
-                              horizontal ? set.viewport.height : set.viewport.width);
+  const int across =
+      std::min(horizontal ? scene.Height() : scene.Width(), horizontal ? set.viewport.height : set.viewport.width);
   if (along < 2 || across < 1) return;
   const auto pixel = [&](int a, int c) { return horizontal ? scene.PixelAt(a, c) : scene.PixelAt(c, a); };
   double seam = 0;
@@ -217,13 +217,13 @@ void WarnLoop(const StartedSet& set, bool horizontal, std::vector<Finding>& out)
                            " is negative: the view leaves the scene and never comes back (the loop only wraps "
                            "at the far edge)"));
   } else if (set.scrollStep == sceneLength) {
-    out.push_back(Warn(LayoutLine::ScrollStep,
-                       "scroll step " + step + " is the scene's " + (horizontal ? "width" : "height") +
-                           ": every step wraps back to the start, so the view stands still"));
+    out.push_back(Warn(LayoutLine::ScrollStep, "scroll step " + step + " is the scene's " +
+                                                   (horizontal ? "width" : "height") +
+                                                   ": every step wraps back to the start, so the view stands still"));
   } else if (sceneLength > 0 && set.scrollStep >= 2 * sceneLength) {
     out.push_back(Warn(LayoutLine::ScrollStep,
-                       "scroll step " + step + " is twice the scene's " + (horizontal ? "width" : "height") +
-                           " (" + std::to_string(sceneLength) + ") or more: the view leaves the scene"));
+                       "scroll step " + step + " is twice the scene's " + (horizontal ? "width" : "height") + " (" +
+                           std::to_string(sceneLength) + ") or more: the view leaves the scene"));
   }
   if (sceneLength < viewLength) {
     out.push_back(Warn(AssetFile::Scene, 0,
@@ -243,9 +243,9 @@ void WarnSteered(const StartedSet& set, std::vector<Finding>& out) {
                            "): the steered view shows parts past its edge"));
   }
   if (set.scrollStep <= 0) {
-    out.push_back(Warn(LayoutLine::ScrollStep,
-                       "scroll step " + std::to_string(set.scrollStep) +
-                           " in the steered view: the arrow keys do not move the view as they should"));
+    out.push_back(
+        Warn(LayoutLine::ScrollStep, "scroll step " + std::to_string(set.scrollStep) +
+                                         " in the steered view: the arrow keys do not move the view as they should"));
   }
 }
 
@@ -259,8 +259,8 @@ void WarnPages(const StartedSet& set, std::vector<Finding>& out) {
   std::string text = "the scene is a " + std::string(strip.across ? "horizontal" : "vertical") + " strip " +
                      std::to_string(strip.sceneExtent) + " pixels " + dimension + ": " + std::to_string(pages) +
                      " page" + (pages == 1 ? "" : "s") + " of " + std::to_string(strip.viewExtent) +
-                     " plus the 1-pixel gap, and " + std::to_string(over) +
-                     " pixels over that F4 never reaches (" + std::to_string(pages + 1) + " pages make " +
+                     " plus the 1-pixel gap, and " + std::to_string(over) + " pixels over that F4 never reaches (" +
+                     std::to_string(pages + 1) + " pages make " +
                      std::to_string(viewport::PageStripLength(pages + 1, strip.viewExtent)) + ")";
   out.push_back(Warn(AssetFile::Scene, 0, text));
 }
@@ -293,13 +293,13 @@ void WarnAxes(const StartedSet& set, const app::StartupFiles& files, std::vector
   const bool upDown = set.axes.upDown;
   const bool upperX = files.moveAxes.value_or("").substr(0, 2).find('X') != std::string::npos;
   if (!leftRight && !upDown) {
-    out.push_back(Warn(LayoutLine::ArrowAxes,
-                       "the arrow-key line '" + axes + "' enables no key" +
-                           (upperX ? ": only a lower-case x enables, an upper-case X does not" : "")));
+    out.push_back(
+        Warn(LayoutLine::ArrowAxes, "the arrow-key line '" + axes + "' enables no key" +
+                                        (upperX ? ": only a lower-case x enables, an upper-case X does not" : "")));
   } else if (upperX) {
-    out.push_back(Warn(LayoutLine::ArrowAxes,
-                       "the arrow-key line '" + axes + "' enables only " + (leftRight ? "Left/Right" : "Up/Down") +
-                           ": an upper-case X enables nothing, only a lower-case x does"));
+    out.push_back(Warn(LayoutLine::ArrowAxes, "the arrow-key line '" + axes + "' enables only " +
+                                                  (leftRight ? "Left/Right" : "Up/Down") +
+                                                  ": an upper-case X enables nothing, only a lower-case x does"));
   }
 }
 
@@ -315,14 +315,13 @@ void NoteScrollMode(const StartedSet& set, const app::StartupFiles& files, std::
   const std::optional<std::int32_t>& line = files.numbers[app::IndexOf(LayoutLine::ScrollMode)];
   const int mode = static_cast<int>(set.scrollMode);
   if (line && *line != mode) {
-    out.push_back(Note(LayoutLine::ScrollMode,
-                       "line " + std::to_string(app::LineNumberOf(LayoutLine::ScrollMode)) + " reads " + std::to_string(*line) + ": only its low 8 bits count, scroll mode " +
-                           std::to_string(mode)));
+    out.push_back(Note(LayoutLine::ScrollMode, "line " + std::to_string(app::LineNumberOf(LayoutLine::ScrollMode)) +
+                                                   " reads " + std::to_string(*line) +
+                                                   ": only its low 8 bits count, scroll mode " + std::to_string(mode)));
   }
   if (mode < static_cast<int>(ScrollMode::HorizontalLoop) || mode > static_cast<int>(ScrollMode::Pages)) {
-    out.push_back(Note(LayoutLine::ScrollMode,
-                       "scroll mode " + std::to_string(mode) +
-                           " is the fixed view: the scene's top-left corner stands still"));
+    out.push_back(Note(LayoutLine::ScrollMode, "scroll mode " + std::to_string(mode) +
+                                                   " is the fixed view: the scene's top-left corner stands still"));
   }
 }
 

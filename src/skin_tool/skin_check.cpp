@@ -70,7 +70,8 @@ FileSurveys SurveyFiles(const std::string& skinDir, const app::FileReader& read,
 void AddStartupFailures(const std::string& skinDir, const app::FileReader& read, const app::StartupFiles& files,
                         const std::vector<std::string>& folderNames, std::vector<Finding>& findings) {
   for (const app::StartupFailure& failure : files.failures) {
-    findings.push_back({app::AssetFileName(failure.file), failure.line, Severity::Error, SafeMessage(failure, files), {}});
+    findings.push_back(
+        {app::AssetFileName(failure.file), failure.line, Severity::Error, SafeMessage(failure, files), {}});
     for (Finding& note : NotesAfterFailure(failure, FileBytes(read, skinDir, failure.file), folderNames)) {
       // A note two failures share (a layout saved as UTF-16) is said once.
       const bool said = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
@@ -88,7 +89,7 @@ void AddAlphaWarnings(const std::string& skinDir, const app::FileReader& read, c
     const auto& picture = files.Picture(file);
     if (!surveys.mayHaveAlpha[static_cast<std::size_t>(file)] || !picture) continue;
     if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(read, skinDir, file), *picture,
-                                     file == app::AssetFile::Skin || file == app::AssetFile::Sprite)) {
+                                    file == app::AssetFile::Skin || file == app::AssetFile::Sprite)) {
       findings.push_back(std::move(*warning));
     }
   }

@@ -26,10 +26,10 @@ inline constexpr double kSoftEffectShare = 0.6;
 inline constexpr long long kSoftEffectMinimum = 16;
 
 struct SoftEdge {
-  long long partly = 0;    // partly transparent pixels in all
-  PixelCount beyondEdge;   // those of them beyond the thin edge
-  long long kept = 0;      // partly transparent and at or above the threshold: made solid
-  long long cutAway = 0;   // partly transparent and below it: cut away
+  long long partly = 0;   // partly transparent pixels in all
+  PixelCount beyondEdge;  // those of them beyond the thin edge
+  long long kept = 0;     // partly transparent and at or above the threshold: made solid
+  long long cutAway = 0;  // partly transparent and below it: cut away
 
   bool IsEffect() const {
     return beyondEdge.count >= kSoftEffectMinimum &&

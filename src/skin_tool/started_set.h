@@ -28,7 +28,7 @@ struct StartedSet {
   gfx::Rect viewport;   // the viewport panel's place and size in the window
   const gfx::Bitmap* screen = nullptr;
   const gfx::Bitmap* scene = nullptr;
-  int sceneWidth = 0;   // the scene control's size (an empty picture keeps the designed one)
+  int sceneWidth = 0;  // the scene control's size (an empty picture keeps the designed one)
   int sceneHeight = 0;
   const gfx::Bitmap* sprite = nullptr;
   int spriteWidth = 0;

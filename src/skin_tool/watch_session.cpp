@@ -17,7 +17,6 @@
 
 namespace skin_tool {
 
-
 WatchSession::WatchSession(platform::Platform& native, std::string skinDir, PrintLine print)
     : native_(native), skinDir_(std::move(skinDir)), print_(std::move(print)) {}
 
@@ -177,8 +176,8 @@ void WatchSession::OnFolderChanged() {
 namespace {
 
 bool AnyPictureCutShort(const std::string& skinDir) {
-  for (const app::AssetFile file : {app::AssetFile::Skin, app::AssetFile::Screen, app::AssetFile::Scene,
-                                    app::AssetFile::Sprite}) {
+  for (const app::AssetFile file :
+       {app::AssetFile::Skin, app::AssetFile::Screen, app::AssetFile::Scene, app::AssetFile::Sprite}) {
     const std::string name = app::AssetFileName(file);
     std::vector<std::uint8_t> bytes;
     try {

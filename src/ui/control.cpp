@@ -13,13 +13,11 @@ namespace ui {
 using gfx::Encloses;
 using gfx::Intersect;
 
-void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin,
-                  const gfx::Bitmap& picture) {
+void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin, const gfx::Bitmap& picture) {
   // The clip rectangle of the surface, read from the picture lying at origin.
-  const std::optional<gfx::CopyArea> area =
-      gfx::ClipCopy(clip.left, clip.top, std::int64_t{clip.left} - origin.x, std::int64_t{clip.top} - origin.y,
-                    clip.width, clip.height, {surface.Width(), surface.Height()},
-                    gfx::Size{picture.Width(), picture.Height()});
+  const std::optional<gfx::CopyArea> area = gfx::ClipCopy(
+      clip.left, clip.top, std::int64_t{clip.left} - origin.x, std::int64_t{clip.top} - origin.y, clip.width,
+      clip.height, {surface.Width(), surface.Height()}, gfx::Size{picture.Width(), picture.Height()});
   if (!area) return;
   surface.CopyRect({area->dx, area->dy, area->w, area->h}, picture, {area->sx, area->sy, area->w, area->h},
                    gfx::CopyMode::SrcCopy);
@@ -42,8 +40,8 @@ gfx::Rect Control::FormRect() const {
   if (parent_ == nullptr) return bounds_;
   const gfx::Rect outer = parent_->FormRect();
   // Places come from a layout file and may be anywhere in the int range.
-  return {gfx::SaturatedSum(outer.left, bounds_.left), gfx::SaturatedSum(outer.top, bounds_.top),
-          bounds_.width, bounds_.height};
+  return {gfx::SaturatedSum(outer.left, bounds_.left), gfx::SaturatedSum(outer.top, bounds_.top), bounds_.width,
+          bounds_.height};
 }
 
 void Control::SetLeft(int left) { SetBounds(left, bounds_.top, bounds_.width, bounds_.height); }
@@ -73,8 +71,8 @@ void Control::Invalidate() const {
 
 // --- PictureControl -------------------------------------------------------------
 
-PictureControl::PictureControl(Form& owner, Panel* parent, std::string name, gfx::Rect bounds,
-                               bool visible, bool autoSize)
+PictureControl::PictureControl(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, bool visible,
+                               bool autoSize)
     : Control(owner, parent, std::move(name), bounds, visible), autoSize_(autoSize) {}
 
 void PictureControl::SetPicture(gfx::Bitmap picture) {
@@ -125,11 +123,11 @@ gfx::Bitmap& PictureControl::SharedCanvas() {
   return picture;
 }
 
-
 bool PictureControl::MoveIntoSurface() {
   if (inSurface_) return true;
   const gfx::Bitmap& picture = Canvas();
-  if (!gfx::HoldsEveryDisplayColour(picture) || picture.Width() != Width() || picture.Height() != Height()) return false;
+  if (!gfx::HoldsEveryDisplayColour(picture) || picture.Width() != Width() || picture.Height() != Height())
+    return false;
   std::optional<gfx::Bitmap> place = Owner().SurfaceUnder(*this);
   if (!place) return false;
   // The surface shows the picture there already; copied, it surely does.
@@ -160,8 +158,7 @@ bool PictureControl::CoversWhole(const gfx::Rect& area) const {
 
 // --- Panel --------------------------------------------------------------------
 
-Panel::Panel(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, gfx::Colour colour,
-             bool visible)
+Panel::Panel(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, gfx::Colour colour, bool visible)
     : Control(owner, parent, std::move(name), bounds, visible), colour_(colour) {
   Invalidate();
 }

@@ -76,8 +76,8 @@ class Control {
 // leaves the size as it was.
 class PictureControl : public Control {
  public:
-  PictureControl(Form& owner, Panel* parent, std::string name, gfx::Rect bounds,
-                 bool visible = true, bool autoSize = true);
+  PictureControl(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, bool visible = true,
+                 bool autoSize = true);
 
   bool AutoSize() const { return autoSize_; }
   const gfx::Bitmap& Picture() const { return picture_; }
@@ -120,8 +120,7 @@ class PictureControl : public Control {
 // A plain rectangle of one colour that holds child controls.
 class Panel : public Control {
  public:
-  Panel(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, gfx::Colour colour,
-        bool visible = true);
+  Panel(Form& owner, Panel* parent, std::string name, gfx::Rect bounds, gfx::Colour colour, bool visible = true);
 
   gfx::Colour Colour() const { return colour_; }
 
@@ -138,8 +137,7 @@ class Panel : public Control {
 };
 
 // Paints `picture` with its top-left corner at `origin`, inside clip only.
-void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin,
-                  const gfx::Bitmap& picture);
+void PaintPicture(gfx::Bitmap& surface, const gfx::Rect& clip, gfx::Point origin, const gfx::Bitmap& picture);
 // Paints area of a surface as a stack: the background colour, then the visible
 // controls bottom to top (graphic controls first, windowed ones above them).
 // Layers under the topmost control that covers the whole area are skipped, so

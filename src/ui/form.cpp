@@ -96,8 +96,7 @@ gfx::Rect Form::PaintArea(const gfx::Rect& rect) {
   // A picture that lives in the surface keeps its pixels only while nothing
   // else is painted there (its own drawing is shown with ShowDrawn, never
   // painted).
-  if (inSurface_ != nullptr && !gfx::Intersect(area, inSurface_->FormRect()).Empty())
-    inSurface_->MoveOutOfSurface();
+  if (inSurface_ != nullptr && !gfx::Intersect(area, inSurface_->FormRect()).Empty()) inSurface_->MoveOutOfSurface();
   PaintStack(surface_, area, colour_, controls_);
   return area;
 }
@@ -164,9 +163,7 @@ void Form::StartTimer(int intervalMs) {
 
 bool Form::InputBlocked() const { return destroyed_ || app_.ShowingFailure(); }
 
-Control* Form::MouseTarget(int x, int y) const {
-  return capture_ != nullptr ? capture_ : ControlAt(x, y);
-}
+Control* Form::MouseTarget(int x, int y) const { return capture_ != nullptr ? capture_ : ControlAt(x, y); }
 
 void Form::OnMouseDown(platform::MouseButton button, int x, int y) {
   // While a failure's box is open the press is dropped, not kept for later.

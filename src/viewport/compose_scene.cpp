@@ -19,8 +19,8 @@ void Plan(ScenePlan& plan, const gfx::Size& scene, const gfx::Size& view, std::i
 
 }  // namespace
 
-ScenePlan PlanScene(gfx::Size scene, int viewWidth, int viewHeight, gfx::Size target, ScrollMode scrollMode,
-                    int sceneX, int sceneY) {
+ScenePlan PlanScene(gfx::Size scene, int viewWidth, int viewHeight, gfx::Size target, ScrollMode scrollMode, int sceneX,
+                    int sceneY) {
   ScenePlan plan;
   const gfx::Size& view = target;
   const std::int64_t vw = viewWidth;

@@ -20,8 +20,8 @@ struct ScenePlan {
 // viewHeight, the screen picture's size) into a back buffer of `target` size,
 // joining the scene's far edge to its near edge in the loops and the steered
 // view.
-ScenePlan PlanScene(gfx::Size scene, int viewWidth, int viewHeight, gfx::Size target, ScrollMode scrollMode,
-                    int sceneX, int sceneY);
+ScenePlan PlanScene(gfx::Size scene, int viewWidth, int viewHeight, gfx::Size target, ScrollMode scrollMode, int sceneX,
+                    int sceneY);
 
 // True when the copies write every pixel of a back buffer of `target` size:
 // the frame then holds nothing of the frames before it.

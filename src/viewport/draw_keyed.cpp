@@ -10,12 +10,10 @@ namespace viewport {
 // in a single pass, without temporary pictures and without touching the
 // target's state. Parts of the source rectangle past the picture have no
 // pixels and, as magenta does, leave the target alone.
-void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
-               std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width,
-               std::int16_t height) {
+void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture, std::int16_t srcLeft,
+               std::int16_t srcTop, std::int16_t width, std::int16_t height) {
   if (width <= 0 || height <= 0) return;
-  target.KeyedCopy(gfx::Rect{x, y, width, height}, picture, gfx::Rect{srcLeft, srcTop, width, height},
-                   gfx::kKeyColour);
+  target.KeyedCopy(gfx::Rect{x, y, width, height}, picture, gfx::Rect{srcLeft, srcTop, width, height}, gfx::kKeyColour);
 }
 
 }  // namespace viewport

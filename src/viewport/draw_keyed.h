@@ -10,8 +10,7 @@ namespace viewport {
 // (x, y): every pixel that is not exactly magenta (after conversion to the
 // display format) replaces the one beneath it, magenta pixels leave the target
 // as it is. Clipped to the target; allocates nothing.
-void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture,
-               std::int16_t srcLeft, std::int16_t srcTop, std::int16_t width,
-               std::int16_t height);
+void DrawKeyed(gfx::Bitmap& target, std::int16_t x, std::int16_t y, const gfx::Bitmap& picture, std::int16_t srcLeft,
+               std::int16_t srcTop, std::int16_t width, std::int16_t height);
 
 }  // namespace viewport

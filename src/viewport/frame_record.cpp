@@ -16,7 +16,7 @@ FrameAction FrameRecord::Decide(const FrameInputs& next, bool seen, bool coversV
 }
 
 std::optional<gfx::Rect> FrameRecord::SpriteOnlyChange(const FrameInputs& next, gfx::Size sprite,
-                                                     gfx::Size backBuffer) const {
+                                                       gfx::Size backBuffer) const {
   // A debt means the frame on screen is not the last one composed.
   if (!last_ || owed_) return std::nullopt;
   const FrameInputs& shown = *last_;

@@ -42,8 +42,7 @@ class FrameRecord {
   // together, cut to the back buffer (empty when neither lies on it). None
   // when the whole frame is to be made. Sprite places count by their low 16
   // bits, as the sprite is drawn.
-  std::optional<gfx::Rect> SpriteOnlyChange(const FrameInputs& next, gfx::Size sprite,
-                                            gfx::Size backBuffer) const;
+  std::optional<gfx::Rect> SpriteOnlyChange(const FrameInputs& next, gfx::Size sprite, gfx::Size backBuffer) const;
 
   // Before anything is drawn: a tick that fails from here on leaves nothing
   // that would keep the next tick from making its frame.

@@ -47,8 +47,7 @@ Difference Compare(const gfx::Bitmap& got, const gfx::Bitmap& want) {
   return d;
 }
 
-std::shared_ptr<const app::ServedFiles> Serve(const std::string& dir,
-                                                            const differential::RandomSet& set) {
+std::shared_ptr<const app::ServedFiles> Serve(const std::string& dir, const differential::RandomSet& set) {
   auto files = std::make_shared<app::ServedFiles>();
   for (int i = 0; i < app::kAssetFileCount; ++i) {
     (*files)[app::SetFilePath(dir, app::AssetFileName(static_cast<app::AssetFile>(i)))].bytes = set.files[i];
@@ -110,8 +109,9 @@ Outcome RunSet(std::uint64_t seed, bool verbose) {
     }
     if (seen) lastSeen = session.Frame();
   }
-  if (verbose) std::printf("set %llu: %d ticks alike\n  %s\n", static_cast<unsigned long long>(seed), set.ticks,
-                           set.Describe().c_str());
+  if (verbose)
+    std::printf("set %llu: %d ticks alike\n  %s\n", static_cast<unsigned long long>(seed), set.ticks,
+                set.Describe().c_str());
   return Outcome::Same;
 }
 
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     }
     ticks += static_cast<unsigned long long>(differential::MakeRandomSet(seed + i).ticks);
   }
-  std::printf("%llu sets (seed %llu, from %llu): %llu alike, %llu differ, %llu stopped at start-up; %llu ticks\n",
-              sets, seed, first, same, differ, stopped, ticks);
+  std::printf("%llu sets (seed %llu, from %llu): %llu alike, %llu differ, %llu stopped at start-up; %llu ticks\n", sets,
+              seed, first, same, differ, stopped, ticks);
   return differ == 0 ? 0 : 1;
 }

@@ -17,25 +17,76 @@ bool Chance(Rng& rng, int percent) { return Between(rng, 0, 99) < percent; }
 
 // The kinds of file a picture is written as.
 enum class Kind {
-  NoBytes, WidthZero, Bits1, Bits4, Bits8, Rle4, Rle8, Bits16, Bits16Masks565, Bits24, Bits24TopDown, Core24,
-  Core8, Bits32, Bits32DisplayMasks, Bits32SwappedMasks, Bits32Masks555, Bits32Masks10
+  NoBytes,
+  WidthZero,
+  Bits1,
+  Bits4,
+  Bits8,
+  Rle4,
+  Rle8,
+  Bits16,
+  Bits16Masks565,
+  Bits24,
+  Bits24TopDown,
+  Core24,
+  Core8,
+  Bits32,
+  Bits32DisplayMasks,
+  Bits32SwappedMasks,
+  Bits32Masks555,
+  Bits32Masks10
 };
-constexpr Kind kKinds[] = {Kind::NoBytes, Kind::WidthZero, Kind::Bits1, Kind::Bits4, Kind::Bits8, Kind::Rle4,
-                           Kind::Rle8, Kind::Bits16, Kind::Bits16Masks565, Kind::Bits24, Kind::Bits24TopDown,
-                           Kind::Core24, Kind::Core8, Kind::Bits32, Kind::Bits32DisplayMasks,
-                           Kind::Bits32SwappedMasks, Kind::Bits32Masks555, Kind::Bits32Masks10};
-constexpr const char* kKindNames[] = {"no bytes", "width 0", "1-bit", "4-bit", "8-bit", "RLE4", "RLE8",
-                                      "16-bit 5-5-5", "16-bit 5-6-5 masks", "24-bit", "24-bit top-down",
-                                      "24-bit core header", "8-bit core header", "32-bit", "32-bit display masks",
-                                      "32-bit swapped masks", "32-bit 5-5-5 masks", "32-bit 10-bit masks"};
+constexpr Kind kKinds[] = {Kind::NoBytes,
+                           Kind::WidthZero,
+                           Kind::Bits1,
+                           Kind::Bits4,
+                           Kind::Bits8,
+                           Kind::Rle4,
+                           Kind::Rle8,
+                           Kind::Bits16,
+                           Kind::Bits16Masks565,
+                           Kind::Bits24,
+                           Kind::Bits24TopDown,
+                           Kind::Core24,
+                           Kind::Core8,
+                           Kind::Bits32,
+                           Kind::Bits32DisplayMasks,
+                           Kind::Bits32SwappedMasks,
+                           Kind::Bits32Masks555,
+                           Kind::Bits32Masks10};
+constexpr const char* kKindNames[] = {"no bytes",
+                                      "width 0",
+                                      "1-bit",
+                                      "4-bit",
+                                      "8-bit",
+                                      "RLE4",
+                                      "RLE8",
+                                      "16-bit 5-5-5",
+                                      "16-bit 5-6-5 masks",
+                                      "24-bit",
+                                      "24-bit top-down",
+                                      "24-bit core header",
+                                      "8-bit core header",
+                                      "32-bit",
+                                      "32-bit display masks",
+                                      "32-bit swapped masks",
+                                      "32-bit 5-5-5 masks",
+                                      "32-bit 10-bit masks"};
 
 int BitsOf(Kind kind) {
   switch (kind) {
     case Kind::Bits1: return 1;
-    case Kind::Bits4: case Kind::Rle4: return 4;
-    case Kind::Bits8: case Kind::Rle8: case Kind::Core8: return 8;
-    case Kind::Bits16: case Kind::Bits16Masks565: return 16;
-    case Kind::Bits32: case Kind::Bits32DisplayMasks: case Kind::Bits32SwappedMasks: case Kind::Bits32Masks555:
+    case Kind::Bits4:
+    case Kind::Rle4: return 4;
+    case Kind::Bits8:
+    case Kind::Rle8:
+    case Kind::Core8: return 8;
+    case Kind::Bits16:
+    case Kind::Bits16Masks565: return 16;
+    case Kind::Bits32:
+    case Kind::Bits32DisplayMasks:
+    case Kind::Bits32SwappedMasks:
+    case Kind::Bits32Masks555:
     case Kind::Bits32Masks10: return 32;
     default: return 24;
   }
@@ -70,7 +121,8 @@ std::uint32_t RawPixel(Rng& rng, const std::vector<std::uint32_t>& masks) {
   const bool magenta = Chance(rng, 15);
   for (std::size_t c = 0; c < 3; ++c) {
     const std::uint32_t mask = masks[c];
-    std::uint32_t part = static_cast<std::uint32_t>(std::uniform_int_distribution<std::uint64_t>(0, 0xFFFFFFFF)(rng)) & mask;
+    std::uint32_t part =
+        static_cast<std::uint32_t>(std::uniform_int_distribution<std::uint64_t>(0, 0xFFFFFFFF)(rng)) & mask;
     if (magenta) part = c == 1 ? 0 : mask;
     value |= part;
   }
@@ -100,8 +152,8 @@ Bytes MakePicture(Rng& rng, Kind kind, int width, int height) {
   if (kind == Kind::Core24 || kind == Kind::Core8) file.headerSize = 12;
   if (bits <= 8) {
     // The core header has no count of table entries: its table is always whole.
-    const int tableSize = file.headerSize == 12 ? 1 << bits
-                                                : std::min(1 << bits, Between(rng, 1, 3) == 1 ? 256 : Between(rng, 2, 16));
+    const int tableSize =
+        file.headerSize == 12 ? 1 << bits : std::min(1 << bits, Between(rng, 1, 3) == 1 ? 256 : Between(rng, 2, 16));
     for (int i = 0; i < tableSize; ++i) file.table.push_back(SomeColour(rng));
   }
   std::vector<Bytes> rows;
@@ -143,9 +195,9 @@ Bytes MakePicture(Rng& rng, Kind kind, int width, int height) {
         }
       }
     } else {
-      const std::vector<std::uint32_t> masks =
-          !file.masks.empty() ? file.masks : bits == 16 ? std::vector<std::uint32_t>{0x7C00, 0x03E0, 0x001F}
-                                                        : std::vector<std::uint32_t>{0xFF0000, 0xFF00, 0xFF};
+      const std::vector<std::uint32_t> masks = !file.masks.empty() ? file.masks
+                                               : bits == 16        ? std::vector<std::uint32_t>{0x7C00, 0x03E0, 0x001F}
+                                                                   : std::vector<std::uint32_t>{0xFF0000, 0xFF00, 0xFF};
       // Where the masks are the display's, whole colours (magenta, white) as well.
       const bool wholeColours = masks == MasksOf(Kind::Bits32DisplayMasks);
       for (int x = 0; x < width; ++x)
@@ -177,12 +229,13 @@ Kind SomeKind(Rng& rng, bool emptyOften) {
 
 std::string KindName(Kind kind, int width, int height) {
   std::string name = kKindNames[static_cast<int>(kind)];
-  if (kind != Kind::NoBytes && kind != Kind::WidthZero) name += " " + std::to_string(width) + "x" + std::to_string(height);
+  if (kind != Kind::NoBytes && kind != Kind::WidthZero)
+    name += " " + std::to_string(width) + "x" + std::to_string(height);
   return name;
 }
 
-constexpr int kKeys[] = {platform::kVkLeft, platform::kVkRight, platform::kVkUp, platform::kVkDown, platform::kVkF1,
-                         platform::kVkF4};
+constexpr int kKeys[] = {platform::kVkLeft, platform::kVkRight, platform::kVkUp,
+                         platform::kVkDown, platform::kVkF1,    platform::kVkF4};
 
 }  // namespace
 

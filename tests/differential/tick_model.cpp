@@ -39,9 +39,8 @@ void TickModel::Tick(const std::vector<int>& heldKeys) {
   viewport::ApplyArrowKeys(view_, sizes_, keyHeld);
   const gfx::Size target{backBuffer_.Width(), backBuffer_.Height()};
   viewport::ComposeScene(scene_, backBuffer_,
-                         viewport::PlanScene({scene_.Width(), scene_.Height()}, sizes_.viewWidth,
-                                             sizes_.viewHeight, target, view_.scrollMode, view_.sceneX,
-                                             view_.sceneY));
+                         viewport::PlanScene({scene_.Width(), scene_.Height()}, sizes_.viewWidth, sizes_.viewHeight,
+                                             target, view_.scrollMode, view_.sceneX, view_.sceneY));
   viewport::AdvanceLoop(view_, sizes_);
   viewport::DrawKeyed(backBuffer_, static_cast<std::int16_t>(view_.spriteX), static_cast<std::int16_t>(view_.spriteY),
                       sprite_, 0, 0, static_cast<std::int16_t>(sizes_.spriteWidth),

@@ -15,9 +15,8 @@ extern char** environ;
 
 namespace e2e {
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv,
-                           const std::map<std::string, std::string>& env, const std::string& outputPath,
-                           const std::string& workDir) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                           const std::string& outputPath, const std::string& workDir) {
   if (argv.empty()) throw std::runtime_error("no command to start");
   // Everything the child needs is built before fork: after it only
   // async-signal-safe calls are made.

@@ -65,7 +65,9 @@ std::vector<std::string> Words(const std::string& text) {
 std::string SamplesDir() { return Env("MINIVIEW_E2E_SAMPLES", MINIVIEW_E2E_DEFAULT_SAMPLES); }
 std::string ExeName() { return Env("MINIVIEW_E2E_EXE", "miniview"); }
 bool UnderLauncher() { return !Env("MINIVIEW_E2E_LAUNCHER").empty(); }
-WindowManager WantedWm() { return Env("MINIVIEW_E2E_WM", "none") == "openbox" ? WindowManager::Openbox : WindowManager::Bare; }
+WindowManager WantedWm() {
+  return Env("MINIVIEW_E2E_WM", "none") == "openbox" ? WindowManager::Openbox : WindowManager::Bare;
+}
 std::string SetDir(const std::string& set) { return SamplesDir() + "/" + set; }
 
 // The layout file's viewport place and the screen picture's size, for picking
@@ -169,8 +171,8 @@ class E2eTest : public ::testing::Test {
   // Waits until a screenshot of the window equals one of the frames the test
   // accepts; hands back the numbers of the frames it equals.
   std::vector<int> WaitForFrame(Window w, const FrameSet& frames, const Mask& mask,
-                                const std::function<bool(const std::vector<int>&)>& accept,
-                                const std::string& what, std::chrono::milliseconds timeout = 20s) {
+                                const std::function<bool(const std::vector<int>&)>& accept, const std::string& what,
+                                std::chrono::milliseconds timeout = 20s) {
     std::vector<int> matches;
     gfx::Bitmap last;
     const bool ok = WaitFor(
@@ -182,8 +184,7 @@ class E2eTest : public ::testing::Test {
         Scaled(timeout));
     if (!ok) {
       WritePpm(work_ + "/" + what + ".ppm", last);
-      ADD_FAILURE() << "no screenshot showed " << what << " (last one: " << work_ << "/" << what
-                    << ".ppm)";
+      ADD_FAILURE() << "no screenshot showed " << what << " (last one: " << work_ << "/" << what << ".ppm)";
       return {};
     }
     return matches;
@@ -241,8 +242,7 @@ class E2eTest : public ::testing::Test {
 
 // Skin points: opaque (or transparent) with a margin of the same kind around
 // them, outside the viewport.
-std::optional<gfx::Point> FindSkinPoint(const Mask& mask, bool opaque, const gfx::Rect& avoid,
-                                       int margin = 12) {
+std::optional<gfx::Point> FindSkinPoint(const Mask& mask, bool opaque, const gfx::Rect& avoid, int margin = 12) {
   for (int y = mask.height - 1 - margin; y >= margin; --y) {
     for (int x = margin; x < mask.width - margin; ++x) {
       if (x + margin >= avoid.left && x - margin < avoid.Right() && y + margin >= avoid.top &&
@@ -264,7 +264,9 @@ gfx::Rect ViewportOf(const std::string& setDir) {
   std::ifstream bmp(setDir + "/teste1.bmp", std::ios::binary);
   unsigned char h[26] = {};
   bmp.read(reinterpret_cast<char*>(h), sizeof h);
-  const auto le32 = [&](int o) { return static_cast<int>(h[o] | (h[o + 1] << 8) | (h[o + 2] << 16) | (h[o + 3] << 24)); };
+  const auto le32 = [&](int o) {
+    return static_cast<int>(h[o] | (h[o + 1] << 8) | (h[o + 2] << 16) | (h[o + 3] << 24));
+  };
   const int w = le32(18), hgt = le32(22);
   return {v.size() > 2 ? v[2] : 0, v.size() > 3 ? v[3] : 0, w, hgt < 0 ? -hgt : hgt};
 }
@@ -327,17 +329,16 @@ TEST_P(Frames, ScreenshotsShowHeadlessFramesInOrder) {
   Start(dir);
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
-  const auto first = WaitForFrame(w, frames, skin, [](const auto&) { return true; }, "any_frame");
+  const auto first = WaitForFrame(
+      w, frames, skin, [](const auto&) { return true; }, "any_frame");
   ASSERT_FALSE(first.empty());
   const int earliest = first.front();
   // A later screenshot shows a later frame: the animation runs forwards.
   WaitForFrame(
-      w, frames, skin,
-      [&](const std::vector<int>& m) { return m != first && m.back() > earliest; }, "later_frame");
+      w, frames, skin, [&](const std::vector<int>& m) { return m != first && m.back() > earliest; }, "later_frame");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, Frames,
-                         ::testing::Values(LoopCase{"hloop", 240 + 60}, LoopCase{"vloop", 180 + 60}),
+INSTANTIATE_TEST_SUITE_P(Sets, Frames, ::testing::Values(LoopCase{"hloop", 240 + 60}, LoopCase{"vloop", 180 + 60}),
                          [](const auto& info) { return std::string(info.param.set); });
 
 // --- keys -----------------------------------------------------------------------
@@ -368,10 +369,13 @@ TEST_P(Keys, HoldingAnArrowKeyMovesTheSpriteOrTheScene) {
   ASSERT_NE(w, 0u);
   WaitForFocus(w);
   // Ticks run, nothing moved yet.
-  ASSERT_FALSE(WaitForFrame(w, idle, skin, [](const auto& m) { return m.back() >= 1; }, "idle_frame").empty());
+  ASSERT_FALSE(WaitForFrame(
+                   w, idle, skin, [](const auto& m) { return m.back() >= 1; }, "idle_frame")
+                   .empty());
   ASSERT_NE(frames.hashes[1], idle.hashes[1]) << "the key moves nothing in this set";
   PressKey(d_, c.keySym);
-  const auto moved = WaitForFrame(w, frames, skin, [](const auto& m) { return m.front() >= 2; }, "moved_frame");
+  const auto moved = WaitForFrame(
+      w, frames, skin, [](const auto& m) { return m.front() >= 2; }, "moved_frame");
   ReleaseKey(d_, c.keySym);
   ASSERT_FALSE(moved.empty());
   // Released, it stops where it got to: on a frame of the same run.
@@ -380,12 +384,11 @@ TEST_P(Keys, HoldingAnArrowKeyMovesTheSpriteOrTheScene) {
   EXPECT_FALSE(frames.Matches(*still).empty()) << "it stopped on no frame of the run";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, Keys,
-    ::testing::Values(KeyCase{"fixed", XK_Right, "Right"}, KeyCase{"fixed", XK_Left, "Left"},
-                      KeyCase{"fixed", XK_Up, "Up"}, KeyCase{"fixed", XK_Down, "Down"},
-                      KeyCase{"steer", XK_Right, "Right"}, KeyCase{"steer", XK_Down, "Down"}),
-    [](const auto& info) { return std::string(info.param.set) + "_" + info.param.key; });
+INSTANTIATE_TEST_SUITE_P(Sets, Keys,
+                         ::testing::Values(KeyCase{"fixed", XK_Right, "Right"}, KeyCase{"fixed", XK_Left, "Left"},
+                                           KeyCase{"fixed", XK_Up, "Up"}, KeyCase{"fixed", XK_Down, "Down"},
+                                           KeyCase{"steer", XK_Right, "Right"}, KeyCase{"steer", XK_Down, "Down"}),
+                         [](const auto& info) { return std::string(info.param.set) + "_" + info.param.key; });
 
 using FocusLoss = E2eTest;
 
@@ -405,7 +408,8 @@ TEST_F(FocusLoss, AKeyHeldWhenTheWindowLosesTheKeyboardCountsAsReleased) {
   ASSERT_NE(w, 0u);
   WaitForFocus(w);
   PressKey(d_, XK_Right);
-  const auto moved = WaitForFrame(w, frames, skin, [](const auto& m) { return m.front() >= 2; }, "moving");
+  const auto moved = WaitForFrame(
+      w, frames, skin, [](const auto& m) { return m.front() >= 2; }, "moving");
   MoveFocusAway(d_);
   ReleaseKey(d_, XK_Right);
   ASSERT_FALSE(moved.empty());
@@ -429,16 +433,20 @@ TEST_F(Pages, F4TurnsToTheNextPagesAndF1BackToTheFirst) {
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
   WaitForFocus(w);
-  ASSERT_FALSE(WaitForFrame(w, frames, skin, [](const auto& m) { return m.back() >= 1; }, "first_page").empty());
+  ASSERT_FALSE(WaitForFrame(
+                   w, frames, skin, [](const auto& m) { return m.back() >= 1; }, "first_page")
+                   .empty());
   PressKey(d_, XK_F4);
   const auto last = WaitForFrame(
-      w, frames, skin, [&](const auto& m) { return frames.hashes[static_cast<std::size_t>(m.front())] == frames.hashes[6]; },
+      w, frames, skin,
+      [&](const auto& m) { return frames.hashes[static_cast<std::size_t>(m.front())] == frames.hashes[6]; },
       "last_page");
   ReleaseKey(d_, XK_F4);
   ASSERT_FALSE(last.empty());
   PressKey(d_, XK_F1);
   const auto back = WaitForFrame(
-      w, frames, skin, [&](const auto& m) { return frames.hashes[static_cast<std::size_t>(m.front())] == frames.hashes[12]; },
+      w, frames, skin,
+      [&](const auto& m) { return frames.hashes[static_cast<std::size_t>(m.front())] == frames.hashes[12]; },
       "back_on_first_page");
   ReleaseKey(d_, XK_F1);
   EXPECT_FALSE(back.empty());
@@ -459,7 +467,8 @@ TEST_F(Minimise, RestoredWindowShowsTheFrameItHasReachedNotTheOneItLeft) {
   Start(dir);
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
-  const auto before = WaitForFrame(w, frames, skin, [](const auto&) { return true; }, "frame_before");
+  const auto before = WaitForFrame(
+      w, frames, skin, [](const auto&) { return true; }, "frame_before");
   ASSERT_FALSE(before.empty());
   const std::uint64_t left = MaskedHash(Shot(w), skin);
 
@@ -498,8 +507,7 @@ TEST_F(Minimise, RestoredWindowShowsTheFrameItHasReachedNotTheOneItLeft) {
       },
       Scaled(20s));
   if (!restored) WritePpm(work_ + "/restored.ppm", last);
-  ASSERT_TRUE(restored) << "the restored window showed no frame of the run (last one: " << work_
-                        << "/restored.ppm)";
+  ASSERT_TRUE(restored) << "the restored window showed no frame of the run (last one: " << work_ << "/restored.ppm)";
   EXPECT_NE(shown, left) << "the restored window showed the frame it was minimised with";
   // And it runs on from there.
   WaitForFrame(
@@ -517,9 +525,9 @@ class CoverWindow {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(d, DefaultScreen(d));
-    id_ = XCreateWindow(d, DefaultRootWindow(d), rootArea.left, rootArea.top,
-                        static_cast<unsigned>(rootArea.width), static_cast<unsigned>(rootArea.height), 0,
-                        CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    id_ = XCreateWindow(d, DefaultRootWindow(d), rootArea.left, rootArea.top, static_cast<unsigned>(rootArea.width),
+                        static_cast<unsigned>(rootArea.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                        CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(d, id_);
     XSync(d, False);
   }
@@ -573,8 +581,14 @@ bool SamePicture(const gfx::Bitmap& a, const gfx::Bitmap& b) {
 std::string SolidBmp(int width, int height, gfx::Colour colour) {
   const int stride = (width * 3 + 3) / 4 * 4;
   std::string b;
-  const auto u16 = [&b](unsigned v) { b += static_cast<char>(v & 0xFF); b += static_cast<char>((v >> 8) & 0xFF); };
-  const auto u32 = [&](unsigned v) { u16(v & 0xFFFF); u16(v >> 16); };
+  const auto u16 = [&b](unsigned v) {
+    b += static_cast<char>(v & 0xFF);
+    b += static_cast<char>((v >> 8) & 0xFF);
+  };
+  const auto u32 = [&](unsigned v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  };
   b += "BM";
   u32(static_cast<unsigned>(54 + stride * height));
   u32(0);
@@ -612,7 +626,7 @@ TEST_F(Covered, ASpriteMovedUnderACoverLeavesItsWholeTrailOverAnEmptyScene) {
   WriteSetFile(dir + "/teste2.bmp", "");
   WriteSetFile(dir + "/teste3.bmp", SolidBmp(2, 2, gfx::MakeColour(255, 0, 0)));
   WriteSetFile(dir + "/teste.def", "0\r\n0\r\n" + std::to_string(viewport.left) + "\r\n" +
-                                    std::to_string(viewport.top) + "\r\n0\r\n0\r\nxx\r\n");
+                                       std::to_string(viewport.top) + "\r\n0\r\n0\r\nxx\r\n");
   const Mask skin = SkinMask(dir);
   Start(dir);
   const Window w = WaitForShapedMain(skin);
@@ -637,7 +651,8 @@ TEST_F(Covered, ASpriteMovedUnderACoverLeavesItsWholeTrailOverAnEmptyScene) {
   const gfx::Bitmap shown = Shot(w);
   const std::vector<std::pair<int, int>> runs = RedRuns(shown, row, viewport.left, viewport.width);
   if (runs.size() != 1) WritePpm(work_ + "/uncovered.ppm", shown);
-  ASSERT_EQ(runs.size(), 1u) << "the trail is broken (" << work_ << "/uncovered.ppm): " << ::testing::PrintToString(runs);
+  ASSERT_EQ(runs.size(), 1u) << "the trail is broken (" << work_
+                             << "/uncovered.ppm): " << ::testing::PrintToString(runs);
   EXPECT_EQ(runs[0].first, viewport.left + startX);
   EXPECT_GE(runs[0].second, 2 + 2 * 4) << "the sprite hardly moved while covered";
 }
@@ -654,8 +669,8 @@ TEST_F(Covered, AWindowOverPartOfTheSkinLeavesTheFramesComing) {
   const auto place = RootGeometry(d_, w);
   ASSERT_TRUE(place);
   // Over the left part of the window up to the viewport's middle.
-  CoverWindow cover(d_, {place->left - 10, place->top - 10, viewport.left + viewport.width / 2 + 10,
-                         place->height + 20});
+  CoverWindow cover(d_,
+                    {place->left - 10, place->top - 10, viewport.left + viewport.width / 2 + 10, place->height + 20});
   std::this_thread::sleep_for(Scaled(300ms));
   const gfx::Rect seen{place->left + viewport.left + viewport.width / 2 + 1, place->top + viewport.top,
                        viewport.width - viewport.width / 2 - 1, viewport.height};
@@ -803,8 +818,8 @@ TEST_F(Holes, APressInACutAwayPartMovesNothing) {
   ReleaseButton(d_, Button1);
   if (watchDesktop) {
     XEvent ev;
-    const bool reached = WaitFor(
-        [&] { return XCheckTypedWindowEvent(d_, desktop, ButtonPress, &ev) == True; }, Scaled(10s));
+    const bool reached =
+        WaitFor([&] { return XCheckTypedWindowEvent(d_, desktop, ButtonPress, &ev) == True; }, Scaled(10s));
     EXPECT_TRUE(reached) << "the press in the hole did not reach the desktop";
     XSelectInput(d_, desktop, NoEventMask);
   }
@@ -844,9 +859,18 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 void AnswerBox(Display* d, Window box, Answer answer) {
   switch (answer) {
-    case Answer::Enter: PressKey(d, XK_Return); ReleaseKey(d, XK_Return); break;
-    case Answer::Space: PressKey(d, XK_space); ReleaseKey(d, XK_space); break;
-    case Answer::Escape: PressKey(d, XK_Escape); ReleaseKey(d, XK_Escape); break;
+    case Answer::Enter:
+      PressKey(d, XK_Return);
+      ReleaseKey(d, XK_Return);
+      break;
+    case Answer::Space:
+      PressKey(d, XK_space);
+      ReleaseKey(d, XK_space);
+      break;
+    case Answer::Escape:
+      PressKey(d, XK_Escape);
+      ReleaseKey(d, XK_Escape);
+      break;
     case Answer::Close: SendDeleteWindow(d, box); break;
     case Answer::ClickOk: {
       // The single button sits centred near the bottom edge of the box.
@@ -935,15 +959,15 @@ TEST_P(StartUpFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
 INSTANTIATE_TEST_SUITE_P(
     Breaks, StartUpFailure,
     ::testing::Values(
-        FailureCase{"missing_picture", [](const std::string& d) { fs::remove(d + "/teste2.bmp"); },
-                    Answer::Enter},
-        FailureCase{"picture_not_bmp", [](const std::string& d) { WriteFile(d + "/teste1.bmp", "not a picture at all"); },
+        FailureCase{"missing_picture", [](const std::string& d) { fs::remove(d + "/teste2.bmp"); }, Answer::Enter},
+        FailureCase{"picture_not_bmp",
+                    [](const std::string& d) { WriteFile(d + "/teste1.bmp", "not a picture at all"); },
                     Answer::ClickOk},
         FailureCase{"layout_line_not_a_number",
                     [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n4O\n48\n2\n1\nxx\n"); },
                     Answer::Escape},
-        FailureCase{"six_line_layout", [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n40\n48\n2\n1\n"); },
-                    Answer::Close},
+        FailureCase{"six_line_layout",
+                    [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n40\n48\n2\n1\n"); }, Answer::Close},
         FailureCase{"missing_skin", [](const std::string& d) { fs::remove(d + "/teste0.bmp"); }, Answer::Space},
         // A FIFO that nobody writes cannot be opened: the box comes at once.
         FailureCase{"fifo_as_layout",
@@ -958,7 +982,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LongTextCase {
   const char* name;
-  std::function<std::string()> layout;  // the file's bytes
+  std::function<std::string()> layout;                     // the file's bytes
   std::function<std::string(const std::string&)> badLine;  // the line the message quotes
 };
 
@@ -1028,7 +1052,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LongTextCase{"digits_300k", [] { return "0\n0\n" + std::string(300000, '1') + "\n48\n2\n1\nxx\n"; },
                      [](const std::string& l) { return LineOf(l, 2); }},
-        LongTextCase{"digits_50m", [] { return "0\r\n0\r\n" + std::string(50000000, '1') + "\r\n48\r\n2\r\n1\r\nxx\r\n"; },
+        LongTextCase{"digits_50m",
+                     [] { return "0\r\n0\r\n" + std::string(50000000, '1') + "\r\n48\r\n2\r\n1\r\nxx\r\n"; },
                      [](const std::string& l) { return LineOf(l, 2); }},
         LongTextCase{"picture_10mb", [] { return TenMegabytePicture(); },
                      [](const std::string& l) { return LineOf(l, 0); }}),

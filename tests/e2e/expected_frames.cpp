@@ -17,8 +17,8 @@ Mask SkinMask(const std::string& setDir) {
   for (const gfx::Rect& r : skin::OpaqueRuns(skin)) {
     for (int y = r.top; y < r.Bottom(); ++y) {
       for (int x = r.left; x < r.Right(); ++x) {
-        mask.inside[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) +
-                    static_cast<std::size_t>(x)] = 1;
+        mask.inside[static_cast<std::size_t>(y) * static_cast<std::size_t>(mask.width) + static_cast<std::size_t>(x)] =
+            1;
       }
     }
   }
@@ -51,8 +51,8 @@ std::vector<int> FrameSet::Matches(std::uint64_t hash) const {
   return result;
 }
 
-FrameSet ExpectedFrames(const std::string& setDir, int ticks, const app::Timeline& timeline,
-                        const Mask& mask, const std::string& exeName) {
+FrameSet ExpectedFrames(const std::string& setDir, int ticks, const app::Timeline& timeline, const Mask& mask,
+                        const std::string& exeName) {
   const app::HeadlessResult run = app::RunHeadless(setDir, ticks, timeline, exeName);
   FrameSet set;
   for (const gfx::Bitmap& frame : run.frames) set.hashes.push_back(MaskedHash(frame, mask));

@@ -32,8 +32,8 @@ struct FrameSet {
   std::vector<int> Matches(std::uint64_t hash) const;
 };
 
-FrameSet ExpectedFrames(const std::string& setDir, int ticks, const app::Timeline& timeline,
-                        const Mask& mask, const std::string& exeName);
+FrameSet ExpectedFrames(const std::string& setDir, int ticks, const app::Timeline& timeline, const Mask& mask,
+                        const std::string& exeName);
 
 void WritePpm(const std::string& path, const gfx::Bitmap& image);
 

@@ -35,8 +35,7 @@ std::optional<std::vector<long>> CardinalProperty(Display* d, Window w, const ch
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   QuietErrors quiet(d);
-  if (XGetWindowProperty(d, w, atom, 0, 64, False, type, &actual, &format, &count, &after, &data) !=
-          Success ||
+  if (XGetWindowProperty(d, w, atom, 0, 64, False, type, &actual, &format, &count, &after, &data) != Success ||
       data == nullptr) {
     return std::nullopt;
   }
@@ -60,8 +59,8 @@ std::optional<std::string> Utf8Property(Display* d, Window w, const char* name) 
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, property, offset, kPieceLongs, False, utf8, &actual, &format, &count, &after,
-                           &data) != Success)
+    if (XGetWindowProperty(d, w, property, offset, kPieceLongs, False, utf8, &actual, &format, &count, &after, &data) !=
+        Success)
       return std::nullopt;
     std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
     if (actual != utf8 || format != 8) return std::nullopt;
@@ -78,8 +77,7 @@ std::string WindowName(Display* d, Window w) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &actual, &format, &count, &after, &data) ==
-          Success &&
+  if (XGetWindowProperty(d, w, netName, 0, 1024, False, utf8, &actual, &format, &count, &after, &data) == Success &&
       data != nullptr) {
     std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
     if (format == 8 && count > 0) return std::string(reinterpret_cast<char*>(data), count);
@@ -127,8 +125,8 @@ std::vector<std::pair<long, long>> IconSizes(Display* d, Window w) {
   unsigned char* data = nullptr;
   QuietErrors quiet(d);
   std::vector<std::pair<long, long>> sizes;
-  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 22, False, XA_CARDINAL,
-                         &actual, &format, &count, &after, &data) != Success ||
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ICON", False), 0, 1L << 22, False, XA_CARDINAL, &actual, &format,
+                         &count, &after, &data) != Success ||
       data == nullptr)
     return sizes;
   std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
@@ -231,8 +229,8 @@ std::optional<long> MotifDecorations(Display* d, Window w) {
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   QuietErrors quiet(d);
-  if (XGetWindowProperty(d, w, atom, 0, 5, False, AnyPropertyType, &actual, &format, &count, &after,
-                         &data) != Success ||
+  if (XGetWindowProperty(d, w, atom, 0, 5, False, AnyPropertyType, &actual, &format, &count, &after, &data) !=
+          Success ||
       data == nullptr)
     return std::nullopt;
   std::unique_ptr<unsigned char, XFreeDeleter> owned(data);
@@ -243,9 +241,8 @@ std::optional<long> MotifDecorations(Display* d, Window w) {
 }
 
 std::vector<std::uint8_t> OutlineMask(Display* d, Window w, int width, int height) {
-  std::vector<std::uint8_t> mask(static_cast<std::size_t>(std::max(width, 0)) *
-                                     static_cast<std::size_t>(std::max(height, 0)),
-                                 0);
+  std::vector<std::uint8_t> mask(
+      static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)), 0);
   QuietErrors quiet(d);
   int count = 0, ordering = 0;
   XRectangle* rects = XShapeGetRectangles(d, w, ShapeBounding, &count, &ordering);
@@ -265,9 +262,8 @@ std::vector<std::uint8_t> OutlineMask(Display* d, Window w, int width, int heigh
 gfx::Bitmap Screenshot(Display* d, const gfx::Rect& area) {
   gfx::Bitmap shot(area.width, area.height);
   QuietErrors quiet(d);
-  XImage* image = XGetImage(d, DefaultRootWindow(d), area.left, area.top,
-                            static_cast<unsigned>(area.width), static_cast<unsigned>(area.height),
-                            AllPlanes, ZPixmap);
+  XImage* image = XGetImage(d, DefaultRootWindow(d), area.left, area.top, static_cast<unsigned>(area.width),
+                            static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
   if (!image) return shot;
   Visual* v = DefaultVisual(d, DefaultScreen(d));
   const auto channel = [](unsigned long pixel, unsigned long mask) -> unsigned {
@@ -284,8 +280,8 @@ gfx::Bitmap Screenshot(Display* d, const gfx::Rect& area) {
   for (int y = 0; y < area.height; ++y) {
     for (int x = 0; x < area.width; ++x) {
       const unsigned long p = XGetPixel(image, x, y);
-      shot.SetPixel(x, y, gfx::MakeColour(channel(p, v->red_mask), channel(p, v->green_mask),
-                                          channel(p, v->blue_mask)));
+      shot.SetPixel(x, y,
+                    gfx::MakeColour(channel(p, v->red_mask), channel(p, v->green_mask), channel(p, v->blue_mask)));
     }
   }
   XDestroyImage(image);
@@ -378,8 +374,8 @@ bool FixedSize(Display* d, Window w, int width, int height) {
   long supplied = 0;
   QuietErrors quiet(d);
   if (!XGetWMNormalHints(d, w, &hints, &supplied)) return false;
-  return (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == width &&
-         hints.max_width == width && hints.min_height == height && hints.max_height == height;
+  return (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == width && hints.max_width == width &&
+         hints.min_height == height && hints.max_height == height;
 }
 
 void MoveFocusAway(Display* d) {

@@ -310,8 +310,9 @@ class MovesUnderAWindowManager : public XBackendTest {
       int format = 0;
       unsigned long n = 0, after = 0;
       unsigned char* data = nullptr;
-      if (XGetWindowProperty(probe_.get(), children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n,
-                             &after, &data) == Success && data) {
+      if (XGetWindowProperty(probe_.get(), children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
+                             &data) == Success &&
+          data) {
         if (n == 1 && *reinterpret_cast<long*>(data) == getpid()) found = children[i];
         XFree(data);
       }
@@ -353,7 +354,6 @@ TEST_F(MovesUnderAWindowManager, MovesItTakesAsAskedEndWhereTheLastOneWentAndLat
   EXPECT_TRUE(PumpUntilAt({10, 20})) << platform_->GetPosition();
 }
 
-
 // --- a surface in memory shared with the server ----------------------------
 
 class SurfaceSink : public platform::EventSink {
@@ -371,8 +371,8 @@ class SurfaceSink : public platform::EventSink {
 // The window's pixels as the server holds them, in display colours.
 gfx::Bitmap WindowPixels(Display* display, Window window, int width, int height) {
   gfx::Bitmap pixels(width, height);
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                            AllPlanes, ZPixmap);
+  XImage* image =
+      XGetImage(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (!image) return pixels;
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) pixels.SetPixel(x, y, static_cast<gfx::Colour>(XGetPixel(image, x, y) & 0xFFFFFF));
@@ -420,7 +420,8 @@ TEST_F(XBackendTest, ASurfaceOfTheBackendsOwnShowsEachFrameAsDrawnAndOutlivesThe
     x11->HandlePendingEvents();
     XSync(probe.get(), False);
     const gfx::Bitmap shown = WindowPixels(probe.get(), window, kWidth, kHeight);
-    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{119, 89}, std::pair{30, 20}, std::pair{69, 49}, std::pair{70, 50}})
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{119, 89}, std::pair{30, 20}, std::pair{69, 49}, std::pair{70, 50}})
       EXPECT_EQ(shown.PixelAt(x, y), expected.PixelAt(x, y)) << "at " << x << ", " << y;
   }
 

@@ -22,8 +22,8 @@ std::string ReadDisplayNumber(int fd, std::chrono::milliseconds timeout) {
   std::string text;
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (text.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -58,8 +58,8 @@ bool WindowManagerReady(Display* d) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  const bool ok = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type,
-                                     &format, &count, &after, &data) == Success &&
+  const bool ok = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                     &after, &data) == Success &&
                   type == XA_WINDOW && count == 1;
   if (data) XFree(data);
   return ok;
@@ -67,13 +67,13 @@ bool WindowManagerReady(Display* d) {
 
 }  // namespace
 
-XServer::XServer(WindowManager wm, const std::string& workDir, const std::vector<std::string>& extraArgs,
-                 int depth)
+XServer::XServer(WindowManager wm, const std::string& workDir, const std::vector<std::string>& extraArgs, int depth)
     : wm_(wm) {
   int fds[2];
   if (pipe2(fds, 0) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                   "1024x768x" + std::to_string(depth), "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> argv = {"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                   "-screen",   "0",          "1024x768x" + std::to_string(depth),
+                                   "-nolisten", "tcp",        "-noreset"};
   argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
   fcntl(fds[0], F_SETFD, FD_CLOEXEC);
   xvfb_ = ChildProcess(argv, {}, workDir + "/xvfb.log");
@@ -85,15 +85,13 @@ XServer::XServer(WindowManager wm, const std::string& workDir, const std::vector
     throw;
   }
   close(fds[0]);
-  WaitFor([&] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; },
-          Scaled(std::chrono::seconds(20)));
+  WaitFor([&] { return (display_ = XOpenDisplay(name_.c_str())) != nullptr; }, Scaled(std::chrono::seconds(20)));
   if (!display_) throw std::runtime_error("cannot connect to " + name_);
 
   if (wm_ == WindowManager::Openbox) {
     // A settings folder of its own, so nobody's personal settings play a part.
     wmProcess_ = ChildProcess({"openbox", "--sm-disable"},
-                              {{"DISPLAY", name_}, {"XDG_CONFIG_HOME", workDir + "/config"},
-                               {"HOME", workDir}},
+                              {{"DISPLAY", name_}, {"XDG_CONFIG_HOME", workDir + "/config"}, {"HOME", workDir}},
                               workDir + "/openbox.log");
     if (!WaitFor([&] { return WindowManagerReady(display_); }, Scaled(std::chrono::seconds(30))))
       throw std::runtime_error("openbox did not start");

@@ -18,8 +18,7 @@ class XServer {
  public:
   // extraArgs go to Xvfb (e.g. "-extension", "SHAPE"); workDir holds the
   // window manager's settings.
-  XServer(WindowManager wm, const std::string& workDir, const std::vector<std::string>& extraArgs = {},
-          int depth = 24);
+  XServer(WindowManager wm, const std::string& workDir, const std::vector<std::string>& extraArgs = {}, int depth = 24);
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
   ~XServer();

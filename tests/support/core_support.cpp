@@ -13,8 +13,7 @@
 namespace coretest {
 
 std::vector<std::uint8_t> Bmp24(const gfx::Bitmap& picture) {
-  return bmpfile::Rgb24(picture.Width(), picture.Height(),
-                        [&picture](int x, int y) { return picture.PixelAt(x, y); });
+  return bmpfile::Rgb24(picture.Width(), picture.Height(), [&picture](int x, int y) { return picture.PixelAt(x, y); });
 }
 
 std::vector<std::uint8_t> Bmp8(int width, int height, const std::vector<gfx::Colour>& palette,
@@ -35,9 +34,10 @@ gfx::Bitmap Gradient(int width, int height, unsigned seed) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       // Never magenta: the green channel is kept above zero.
-      b.SetPixel(x, y, gfx::MakeColour((static_cast<unsigned>(x) * 4 + seed) & 0xFF,
-                                       1 + ((static_cast<unsigned>(y) * 8 + seed) % 254),
-                                       (static_cast<unsigned>(x + y) * 2 + seed * 3) & 0xFF));
+      b.SetPixel(x, y,
+                 gfx::MakeColour((static_cast<unsigned>(x) * 4 + seed) & 0xFF,
+                                 1 + ((static_cast<unsigned>(y) * 8 + seed) % 254),
+                                 (static_cast<unsigned>(x + y) * 2 + seed * 3) & 0xFF));
     }
   }
   return b;
@@ -47,8 +47,7 @@ TempDir::TempDir() {
   static std::atomic<int> counter{0};
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
   const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("miniview-core-" + std::to_string(stamp) + "-" +
-                                      std::to_string(counter++));
+                                     ("miniview-core-" + std::to_string(stamp) + "-" + std::to_string(counter++));
   std::filesystem::create_directories(path);
   path_ = path.generic_string() + "/";
 }
@@ -123,8 +122,8 @@ std::vector<std::string> Program::Log(const std::vector<platform::fake::CallKind
   return result;
 }
 
-gfx::Bitmap ExpectedSurface(int width, int height, const gfx::Bitmap& skin, gfx::Point skinAt,
-                            gfx::Rect viewport, const gfx::Bitmap& screen) {
+gfx::Bitmap ExpectedSurface(int width, int height, const gfx::Bitmap& skin, gfx::Point skinAt, gfx::Rect viewport,
+                            const gfx::Bitmap& screen) {
   gfx::Bitmap expected = Solid(width, height, app::kButtonFace);
   for (int y = 0; y < skin.Height(); ++y) {
     for (int x = 0; x < skin.Width(); ++x) {
@@ -147,9 +146,8 @@ gfx::Bitmap ExpectedSurface(int width, int height, const gfx::Bitmap& skin, gfx:
 
 ::testing::AssertionResult SamePixels(const gfx::Bitmap& actual, const gfx::Bitmap& expected) {
   if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
-    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height()
-                                         << ", expected " << expected.Width() << "x"
-                                         << expected.Height();
+    return ::testing::AssertionFailure() << "size " << actual.Width() << "x" << actual.Height() << ", expected "
+                                         << expected.Width() << "x" << expected.Height();
   }
   int differing = 0;
   std::ostringstream first;
@@ -159,8 +157,7 @@ gfx::Bitmap ExpectedSurface(int width, int height, const gfx::Bitmap& skin, gfx:
       if (differing++ == 0) {
         char text[96];
         std::snprintf(text, sizeof text, "first at (%d, %d): %06X, expected %06X", x, y,
-                      static_cast<unsigned>(actual.PixelAt(x, y)),
-                      static_cast<unsigned>(expected.PixelAt(x, y)));
+                      static_cast<unsigned>(actual.PixelAt(x, y)), static_cast<unsigned>(expected.PixelAt(x, y)));
         first << text;
       }
     }

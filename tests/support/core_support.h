@@ -79,8 +79,8 @@ struct Program {
 // The frame a complete start-up would show before its first tick: the form's
 // colour, the skin at its place, then the viewport (white) with the screen
 // picture at its origin. Hidden controls are not painted.
-gfx::Bitmap ExpectedSurface(int width, int height, const gfx::Bitmap& skin, gfx::Point skinAt,
-                            gfx::Rect viewport, const gfx::Bitmap& screen);
+gfx::Bitmap ExpectedSurface(int width, int height, const gfx::Bitmap& skin, gfx::Point skinAt, gfx::Rect viewport,
+                            const gfx::Bitmap& screen);
 
 ::testing::AssertionResult SamePixels(const gfx::Bitmap& actual, const gfx::Bitmap& expected);
 

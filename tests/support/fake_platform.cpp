@@ -10,8 +10,8 @@ namespace platform::fake {
 
 std::string Describe(const Call& call) {
   const auto rect = [](const gfx::Rect& r) {
-    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width) +
-           " " + std::to_string(r.height);
+    return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.width) + " " +
+           std::to_string(r.height);
   };
   switch (call.kind) {
     case CallKind::CreateMainWindow: return "CreateMainWindow " + rect(call.rect) + " " + call.text;
@@ -66,8 +66,8 @@ std::string FakePlatform::ExecutablePath() {
   return HeadlessPlatform::ExecutablePath();
 }
 
-void FakePlatform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
-                                    const std::string& caption, EventSink& sink) {
+void FakePlatform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
+                                    EventSink& sink) {
   Call& call = Record(CallKind::CreateMainWindow);
   call.rect = {left, top, outerWidth, outerHeight};
   call.text = caption;
@@ -173,9 +173,7 @@ void FakePlatform::WatchFolder(const std::string& utf8Path) {
   HeadlessPlatform::WatchFolder(utf8Path);
 }
 
-void FakePlatform::At(std::int64_t timeMs, std::function<void()> action) {
-  script_.emplace(timeMs, std::move(action));
-}
+void FakePlatform::At(std::int64_t timeMs, std::function<void()> action) { script_.emplace(timeMs, std::move(action)); }
 
 void FakePlatform::CloseAt(std::int64_t timeMs) {
   At(timeMs, [this] { CloseWindow(); });

@@ -21,21 +21,21 @@
 namespace platform::fake {
 
 enum class CallKind {
-  CreateMainWindow,   // rect = place and outer size, text = caption
+  CreateMainWindow,  // rect = place and outer size, text = caption
   ShowMainWindow,
   RemoveBorder,
-  SetOuterSize,       // rect.width, rect.height
-  SetPosition,        // rect.left, rect.top
-  SetRegion,          // rects
-  Invalidate,         // rect
+  SetOuterSize,  // rect.width, rect.height
+  SetPosition,   // rect.left, rect.top
+  SetRegion,     // rects
+  Invalidate,    // rect
   CapturePointer,
   ReleasePointer,
-  StartTimer,         // value = interval
+  StartTimer,  // value = interval
   RunEventLoop,
   HandlePendingEvents,
-  Sleep,              // value = milliseconds
-  ShowErrorBox,       // title, text
-  WatchFolder,        // text = folder
+  Sleep,         // value = milliseconds
+  ShowErrorBox,  // title, text
+  WatchFolder,   // text = folder
 };
 
 struct Call {
@@ -60,8 +60,8 @@ class FakePlatform : public headless::HeadlessPlatform {
 
   // --- Platform, recorded -----------------------------------------------------
   std::string ExecutablePath() override;
-  void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
-                        const std::string& caption, EventSink& sink) override;
+  void CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
+                        EventSink& sink) override;
   void ShowMainWindow() override;
   void RemoveBorder() override;
   void SetOuterSize(int width, int height) override;

@@ -12,8 +12,7 @@ namespace frametest {
 // A colour unique to each scene pixel up to 4096 x 4096, never magenta.
 inline gfx::Colour SceneColour(int x, int y) {
   return gfx::MakeColour(static_cast<unsigned>(x) & 0xFFu, static_cast<unsigned>(y) & 0xFFu,
-                         ((static_cast<unsigned>(x) >> 8) & 0xFu) |
-                             (((static_cast<unsigned>(y) >> 8) & 0x7u) << 4));
+                         ((static_cast<unsigned>(x) >> 8) & 0xFu) | (((static_cast<unsigned>(y) >> 8) & 0x7u) << 4));
 }
 
 inline gfx::Bitmap MakeScene(int width, int height) {

@@ -44,8 +44,8 @@ struct BmpFile {
   std::uint32_t compression = 0;
   std::optional<std::uint32_t> coloursUsed;  // default: the table's size
   std::vector<Colour> table;
-  std::vector<std::uint32_t> masks;  // after a 40-byte header, inside larger ones
-  Bytes gap;                         // between the table and the pixels
+  std::vector<std::uint32_t> masks;          // after a 40-byte header, inside larger ones
+  Bytes gap;                                 // between the table and the pixels
   std::optional<std::uint32_t> pixelOffset;  // default: where the pixels are
   Bytes pixels;
   // The pixel bytes the size fields count; default: pixels' own. A writer that
@@ -67,7 +67,9 @@ struct BmpFile {
     const std::size_t tableAt = 14 + headerSize + masksAfter;
     const std::size_t pixelsAt = tableAt + table.size() * (core ? 3 : 4) + gap.size();
     const std::uint64_t imageBytes = pixelBytes.value_or(pixels.size());
-    const auto field = [](std::uint64_t v) { return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, 0xFFFFFFFFu)); };
+    const auto field = [](std::uint64_t v) {
+      return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, 0xFFFFFFFFu));
+    };
 
     Bytes b;
     b.reserve(pixelsAt + pixels.size());
@@ -119,7 +121,8 @@ inline Bytes TrueColour(int width, int height, int bits, const std::function<Col
   f.bits = static_cast<std::uint16_t>(bits);
   f.width = width;
   f.height = height;
-  const std::size_t stride = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) / 8 + 3) & ~std::size_t{3};
+  const std::size_t stride =
+      (static_cast<std::size_t>(width) * static_cast<std::size_t>(bits) / 8 + 3) & ~std::size_t{3};
   f.pixels.reserve(stride * static_cast<std::size_t>(height > 0 ? height : 0));
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
@@ -159,7 +162,8 @@ inline void AppendRle8Row(Bytes& out, const Bytes& row) {
     if (n < 3) n = std::min<std::size_t>(3, row.size() - x);
     out.push_back(0);
     out.push_back(static_cast<std::uint8_t>(n));
-    out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(x), row.begin() + static_cast<std::ptrdiff_t>(x + n));
+    out.insert(out.end(), row.begin() + static_cast<std::ptrdiff_t>(x),
+               row.begin() + static_cast<std::ptrdiff_t>(x + n));
     if (n % 2 != 0) out.push_back(0);  // absolute runs keep to 16-bit boundaries
     x += n;
   }

@@ -39,8 +39,8 @@ std::vector<std::vector<Share>> CellShares(int count, int cells, double scale, d
   std::vector<std::vector<Share>> shares(static_cast<std::size_t>(cells));
   for (int s = 0; s < count; ++s) {
     const double from = offset + s * scale, to = offset + (s + 1) * scale;
-    for (int c = std::max(0, static_cast<int>(std::floor(from)));
-         c < std::min(cells, static_cast<int>(std::ceil(to))); ++c) {
+    for (int c = std::max(0, static_cast<int>(std::floor(from))); c < std::min(cells, static_cast<int>(std::ceil(to)));
+         ++c) {
       const double overlap = std::min(to, c + 1.0) - std::max(from, static_cast<double>(c));
       if (overlap > 0) shares[static_cast<std::size_t>(c)].push_back({s, overlap});
     }

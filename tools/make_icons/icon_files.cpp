@@ -92,9 +92,10 @@ std::string IconSource(const std::vector<IconImage>& images) {
     const std::string n = std::to_string(image.size);
     out += "    {" + n + ", kPixels" + n + "},\n";
   }
-  out += "};\n\n}  // namespace\n\n"
-         "std::span<const ProgramIconImage> ProgramIcon() { return kImages; }\n\n"
-         "}  // namespace platform::x11\n";
+  out +=
+      "};\n\n}  // namespace\n\n"
+      "std::span<const ProgramIconImage> ProgramIcon() { return kImages; }\n\n"
+      "}  // namespace platform::x11\n";
   return out;
 }
 

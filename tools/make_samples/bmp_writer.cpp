@@ -58,8 +58,8 @@ std::vector<Rgb> CubePalette() {
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
       for (int b = 0; b < 6; ++b)
-        palette.push_back({static_cast<std::uint8_t>(r * 51), static_cast<std::uint8_t>(g * 51),
-                           static_cast<std::uint8_t>(b * 51)});
+        palette.push_back(
+            {static_cast<std::uint8_t>(r * 51), static_cast<std::uint8_t>(g * 51), static_cast<std::uint8_t>(b * 51)});
   // Greys between the cube's own grey steps.
   for (int i = 1; i <= 36; ++i) {
     const auto v = static_cast<std::uint8_t>(i * 255 / 37);

@@ -31,7 +31,10 @@ class Image {
 
   // When wrapping is on, Set takes x and y modulo the size: art drawn across
   // one edge reappears at the opposite one, which keeps looping scenes seamless.
-  void SetWrap(bool wrapX, bool wrapY) { wrapX_ = wrapX; wrapY_ = wrapY; }
+  void SetWrap(bool wrapX, bool wrapY) {
+    wrapX_ = wrapX;
+    wrapY_ = wrapY;
+  }
 
   void FillRect(int x, int y, int w, int h, Rgb c);
   void FillCircle(int cx, int cy, int r, Rgb c);

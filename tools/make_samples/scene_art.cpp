@@ -107,8 +107,9 @@ Image DrawSpaceScene() {
   Rng rng(11);
   for (int i = 0; i < 180; ++i) {
     const int b = rng.Between(90, 255);
-    img.Set(rng.Below(w), rng.Below(h), Rgb{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(b),
-                                            static_cast<std::uint8_t>(std::min(255, b + 30))});
+    img.Set(rng.Below(w), rng.Below(h),
+            Rgb{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(b),
+                static_cast<std::uint8_t>(std::min(255, b + 30))});
   }
   for (int i = 0; i < 12; ++i) {
     const int x = rng.Below(w), y = rng.Below(h);
@@ -202,10 +203,12 @@ Image DrawPagesScene() {
     DrawTextCentred(img, x + 42, 30, digit, 9, Rgb{255, 255, 255});
     DrawPageIcon(img, k, x + 122, 62);
     if (k > 0) DrawText(img, x + 4, kViewHeight - 12, "F1 BACK", 1, Rgb{255, 255, 255});
-    if (k < kPages - 1) DrawText(img, x + kViewWidth - 4 - TextWidth("F4 NEXT", 1), kViewHeight - 12, "F4 NEXT", 1, Rgb{255, 255, 255});
+    if (k < kPages - 1)
+      DrawText(img, x + kViewWidth - 4 - TextWidth("F4 NEXT", 1), kViewHeight - 12, "F4 NEXT", 1, Rgb{255, 255, 255});
     // Dots show which page of the three this is.
     for (int d = 0; d < kPages; ++d)
-      img.FillCircle(x + kViewWidth / 2 - 12 + d * 12, kViewHeight - 9, 3, d == k ? Rgb{255, 255, 255} : Mix(bottoms[k], Rgb{0, 0, 0}, 100));
+      img.FillCircle(x + kViewWidth / 2 - 12 + d * 12, kViewHeight - 9, 3,
+                     d == k ? Rgb{255, 255, 255} : Mix(bottoms[k], Rgb{0, 0, 0}, 100));
   }
   return img;
 }

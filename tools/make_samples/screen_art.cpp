@@ -19,7 +19,8 @@ Image DrawBootScreen(std::string_view label) {
   const int barWidth = kViewWidth / 8;
   for (int i = 0; i < 8; ++i) img.FillRect(i * barWidth, 84, barWidth, 24, kBars[i]);
   img.FillRect(0, 108, kViewWidth, 12, Rgb{0, 0, 0});
-  for (int i = 0; i < 8; ++i) img.FillRect(i * barWidth + 4, 112, barWidth - 8, 4, Mix(Rgb{60, 60, 60}, Rgb{255, 255, 255}, i * 32));
+  for (int i = 0; i < 8; ++i)
+    img.FillRect(i * barWidth + 4, 112, barWidth - 8, 4, Mix(Rgb{60, 60, 60}, Rgb{255, 255, 255}, i * 32));
   return img;
 }
 

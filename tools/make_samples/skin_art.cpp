@@ -25,8 +25,7 @@ bool InBody(int x, int y, int inset) {
   };
   const int r = std::max(kCornerRadius - inset, 1);
   const int big = std::max(kBigCornerRadius - inset, 1);
-  return !outsideCorner(left + r, top + r, r, false, false) &&
-         !outsideCorner(right - r, top + r, r, true, false) &&
+  return !outsideCorner(left + r, top + r, r, false, false) && !outsideCorner(right - r, top + r, r, true, false) &&
          !outsideCorner(left + r, bottom - r, r, false, true) &&
          !outsideCorner(right - big, bottom - big, big, true, true);
 }

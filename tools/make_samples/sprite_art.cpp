@@ -6,14 +6,14 @@ namespace samples {
 Image DrawPlaneSprite() {
   Image img(24, 16, kMagenta);
   const Rgb body{230, 60, 40}, wing{170, 30, 25}, glass{120, 200, 255}, dark{40, 40, 40};
-  img.FillTriangle(2, 8, 2, 1, 8, 7, body);     // tail fin
-  img.FillRect(1, 7, 6, 2, wing);               // tail plane
-  img.FillEllipse(12, 8, 9, 3, body);           // fuselage, nose to the right
+  img.FillTriangle(2, 8, 2, 1, 8, 7, body);       // tail fin
+  img.FillRect(1, 7, 6, 2, wing);                 // tail plane
+  img.FillEllipse(12, 8, 9, 3, body);             // fuselage, nose to the right
   img.FillRect(5, 8, 15, 1, Rgb{255, 240, 230});  // stripe
-  img.FillEllipse(15, 6, 3, 2, glass);          // cockpit
-  img.FillEllipse(11, 10, 5, 2, wing);          // near wing
-  img.FillRect(21, 2, 2, 13, dark);             // propeller
-  img.FillRect(20, 7, 2, 3, Rgb{250, 200, 50});  // spinner
+  img.FillEllipse(15, 6, 3, 2, glass);            // cockpit
+  img.FillEllipse(11, 10, 5, 2, wing);            // near wing
+  img.FillRect(21, 2, 2, 13, dark);               // propeller
+  img.FillRect(20, 7, 2, 3, Rgb{250, 200, 50});   // spinner
   return img;
 }
 
@@ -58,7 +58,7 @@ Image DrawBallSprite() {
   img.FillCircle(10, 10, 9, Rgb{30, 90, 30});
   img.FillCircle(10, 10, 8, Rgb{250, 210, 40});
   img.FillCircle(7, 7, 2, Rgb{255, 250, 200});
-  img.FillRect(6, 8, 2, 3, Rgb{40, 40, 40});   // eyes
+  img.FillRect(6, 8, 2, 3, Rgb{40, 40, 40});  // eyes
   img.FillRect(12, 8, 2, 3, Rgb{40, 40, 40});
   img.FillRect(6, 13, 8, 1, Rgb{40, 40, 40});  // smile
   img.Set(5, 12, Rgb{40, 40, 40});

@@ -15,11 +15,10 @@ bool Usable(HWND window) {
 
 }  // namespace
 
-ApplicationWindow::ApplicationWindow(const std::string& title)
-    : class_(kClassName, &ApplicationWindow::WindowProc) {
+ApplicationWindow::ApplicationWindow(const std::string& title) : class_(kClassName, &ApplicationWindow::WindowProc) {
   if (class_.Name() == nullptr)
-    throw base::Failure("Cannot register the application window class (error " +
-                        std::to_string(::GetLastError()) + ")");
+    throw base::Failure("Cannot register the application window class (error " + std::to_string(::GetLastError()) +
+                        ")");
   const std::wstring text = Utf8ToWide(title);
   // A caption, a system menu and a minimise box give the task bar button its
   // menu; no size, so nothing of it is ever seen. Centred, as the minimise
@@ -27,8 +26,8 @@ ApplicationWindow::ApplicationWindow(const std::string& title)
   const int left = ::GetSystemMetrics(SM_CXSCREEN) / 2;
   const int top = ::GetSystemMetrics(SM_CYSCREEN) / 2;
   HWND created = ::CreateWindowExW(0, kClassName, text.c_str(),
-                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                                   left, top, 0, 0, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
+                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, left, top, 0,
+                                   0, nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
   if (created == nullptr)
     throw base::Failure("Cannot create the application window (error " + std::to_string(::GetLastError()) + ")");
   window_ = created;
@@ -102,8 +101,7 @@ LRESULT ApplicationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
         if (popup != main_ && Usable(popup)) ::SetActiveWindow(popup);
       }
       return 0;
-    default:
-      break;
+    default: break;
   }
   return ::DefWindowProcW(window_, message, wParam, lParam);
 }

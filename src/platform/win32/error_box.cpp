@@ -73,8 +73,8 @@ LRESULT CALLBACK WatchBoxOpening(int code, WPARAM wParam, LPARAM lParam) {
     HWND window = reinterpret_cast<HWND>(wParam);
     ::EnumChildWindows(window, &FindMessageControl, reinterpret_cast<LPARAM>(&box));
     if (box.control != nullptr && ::SetPropW(box.control, kBoxProperty, &box)) {
-      box.controlProcedure = reinterpret_cast<WNDPROC>(::SetWindowLongPtrW(
-          box.control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageControlProcedure)));
+      box.controlProcedure = reinterpret_cast<WNDPROC>(
+          ::SetWindowLongPtrW(box.control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageControlProcedure)));
     }
   }
   return ::CallNextHookEx(box.hook, code, wParam, lParam);

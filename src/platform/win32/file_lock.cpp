@@ -14,9 +14,9 @@ constexpr DWORD kLockedOffsetHigh = 1;  // the byte at 4 GiB
 std::error_code LastError() { return {static_cast<int>(::GetLastError()), std::system_category()}; }
 
 HANDLE OpenLockFile(const std::filesystem::path& path, DWORD access, DWORD disposition, std::error_code& error) {
-  const HANDLE handle = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
-                                      nullptr);
+  const HANDLE handle =
+      ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = LastError();
     return handle;

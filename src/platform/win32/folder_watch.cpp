@@ -8,10 +8,9 @@ namespace platform::win32 {
 
 FolderWatch::FolderWatch(const std::string& utf8Path) {
   // Names (a save through a temporary file renames), sizes and write times.
-  const HANDLE handle =
-      ::FindFirstChangeNotificationW(Utf8ToWide(utf8Path).c_str(), FALSE,
-                                     FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE |
-                                         FILE_NOTIFY_CHANGE_LAST_WRITE);
+  const HANDLE handle = ::FindFirstChangeNotificationW(
+      Utf8ToWide(utf8Path).c_str(), FALSE,
+      FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
   if (handle == INVALID_HANDLE_VALUE) throw base::Failure("Cannot watch folder " + utf8Path);
   handle_ = handle;
 }

@@ -16,8 +16,7 @@ WindowClass::WindowClass(const wchar_t* name, WNDPROC procedure, UINT style)
   description.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   description.lpszClassName = name;
   // A second window of the same class in one process reuses the registration.
-  if (::RegisterClassExW(&description) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-    name_ = nullptr;
+  if (::RegisterClassExW(&description) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) name_ = nullptr;
 }
 
 WindowClass::~WindowClass() {

@@ -53,16 +53,11 @@ void RemoveListed() {
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      RemoveListed();
-      ::ExitProcess(130);
+    case CTRL_BREAK_EVENT: RemoveListed(); ::ExitProcess(130);
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      RemoveListed();
-      ::ExitProcess(129);
-    default:
-      return FALSE;
+    case CTRL_SHUTDOWN_EVENT: RemoveListed(); ::ExitProcess(129);
+    default: return FALSE;
   }
 }
 

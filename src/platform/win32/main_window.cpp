@@ -20,8 +20,8 @@ std::string ErrorText(const char* what) {
 
 }  // namespace
 
-MainWindow::MainWindow(int left, int top, int outerWidth, int outerHeight,
-                       const std::string& caption, HWND owner, EventSink& sink)
+MainWindow::MainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption, HWND owner,
+                       EventSink& sink)
     // CS_DBLCLKS: a double click arrives as its own message, which starts a
     // drag like any press. No background brush: the surface covers the client
     // area, so erasing first would only flicker.
@@ -30,9 +30,8 @@ MainWindow::MainWindow(int left, int top, int outerWidth, int outerHeight,
   const std::wstring text = Utf8ToWide(caption);
   // The window procedure stores `this` on WM_NCCREATE, before CreateWindowExW
   // returns, so window_ is set there already.
-  HWND created = ::CreateWindowExW(0, kClassName, text.c_str(), WS_OVERLAPPEDWINDOW, left, top,
-                                   outerWidth, outerHeight, owner, nullptr,
-                                   ::GetModuleHandleW(nullptr), this);
+  HWND created = ::CreateWindowExW(0, kClassName, text.c_str(), WS_OVERLAPPEDWINDOW, left, top, outerWidth, outerHeight,
+                                   owner, nullptr, ::GetModuleHandleW(nullptr), this);
   if (created == nullptr) throw base::Failure(ErrorText("Cannot create the main window"));
   window_ = created;
 }
@@ -55,8 +54,7 @@ void MainWindow::RemoveBorder() {
   const LONG_PTR exStyle = ::GetWindowLongPtrW(window_, GWL_EXSTYLE);
   ::SetWindowLongPtrW(
       window_, GWL_EXSTYLE,
-      exStyle & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME |
-                                       WS_EX_STATICEDGE));
+      exStyle & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE | WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME | WS_EX_STATICEDGE));
   // The frame is recomputed in place: same position, same outer size.
   ::SetWindowPos(window_, nullptr, 0, 0, 0, 0,
                  SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -81,8 +79,7 @@ void MainWindow::SetPosition(int left, int top) {
 void MainWindow::SetRegion(const std::vector<gfx::Rect>& rects) {
   if (window_ == nullptr) return;
   UniqueRegion region = BuildWindowRegion(rects);
-  if (::SetWindowRgn(window_, region.get(), TRUE) == 0)
-    throw base::Failure(ErrorText("Cannot set the window region"));
+  if (::SetWindowRgn(window_, region.get(), TRUE) == 0) throw base::Failure(ErrorText("Cannot set the window region"));
   // The window owns the region now; deleting it would be an error.
   static_cast<void>(region.release());
 }
@@ -108,8 +105,7 @@ void MainWindow::StartTimer(int intervalMs) {
   if (window_ == nullptr) return;
   // Windows coalesces due WM_TIMER messages into one, so ticks never pile up;
   // the timer goes with the window.
-  if (::SetTimer(window_, kFrameTimerId, static_cast<UINT>(intervalMs < 1 ? 1 : intervalMs),
-                 nullptr) == 0)
+  if (::SetTimer(window_, kFrameTimerId, static_cast<UINT>(intervalMs < 1 ? 1 : intervalMs), nullptr) == 0)
     throw base::Failure(ErrorText("Cannot start the timer"));
 }
 
@@ -135,8 +131,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
   const int x = GET_X_LPARAM(lParam);  // signed: captured moves may lie outside
   const int y = GET_Y_LPARAM(lParam);
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_SHOWWINDOW:
       // Sent before the change: shown, and not minimised.
       ReportSeen(wParam != 0 && !::IsIconic(window));
@@ -146,9 +141,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       // Minimised or restored, shown or hidden: as it is now.
       ReportSeen(SeenNow());
       break;
-    case WM_PAINT:
-      Paint();
-      return 0;
+    case WM_PAINT: Paint(); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (sink_) sink_->OnMouseDown(MouseButton::Left, x, y);
@@ -220,8 +213,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
       ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       window_ = nullptr;
       break;
-    default:
-      break;
+    default: break;
   }
   return ::DefWindowProcW(window, message, wParam, lParam);
 }

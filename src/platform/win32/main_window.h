@@ -19,8 +19,8 @@ class MainWindow {
   // Bordered (WS_OVERLAPPEDWINDOW) and hidden, at (left, top) with the given
   // outer size, owned by owner (the application window) when given. Throws
   // base::Failure when Windows refuses the window.
-  MainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
-             HWND owner, EventSink& sink);
+  MainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption, HWND owner,
+             EventSink& sink);
   // Destroys the window without calling back into the sink, which may already
   // be gone by then.
   ~MainWindow();

@@ -56,7 +56,8 @@ std::error_code FinishNewFile(std::FILE* file) {
   const int earlier = errno;
   std::error_code error;
   if (std::ferror(file)) {
-    error = earlier != 0 ? std::error_code(earlier, std::generic_category()) : std::make_error_code(std::errc::io_error);
+    error =
+        earlier != 0 ? std::error_code(earlier, std::generic_category()) : std::make_error_code(std::errc::io_error);
   }
   if (!error && std::fflush(file) != 0) error = std::error_code(errno, std::generic_category());
   const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));

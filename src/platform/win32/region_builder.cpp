@@ -15,8 +15,7 @@ UniqueRegion NewRegion(int left, int top, int right, int bottom) {
 }
 
 void MergeInto(HRGN target, HRGN source) {
-  if (::CombineRgn(target, target, source, RGN_OR) == ERROR)
-    throw base::Failure("Out of system resources");
+  if (::CombineRgn(target, target, source, RGN_OR) == ERROR) throw base::Failure("Out of system resources");
 }
 
 }  // namespace

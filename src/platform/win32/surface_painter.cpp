@@ -21,8 +21,8 @@ BITMAPINFO DisplayFormat(int width, int height) {
 void HandOver(HDC dc, const gfx::Bitmap& surface) {
   const BITMAPINFO info = DisplayFormat(surface.Width(), surface.Height());
   const auto height = static_cast<UINT>(surface.Height());
-  ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(surface.Width()), height, 0, 0, 0, height,
-                      surface.Row(0), &info, DIB_RGB_COLORS);
+  ::SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(surface.Width()), height, 0, 0, 0, height, surface.Row(0), &info,
+                      DIB_RGB_COLORS);
 }
 
 }  // namespace
@@ -61,8 +61,8 @@ gfx::Bitmap DibSurface::PictureOf(std::shared_ptr<DibSurface> surface) {
 }
 
 bool DibSurface::Holds(const gfx::Bitmap& picture) const {
-  return !picture.Empty() && picture.Row(0) == bits_ && picture.Width() == width_ &&
-         picture.Height() == height_ && picture.Format() == gfx::PixelFormat::Display;
+  return !picture.Empty() && picture.Row(0) == bits_ && picture.Width() == width_ && picture.Height() == height_ &&
+         picture.Format() == gfx::PixelFormat::Display;
 }
 
 void PaintSurface(HDC dc, const gfx::Bitmap& surface, const DibSurface* section, const RECT& area,
@@ -77,8 +77,8 @@ void PaintSurface(HDC dc, const gfx::Bitmap& surface, const DibSurface* section,
       const LONG right = std::min<LONG>(area.right, width);
       const LONG bottom = std::min<LONG>(area.bottom, height);
       if (right > area.left && bottom > area.top) {
-        ::BitBlt(dc, area.left, area.top, right - area.left, bottom - area.top, section->Dc(), area.left,
-                 area.top, SRCCOPY);
+        ::BitBlt(dc, area.left, area.top, right - area.left, bottom - area.top, section->Dc(), area.left, area.top,
+                 SRCCOPY);
       }
       // The program writes the next frame into the bits; GDI must be done
       // reading them first.

@@ -17,7 +17,6 @@
 namespace platform::win32 {
 namespace {
 
-
 void Dispatch(const MSG& message, MainWindow* window) {
   ::TranslateMessage(&message);
   ::DispatchMessageW(&message);
@@ -35,12 +34,11 @@ std::string Win32Platform::ExecutablePath() {
   return RunningProgramPath();
 }
 
-void Win32Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
-                                     const std::string& caption, EventSink& sink) {
+void Win32Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
+                                     EventSink& sink) {
   window_.reset();
   if (!application_ || application_->Handle() == nullptr) application_ = std::make_unique<ApplicationWindow>(title_);
-  window_ = std::make_unique<MainWindow>(left, top, outerWidth, outerHeight, caption,
-                                         application_->Handle(), sink);
+  window_ = std::make_unique<MainWindow>(left, top, outerWidth, outerHeight, caption, application_->Handle(), sink);
   application_->SetMainWindow(window_->Handle());
   sink_ = &sink;
 }
@@ -144,9 +142,7 @@ void Win32Platform::LeaveApplicationWindowToProcessEnd() {
   if (application_) application_->LeaveToProcessEnd();
 }
 
-void Win32Platform::WatchFolder(const std::string& utf8Path) {
-  folderWatch_ = std::make_unique<FolderWatch>(utf8Path);
-}
+void Win32Platform::WatchFolder(const std::string& utf8Path) { folderWatch_ = std::make_unique<FolderWatch>(utf8Path); }
 
 bool Win32Platform::DeliverFolderChange() {
   if (!folderWatch_ || !folderWatch_->TakeChange()) return false;
@@ -187,8 +183,6 @@ void Win32Platform::ShowErrorBox(const std::string& title, const std::string& te
 
 namespace platform {
 
-std::unique_ptr<Platform> CreateNativePlatform() {
-  return std::make_unique<win32::Win32Platform>();
-}
+std::unique_ptr<Platform> CreateNativePlatform() { return std::make_unique<win32::Win32Platform>(); }
 
 }  // namespace platform

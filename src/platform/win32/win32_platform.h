@@ -21,8 +21,8 @@ class Win32Platform final : public Platform {
   std::string ExecutablePath() override;
   // The title goes to the application window, which owns the task bar button.
   void SetApplicationTitle(const std::string& title) override { title_ = title; }
-  void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
-                        const std::string& caption, EventSink& sink) override;
+  void CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
+                        EventSink& sink) override;
   void ShowMainWindow() override;
   void RemoveBorder() override;
   void SetOuterSize(int width, int height) override;

@@ -72,14 +72,14 @@ Atoms::Atoms(Display* d) {
   for (std::size_t i = 0; i < kCount; ++i) *wanted[i].second = atoms[i];
 }
 
-std::optional<std::vector<unsigned long>> ReadProperty32(Display* display, Window window, Atom property,
-                                                         Atom type, long maxItems) {
+std::optional<std::vector<unsigned long>> ReadProperty32(Display* display, Window window, Atom property, Atom type,
+                                                         long maxItems) {
   Atom actualType = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* raw = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actualType, &format, &count,
-                         &after, &raw) != Success)
+  if (XGetWindowProperty(display, window, property, 0, maxItems, False, type, &actualType, &format, &count, &after,
+                         &raw) != Success)
     return std::nullopt;
   const std::unique_ptr<unsigned char, int (*)(void*)> data(raw, XFree);
   if (actualType != type || format != 32) return std::nullopt;

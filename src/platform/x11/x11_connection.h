@@ -44,8 +44,8 @@ struct Atoms {
 // A format-32 property of the window, when it has one of that type: at most
 // maxItems items, one long each as Xlib hands them over (atoms, windows and
 // cardinals alike).
-std::optional<std::vector<unsigned long>> ReadProperty32(Display* display, Window window, Atom property,
-                                                         Atom type, long maxItems);
+std::optional<std::vector<unsigned long>> ReadProperty32(Display* display, Window window, Atom property, Atom type,
+                                                         long maxItems);
 
 // X errors never end the program (an error about a window that has already
 // gone is no reason to stop). Inside an ErrorTrap they are the trap's result;

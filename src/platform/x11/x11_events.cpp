@@ -184,20 +184,16 @@ void X11Platform::PositionReported(gfx::Point outer) {
 
 void X11Platform::DispatchMain(XEvent& event) {
   switch (event.type) {
-    case Expose:
-      Invalidate({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height});
-      break;
-    case KeyPress:
-      keys_.Press(VirtualKeyOfKeySym(XLookupKeysym(&event.xkey, 0)));
-      break;
+    case Expose: Invalidate({event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height}); break;
+    case KeyPress: keys_.Press(VirtualKeyOfKeySym(XLookupKeysym(&event.xkey, 0))); break;
     case KeyRelease: {
       // Without detectable auto-repeat a held key sends release and press with
       // the same time stamp; that release is no release.
       if (XEventsQueued(dpy_, QueuedAfterReading) > 0) {
         XEvent next;
         XPeekEvent(dpy_, &next);
-        if (next.type == KeyPress && next.xkey.window == event.xkey.window &&
-            next.xkey.keycode == event.xkey.keycode && next.xkey.time == event.xkey.time)
+        if (next.type == KeyPress && next.xkey.window == event.xkey.window && next.xkey.keycode == event.xkey.keycode &&
+            next.xkey.time == event.xkey.time)
           break;
       }
       keys_.Release(VirtualKeyOfKeySym(XLookupKeysym(&event.xkey, 0)));
@@ -262,9 +258,7 @@ void X11Platform::DispatchMain(XEvent& event) {
         PositionReported({event.xconfigure.x - frame_.left, event.xconfigure.y - frame_.top});
       }
       break;
-    case ReparentNotify:
-      reparented_ = event.xreparent.parent != root_;
-      break;
+    case ReparentNotify: reparented_ = event.xreparent.parent != root_; break;
     case PropertyNotify:
       if (event.xproperty.atom == atoms_.netFrameExtents) {
         if (const auto extents = ReadFrameExtents(window_)) {
@@ -301,8 +295,7 @@ void X11Platform::DispatchMain(XEvent& event) {
         Close();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -15,8 +15,8 @@ FolderWatch::FolderWatch(const std::string& utf8Path) {
   if (fd_ < 0) throw base::Failure(std::string("Cannot watch folder: ") + std::strerror(errno));
   // Writes, and the creations, renames and removals of a save through a
   // temporary file.
-  constexpr std::uint32_t kChanges = IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
-                                     IN_MOVED_TO | IN_ATTRIB;
+  constexpr std::uint32_t kChanges =
+      IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB;
   if (inotify_add_watch(fd_, utf8Path.c_str(), kChanges) < 0) {
     const int error = errno;
     close(fd_);

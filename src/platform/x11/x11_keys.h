@@ -15,8 +15,7 @@ class KeyState {
   void Release(int virtualKey) { Set(virtualKey, false); }
   void ReleaseAll() { held_.fill(false); }
   bool Held(int virtualKey) const {
-    return virtualKey > 0 && virtualKey < static_cast<int>(held_.size()) &&
-           held_[static_cast<std::size_t>(virtualKey)];
+    return virtualKey > 0 && virtualKey < static_cast<int>(held_.size()) && held_[static_cast<std::size_t>(virtualKey)];
   }
 
  private:

@@ -91,11 +91,11 @@ MessageBoxWindow::MessageBoxWindow(Display* display, const Atoms& atoms, Window 
 
   XSetWindowAttributes attrs{};
   attrs.background_pixel = res_->face.pixel;
-  attrs.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PropertyChangeMask |
-                     StructureNotifyMask;
+  attrs.event_mask =
+      ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | PropertyChangeMask | StructureNotifyMask;
   window_ = XCreateWindow(display, RootWindow(display, screen), x, y, static_cast<unsigned>(width_),
-                          static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
-                          CopyFromParent, CWBackPixel | CWEventMask, &attrs);
+                          static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput, CopyFromParent,
+                          CWBackPixel | CWEventMask, &attrs);
 
   SetWindowName(display, window_, SanitizeUtf8(title));
   SetWindowType(display, window_, atoms, atoms.netWmWindowTypeDialog);
@@ -228,8 +228,7 @@ void MessageBoxWindow::Layout(const std::string& text) {
 }
 
 bool MessageBoxWindow::InButton(int x, int y) const {
-  return x >= buttonLeft_ && x < buttonLeft_ + kButtonWidth && y >= buttonTop_ &&
-         y < buttonTop_ + kButtonHeight;
+  return x >= buttonLeft_ && x < buttonLeft_ + kButtonWidth && y >= buttonTop_ && y < buttonTop_ + kButtonHeight;
 }
 
 void MessageBoxWindow::Draw() {
@@ -265,8 +264,7 @@ void MessageBoxWindow::Draw() {
   XDrawLine(display_, window_, r.gc, bx + bw, by, bx + bw, by + bh);
   XDrawLine(display_, window_, r.gc, bx, by + bh, bx + bw, by + bh);
   XSetForeground(display_, r.gc, r.text.pixel);
-  XDrawRectangle(display_, window_, r.gc, bx - 1, by - 1, static_cast<unsigned>(bw + 2),
-                 static_cast<unsigned>(bh + 2));
+  XDrawRectangle(display_, window_, r.gc, bx - 1, by - 1, static_cast<unsigned>(bw + 2), static_cast<unsigned>(bh + 2));
   const std::string ok = "OK";
   const int okWidth = r.Advance(ok);
   const int shift = pressed_ ? 1 : 0;
@@ -284,8 +282,7 @@ void MessageBoxWindow::HandleEvent(XEvent& event) {
       break;
     case KeyPress: {
       const KeySym sym = XLookupKeysym(&event.xkey, 0);
-      if (sym == XK_Return || sym == XK_KP_Enter || sym == XK_space || sym == XK_Escape)
-        answered_ = true;
+      if (sym == XK_Return || sym == XK_KP_Enter || sym == XK_space || sym == XK_Escape) answered_ = true;
       break;
     }
     case ButtonPress:
@@ -306,8 +303,7 @@ void MessageBoxWindow::HandleEvent(XEvent& event) {
           static_cast<Atom>(event.xclient.data.l[0]) == atoms_.wmDeleteWindow)
         answered_ = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -21,8 +21,8 @@ class MessageBoxWindow {
  public:
   // owner may be None; takeFocus asks for the keyboard once the box is mapped
   // (needed when no window manager gives it).
-  MessageBoxWindow(Display* display, const Atoms& atoms, Window owner, bool takeFocus,
-                   const std::string& title, const std::string& text);
+  MessageBoxWindow(Display* display, const Atoms& atoms, Window owner, bool takeFocus, const std::string& title,
+                   const std::string& text);
   MessageBoxWindow(const MessageBoxWindow&) = delete;
   MessageBoxWindow& operator=(const MessageBoxWindow&) = delete;
   ~MessageBoxWindow();

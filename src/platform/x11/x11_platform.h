@@ -32,8 +32,8 @@ class X11Platform final : public Platform {
 
   std::string ExecutablePath() override;
   void SetApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
-  void CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
-                        const std::string& caption, EventSink& sink) override;
+  void CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
+                        EventSink& sink) override;
   void ShowMainWindow() override;
   void RemoveBorder() override;
   void SetOuterSize(int width, int height) override;
@@ -111,7 +111,7 @@ class X11Platform final : public Platform {
   EventSink* sink_ = nullptr;
   std::optional<SurfacePainter> painter_;
 
-  gfx::Point position_;            // outer top-left, as the program last set it
+  gfx::Point position_;                  // outer top-left, as the program last set it
   std::deque<gfx::Point> pendingMoves_;  // moves the server has not reported yet
   int outerWidth_ = 0, outerHeight_ = 0;
   bool bordered_ = true;

@@ -14,16 +14,15 @@ namespace platform::x11 {
 
 int ShmImage::CompletionType(Display* display) { return XShmGetEventBase(display) + ShmCompletion; }
 
-std::unique_ptr<ShmImage> ShmImage::Create(Display* display, Visual* visual, int depth, int width,
-                                           int height) {
+std::unique_ptr<ShmImage> ShmImage::Create(Display* display, Visual* visual, int depth, int width, int height) {
   if (width <= 0 || height <= 0 || !XShmQueryExtension(display)) return nullptr;
   auto shm = std::make_unique<ShmImage>(Key{}, display, width, height);
-  shm->image_ = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr,
-                                &shm->info_, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  shm->image_ = XShmCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm->info_,
+                                static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (!shm->image_) return nullptr;
   if (shm->image_->bits_per_pixel != 32 || shm->image_->byte_order != LSBFirst) return nullptr;
-  const auto bytes = static_cast<unsigned long long>(shm->image_->bytes_per_line) *
-                     static_cast<unsigned long long>(height);
+  const auto bytes =
+      static_cast<unsigned long long>(shm->image_->bytes_per_line) * static_cast<unsigned long long>(height);
   if (bytes > std::numeric_limits<std::size_t>::max() / 2) return nullptr;
   shm->info_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(bytes), IPC_CREAT | 0600);
   if (shm->info_.shmid < 0) return nullptr;

@@ -14,8 +14,7 @@ namespace platform::x11 {
 
 class ShmImage {
  public:
-  static std::unique_ptr<ShmImage> Create(Display* display, Visual* visual, int depth, int width,
-                                          int height);
+  static std::unique_ptr<ShmImage> Create(Display* display, Visual* visual, int depth, int width, int height);
   // Only Create makes one.
   class Key {
     friend class ShmImage;

@@ -32,12 +32,10 @@ SurfacePainter::SurfacePainter(Display* display, Visual* visual, int depth)
   red_ = channel(visual->red_mask);
   green_ = channel(visual->green_mask);
   blue_ = channel(visual->blue_mask);
-  const auto colourBits =
-      static_cast<std::uint32_t>(visual->red_mask | visual->green_mask | visual->blue_mask);
+  const auto colourBits = static_cast<std::uint32_t>(visual->red_mask | visual->green_mask | visual->blue_mask);
   const std::uint32_t depthBits = depth >= 32 ? 0xFFFFFFFFu : ((1u << depth) - 1u);
   fill_ = depthBits & ~colourBits;
-  plainLayout_ = visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-                 visual->blue_mask == 0xFF;
+  plainLayout_ = visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 && visual->blue_mask == 0xFF;
 }
 
 SurfacePainter::~SurfacePainter() {
@@ -76,9 +74,9 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
   const int w = part.width;
   const int h = part.height;
 
-  if (const std::shared_ptr<ShmImage> image = shared_.lock();
-      image && surface.Row(0) == image->Pixels() && surface.Width() == image->Width() &&
-      surface.Height() == image->Height()) {
+  if (const std::shared_ptr<ShmImage> image = shared_.lock(); image && surface.Row(0) == image->Pixels() &&
+                                                              surface.Width() == image->Width() &&
+                                                              surface.Height() == image->Height()) {
     image->PutInPlace(window, gc, left, top, w, h);
     return;
   }
@@ -89,9 +87,8 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
     // only the area is sent. XPutImage only reads the pixels.
     std::unique_ptr<XImage, ImageDestroyer> whole(XCreateImage(
         display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-        const_cast<char*>(reinterpret_cast<const char*>(surface.Row(0))),
-        static_cast<unsigned>(surface.Width()), static_cast<unsigned>(surface.Height()), 32,
-        static_cast<int>(surface.Stride())));
+        const_cast<char*>(reinterpret_cast<const char*>(surface.Row(0))), static_cast<unsigned>(surface.Width()),
+        static_cast<unsigned>(surface.Height()), 32, static_cast<int>(surface.Stride())));
     if (whole && whole->bits_per_pixel == 32) {
       whole->byte_order = LSBFirst;
       XPutImage(display_, window, gc, whole.get(), left, top, left, top, static_cast<unsigned>(w),
@@ -102,10 +99,9 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
 
   staging_.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
 
-  std::unique_ptr<XImage, ImageDestroyer> image(
-      XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                   reinterpret_cast<char*>(staging_.data()), static_cast<unsigned>(w),
-                   static_cast<unsigned>(h), 32, w * 4));
+  std::unique_ptr<XImage, ImageDestroyer> image(XCreateImage(
+      display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, reinterpret_cast<char*>(staging_.data()),
+      static_cast<unsigned>(w), static_cast<unsigned>(h), 32, w * 4));
   if (!image) return;
   const bool direct = image->bits_per_pixel == 32;
   if (direct) {
@@ -117,9 +113,9 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
     const std::uint8_t* src = surface.Row(top + y) + static_cast<std::size_t>(left) * 4;
     std::uint32_t* dst = staging_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
     for (int x = 0; x < w; ++x, src += 4) {
-      const std::uint32_t pixel =
-          plainLayout_ ? ((std::uint32_t{src[2]} << 16) | (std::uint32_t{src[1]} << 8) | src[0] | fill_)
-                       : PixelOf(src[2], src[1], src[0]);
+      const std::uint32_t pixel = plainLayout_
+                                      ? ((std::uint32_t{src[2]} << 16) | (std::uint32_t{src[1]} << 8) | src[0] | fill_)
+                                      : PixelOf(src[2], src[1], src[0]);
       if (direct) {
         dst[x] = pixel;
       } else {
@@ -127,8 +123,7 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
       }
     }
   }
-  XPutImage(display_, window, gc, image.get(), 0, 0, left, top, static_cast<unsigned>(w),
-            static_cast<unsigned>(h));
+  XPutImage(display_, window, gc, image.get(), 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
 }
 
 }  // namespace platform::x11

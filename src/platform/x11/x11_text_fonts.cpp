@@ -10,8 +10,7 @@ constexpr std::size_t kMaxRunBytes = 256;
 
 }  // namespace
 
-TextFonts::TextFonts(Display* display, int screen, const std::string& pattern)
-    : display_(display) {
+TextFonts::TextFonts(Display* display, int screen, const std::string& pattern) : display_(display) {
   primary_ = XftFontOpenName(display, screen, pattern.c_str());
   if (primary_ == nullptr) {
     core_ = XLoadQueryFont(display, "fixed");

@@ -30,8 +30,7 @@ class TextFonts {
   int Advance(const std::string& utf8);
   // Draws UTF-8 text with its baseline at y. The Xft draw and colour serve the
   // Xft fonts; gc (its foreground set by the caller) serves the core font.
-  void Draw(XftDraw* draw, const XftColor* colour, Drawable drawable, GC gc, int x, int y,
-            const std::string& utf8);
+  void Draw(XftDraw* draw, const XftColor* colour, Drawable drawable, GC gc, int x, int y, const std::string& utf8);
   // True when some font has a glyph for every character of the text.
   bool Covers(const std::string& utf8);
 

@@ -144,8 +144,8 @@ void X11Platform::ApplyClientSize() {
   XResizeWindow(dpy_, window_, static_cast<unsigned>(w), static_cast<unsigned>(h));
 }
 
-void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight,
-                                   const std::string& caption, EventSink& sink) {
+void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerHeight, const std::string& caption,
+                                   EventSink& sink) {
   wmPresent_ = WindowManagerRunning();
   ChooseVisual();  // a failure here is shown by the application, then ends it
   sink_ = &sink;
@@ -158,11 +158,10 @@ void X11Platform::CreateMainWindow(int left, int top, int outerWidth, int outerH
   attrs.border_pixel = 0;
   attrs.colormap = colormap_;
   attrs.event_mask = ExposureMask | VisibilityChangeMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                     ButtonReleaseMask | PointerMotionMask | StructureNotifyMask |
-                     FocusChangeMask | PropertyChangeMask;
+                     ButtonReleaseMask | PointerMotionMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask;
   window_ = XCreateWindow(dpy_, root_, left, top, static_cast<unsigned>(ClampSize(outerWidth)),
-                          static_cast<unsigned>(ClampSize(outerHeight)), 0, depth_, InputOutput,
-                          visual_, CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attrs);
+                          static_cast<unsigned>(ClampSize(outerHeight)), 0, depth_, InputOutput, visual_,
+                          CWBackPixmap | CWBorderPixel | CWColormap | CWEventMask, &attrs);
   if (!window_) throw base::Failure("Cannot create the main window");
 
   // The bordered window's title bar shows the caption; the task list names the
@@ -243,18 +242,16 @@ void X11Platform::SetPosition(int left, int top) {
 
 void X11Platform::SetRegion(const std::vector<gfx::Rect>& rects) {
   if (!window_) return;
-  if (!hasShape_)
-    throw base::Failure("Cannot shape the window: the display has no X Shape extension");
+  if (!hasShape_) throw base::Failure("Cannot shape the window: the display has no X Shape extension");
   std::vector<XRectangle> xr;
   xr.reserve(rects.size());
   // The part of each rectangle that X's 16-bit coordinates can name.
-  const gfx::Rect xRange{-kMaxCoordinate - 1, -kMaxCoordinate - 1, 2 * kMaxCoordinate + 1,
-                         2 * kMaxCoordinate + 1};
+  const gfx::Rect xRange{-kMaxCoordinate - 1, -kMaxCoordinate - 1, 2 * kMaxCoordinate + 1, 2 * kMaxCoordinate + 1};
   for (const auto& r : rects) {
     const gfx::Rect part = gfx::Intersect(r, xRange);
     if (part.Empty()) continue;
-    xr.push_back({static_cast<short>(part.left), static_cast<short>(part.top),
-                  static_cast<unsigned short>(part.width), static_cast<unsigned short>(part.height)});
+    xr.push_back({static_cast<short>(part.left), static_cast<short>(part.top), static_cast<unsigned short>(part.width),
+                  static_cast<unsigned short>(part.height)});
   }
   // Rows of runs, top to bottom and left to right, are y-x banded; anything
   // else is handed over unsorted and the server sorts it.
@@ -266,8 +263,8 @@ void X11Platform::SetRegion(const std::vector<gfx::Rect>& rects) {
     banded = sameBand ? a.x + a.width <= b.x : b.y >= a.y + a.height;
   }
   ErrorTrap trap(dpy_);
-  XShapeCombineRectangles(dpy_, window_, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()),
-                          ShapeSet, banded ? YXBanded : Unsorted);
+  XShapeCombineRectangles(dpy_, window_, ShapeBounding, 0, 0, xr.data(), static_cast<int>(xr.size()), ShapeSet,
+                          banded ? YXBanded : Unsorted);
   if (trap.Sync() != Success) throw base::Failure("Cannot set the window region");
   Invalidate({0, 0, kMaxCoordinate, kMaxCoordinate});
 }
@@ -289,8 +286,7 @@ bool X11Platform::KeyHeld(int virtualKey) { return keys_.Held(virtualKey); }
 
 void X11Platform::CapturePointer() {
   if (!window_ || destroyed_) return;
-  const int result = XGrabPointer(dpy_, window_, False,
-                                  ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+  const int result = XGrabPointer(dpy_, window_, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                   GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
   captured_ = result == GrabSuccess;
 }

@@ -13,9 +13,8 @@ namespace platform::x11 {
 namespace {
 
 void SetUtf8Property(Display* display, Window window, const char* property, const std::string& text) {
-  XChangeProperty(display, window, XInternAtom(display, property, False),
-                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  XChangeProperty(display, window, XInternAtom(display, property, False), XInternAtom(display, "UTF8_STRING", False), 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
 }
 
 }  // namespace
@@ -40,9 +39,8 @@ void SetWindowIcon(Display* display, Window window) {
     for (std::uint32_t pixel : image.argb) data.push_back(static_cast<long>(pixel));
   }
   if (data.empty()) return;
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
-                  static_cast<int>(data.size()));
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
 }
 
 void SetWindowClass(Display* display, Window window, const std::string& programTitle) {

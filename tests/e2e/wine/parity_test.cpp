@@ -40,8 +40,7 @@ std::string Env(const char* name) {
 // One program on a bare X server of its own.
 class Desktop {
  public:
-  Desktop(const std::string& work, const std::vector<std::string>& argv,
-          std::map<std::string, std::string> env)
+  Desktop(const std::string& work, const std::vector<std::string>& argv, std::map<std::string, std::string> env)
       : server_(WindowManager::Bare, work) {
     env["DISPLAY"] = server_.Name();
     program_ = ChildProcess(argv, env, work + "/program.log");
@@ -142,8 +141,7 @@ TEST_P(Parity, OutlineAndFramesEqualTheX11BuildsAndTheHeadlessRunners) {
   const FrameSet frames = ExpectedFrames(x11Dir, 600, {}, skin, "miniview");
 
   Desktop x11(work_ + "/x11", {x11Dir + "/miniview"}, {});
-  Desktop wine(work_ + "/wine", {MINIVIEW_WINE_LAUNCHER, wineDir + "/miniview.exe"},
-               {{"MINIVIEW_E2E_WM", "none"}});
+  Desktop wine(work_ + "/wine", {MINIVIEW_WINE_LAUNCHER, wineDir + "/miniview.exe"}, {{"MINIVIEW_E2E_WM", "none"}});
 
   ASSERT_NE(x11.WaitForOutline(skin), 0u) << "the X11 build's outline is not the skin's";
   ASSERT_NE(wine.WaitForOutline(skin), 0u) << "the Windows build's outline is not the skin's";
@@ -162,14 +160,12 @@ TEST_P(Parity, OutlineAndFramesEqualTheX11BuildsAndTheHeadlessRunners) {
       return !desktop.WaitForFrame(f, m).empty() &&
              std::find(f.hashes.begin() + 1, f.hashes.end(), desktop.LastHash()) != f.hashes.end();
     };
-    ASSERT_TRUE(WaitFor([&] { return settled(x11, frames, skin) && settled(wine, frames, skin); },
-                        Scaled(20s)));
+    ASSERT_TRUE(WaitFor([&] { return settled(x11, frames, skin) && settled(wine, frames, skin); }, Scaled(20s)));
     EXPECT_EQ(wine.LastHash(), x11.LastHash());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, Parity,
-                         ::testing::Values("hloop", "vloop", "steer", "pages", "fixed"),
+INSTANTIATE_TEST_SUITE_P(Sets, Parity, ::testing::Values("hloop", "vloop", "steer", "pages", "fixed"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -71,8 +71,7 @@ TEST_P(StillSet, MakesItsFrameOnceThenNoneWhileNothingChanges) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StillSet,
                          ::testing::Values(StillCase{"fixed", "0", "3"}, StillCase{"mode_5", "5", "3"},
-                                           StillCase{"pages_no_key", "4", "3"},
-                                           StillCase{"steered_no_key", "3", "3"},
+                                           StillCase{"pages_no_key", "4", "3"}, StillCase{"steered_no_key", "3", "3"},
                                            StillCase{"loop_step_0", "1", "0"},
                                            StillCase{"loop_step_scene_width", "1", "60"}),
                          [](const auto& info) { return info.param.name; });
@@ -156,11 +155,20 @@ void WriteSmall(const TempDir& dir, const std::vector<std::string>& layout) {
 
 std::vector<HiddenCase> HiddenCases() {
   return {
-      {"loop", [](const TempDir& d) { WriteSmall(d, {"0", "0", "8", "6", "3", "1", "xx"}); }, {}},
+      {"loop",
+       [](const TempDir& d) {
+         WriteSmall(d, {"0", "0", "8", "6", "3", "1", "xx"});
+       },
+       {}},
       {"loop_sprite_moving",
-       [](const TempDir& d) { WriteSmall(d, {"0", "0", "8", "6", "3", "1", "xx"}); },
+       [](const TempDir& d) {
+         WriteSmall(d, {"0", "0", "8", "6", "3", "1", "xx"});
+       },
        {platform::kVkDown}},
-      {"steered", [](const TempDir& d) { WriteSmall(d, {"0", "0", "8", "6", "2", "3", "xx"}); },
+      {"steered",
+       [](const TempDir& d) {
+         WriteSmall(d, {"0", "0", "8", "6", "2", "3", "xx"});
+       },
        {platform::kVkRight}},
       // A scene narrower than the viewport: the frames leave the sprite's
       // trail where the scene does not reach, so each hidden one counts.

@@ -65,8 +65,8 @@ TEST(Headless, RunsTicksAndHandsBackFramesPlacesAndRegion) {
   const app::HeadlessResult result = app::RunHeadless(dir.Path(), 4, timeline);
 
   ASSERT_EQ(result.frames.size(), 5u);
-  EXPECT_TRUE(coretest::SamePixels(
-      result.frames[0], coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, set.screen)));
+  EXPECT_TRUE(coretest::SamePixels(result.frames[0],
+                                   coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, set.screen)));
   // The horizontal loop moves the view 3 pixels a tick; Right, held on ticks 2
   // and 3, moves the sprite from the centre (7, 6) by 2 pixels each time.
   const struct {
@@ -75,16 +75,14 @@ TEST(Headless, RunsTicksAndHandsBackFramesPlacesAndRegion) {
   } ticks[] = {{0, {7, 6}}, {3, {9, 6}}, {6, {11, 6}}, {9, {11, 6}}};
   for (std::size_t n = 1; n < result.frames.size(); ++n) {
     const gfx::Bitmap screen = ExpectedScreen(set, ticks[n - 1].sceneX, ticks[n - 1].sprite);
-    EXPECT_TRUE(coretest::SamePixels(result.frames[n], coretest::ExpectedSurface(64, 48, set.skin, {0, 0},
-                                                                                 {8, 6, 20, 16}, screen)))
+    EXPECT_TRUE(coretest::SamePixels(result.frames[n],
+                                     coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, screen)))
         << "frame " << n;
   }
   // The drag on tick 3 moves the window by (3, -2), and it stays there.
-  EXPECT_EQ(result.windows, (std::vector<gfx::Rect>{{192, 107, 64, 48},
-                                                     {192, 107, 64, 48},
-                                                     {192, 107, 64, 48},
-                                                     {195, 105, 64, 48},
-                                                     {195, 105, 64, 48}}));
+  EXPECT_EQ(result.windows,
+            (std::vector<gfx::Rect>{
+                {192, 107, 64, 48}, {192, 107, 64, 48}, {192, 107, 64, 48}, {195, 105, 64, 48}, {195, 105, 64, 48}}));
   ASSERT_TRUE(result.region.has_value());
   EXPECT_EQ(*result.region, skin::OpaqueRuns(set.skin));
   EXPECT_FALSE(result.bordered);

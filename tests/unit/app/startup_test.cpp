@@ -52,11 +52,9 @@ TEST(StartUp, CompleteSequenceLoadsPlacesShapesAndStartsTheTimer) {
   // Created hidden and bordered at its designed place; border off, size, region,
   // timer; shown only after start-up.
   EXPECT_EQ(program.Log({CallKind::CreateMainWindow, CallKind::RemoveBorder, CallKind::SetOuterSize,
-                         CallKind::SetRegion, CallKind::StartTimer, CallKind::ShowMainWindow,
-                         CallKind::ShowErrorBox}),
-            (std::vector<std::string>{"CreateMainWindow 192 107 290 334 Form1", "RemoveBorder",
-                                      "SetOuterSize 64 48", "SetRegion 48 rects", "StartTimer 33",
-                                      "ShowMainWindow"}));
+                         CallKind::SetRegion, CallKind::StartTimer, CallKind::ShowMainWindow, CallKind::ShowErrorBox}),
+            (std::vector<std::string>{"CreateMainWindow 192 107 290 334 Form1", "RemoveBorder", "SetOuterSize 64 48",
+                                      "SetRegion 48 rects", "StartTimer 33", "ShowMainWindow"}));
   EXPECT_FALSE(program.os.Bordered());
   EXPECT_TRUE(program.os.Visible());
   EXPECT_EQ(program.os.Position(), (gfx::Point{192, 107}));
@@ -126,8 +124,8 @@ TEST_P(StartUpFailure, ShowsOneBoxAndOpensTheWindowAsTheSequenceLeftIt) {
   // The box comes before the window is first shown; the window is then shown
   // bordered, unshaped and without a timer.
   const std::vector<std::string> log =
-      program.Log({CallKind::ShowErrorBox, CallKind::ShowMainWindow, CallKind::RemoveBorder,
-                   CallKind::SetOuterSize, CallKind::SetRegion, CallKind::StartTimer});
+      program.Log({CallKind::ShowErrorBox, CallKind::ShowMainWindow, CallKind::RemoveBorder, CallKind::SetOuterSize,
+                   CallKind::SetRegion, CallKind::StartTimer});
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].rfind("ShowErrorBox ", 0), 0u);
   EXPECT_EQ(log[1], "ShowMainWindow");
@@ -195,11 +193,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(p.form->viewport.BoundsRect(), kViewportDesigned);
                     }},
         FailureCase{"LayoutMissing", Missing("teste.def"), "Cannot open file %steste.def.", LayoutNeverRead},
-        FailureCase{"ScreenNotABitmap",
-                    [](const TempDir& d) { d.WriteText("teste1.bmp", "XY this is not a picture"); },
+        FailureCase{"ScreenNotABitmap", [](const TempDir& d) { d.WriteText("teste1.bmp", "XY this is not a picture"); },
                     "Bitmap image is not valid.", ScreenMissing},
-        FailureCase{"SceneCutShort",
-                    [](const TempDir& d) { d.WriteText("teste2.bmp", "BM\x10\x00"); },
+        FailureCase{"SceneCutShort", [](const TempDir& d) { d.WriteText("teste2.bmp", "BM\x10\x00"); },
                     "Stream read error.",
                     [](Program& p) {
                       EXPECT_EQ(p.form->screen.BoundsRect(), (gfx::Rect{0, 0, 20, 16}));
@@ -219,17 +215,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{60, 28, 20, 16}));
                       EXPECT_EQ(p.Viewer().scrollStep, 0);
                     }},
-        FailureCase{"SixLines", LayoutOf(coretest::Layout({"1", "2", "3", "4", "5", "4"})),
-                    "List index out of bounds (6)",
-                    [](Program& p) {
-                      EXPECT_EQ(p.form->skin.BoundsRect(), (gfx::Rect{1, 2, 64, 48}));
-                      EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{3, 4, 20, 16}));
-                      EXPECT_EQ(p.Viewer().scrollStep, 5);
-                      EXPECT_EQ(p.Viewer().scrollMode, viewport::ScrollMode::Pages);
-                      EXPECT_EQ(p.Viewer().moveAxes, (layout::ArrowAxes{false, false}));
-                      EXPECT_EQ(p.Viewer().spriteX, 0);
-                      EXPECT_EQ(p.Viewer().spriteY, 0);
-                    }},
+        FailureCase{
+            "SixLines", LayoutOf(coretest::Layout({"1", "2", "3", "4", "5", "4"})), "List index out of bounds (6)",
+            [](Program& p) {
+              EXPECT_EQ(p.form->skin.BoundsRect(), (gfx::Rect{1, 2, 64, 48}));
+              EXPECT_EQ(p.form->viewport.BoundsRect(), (gfx::Rect{3, 4, 20, 16}));
+              EXPECT_EQ(p.Viewer().scrollStep, 5);
+              EXPECT_EQ(p.Viewer().scrollMode, viewport::ScrollMode::Pages);
+              EXPECT_EQ(p.Viewer().moveAxes, (layout::ArrowAxes{false, false}));
+              EXPECT_EQ(p.Viewer().spriteX, 0);
+              EXPECT_EQ(p.Viewer().spriteY, 0);
+            }},
         FailureCase{"EmptyLayout", LayoutOf(""), "List index out of bounds (0)", LayoutNeverRead}),
     casenames::ByName());
 
@@ -268,8 +264,7 @@ TEST_P(ScrollModeLine, KeepsTheLowEightBits) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ScrollModeLine,
                          ::testing::Values(ModeCase{"257", 1}, ModeCase{"-1", 255}, ModeCase{"260", 4},
-                                           ModeCase{"-252", 4}, ModeCase{"$FFFFFFFF", 255},
-                                           ModeCase{"3", 3}),
+                                           ModeCase{"-252", 4}, ModeCase{"$FFFFFFFF", 255}, ModeCase{"3", 3}),
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
                            return casenames::Spelled(info.param.line);
                          });
@@ -303,15 +298,14 @@ TEST_P(SpriteCentre, StartsCentredInTheViewportDividingTowardZero) {
   EXPECT_EQ(program.Viewer().spriteY, c.expectedSpriteY);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, SpriteCentre,
-    ::testing::Values(CentreCase{"SpriteSmaller", 100, 33, 33},
-                      CentreCase{"SpriteWiderByAnOddAmount", 30, 33, -1},
-                      CentreCase{"SpriteWiderByAnEvenAmount", 31, 33, -1},
-                      CentreCase{"SmallSet", 20, 6, 7},
-                      CentreCase{"SpriteHigherByAnEvenAmount", 20, 6, 7, 10, 14, -2},
-                      CentreCase{"SpriteLowerByAnOddAmount", 20, 6, 7, 16, 3, 6}),
-    casenames::ByName());
+INSTANTIATE_TEST_SUITE_P(Sizes, SpriteCentre,
+                         ::testing::Values(CentreCase{"SpriteSmaller", 100, 33, 33},
+                                           CentreCase{"SpriteWiderByAnOddAmount", 30, 33, -1},
+                                           CentreCase{"SpriteWiderByAnEvenAmount", 31, 33, -1},
+                                           CentreCase{"SmallSet", 20, 6, 7},
+                                           CentreCase{"SpriteHigherByAnEvenAmount", 20, 6, 7, 10, 14, -2},
+                                           CentreCase{"SpriteLowerByAnOddAmount", 20, 6, 7, 16, 3, 6}),
+                         casenames::ByName());
 
 TEST(StartUp, EmptyPictureFilesLoadAsEmptyPicturesAndNothingFaults) {
   TempDir dir;
@@ -401,7 +395,7 @@ TEST(StartUp, EachAllocationFailureWhileShapingLeavesTheWindowAsThatStepFoundIt)
   };
   TempDir dir;
   coretest::WriteAssets(dir, coretest::SmallSet());
-  const std::size_t maskBytes = 64 * 48;  // one byte per pixel
+  const std::size_t maskBytes = 64 * 48;                   // one byte per pixel
   const std::size_t regionBytes = 48 * sizeof(gfx::Rect);  // one run per row
 
   std::vector<Allocation> all;
@@ -430,9 +424,8 @@ TEST(StartUp, EachAllocationFailureWhileShapingLeavesTheWindowAsThatStepFoundIt)
     SCOPED_TRACE(::testing::Message() << "allocation " << failing << " of " << all[failing - 1].bytes << " bytes");
     Program program;
     std::size_t count = 0;
-    gfx::SetAllocationFailureHookForTesting([&](std::size_t) {
-      return !program.os.Bordered() && !program.os.Visible() && ++count == failing;
-    });
+    gfx::SetAllocationFailureHookForTesting(
+        [&](std::size_t) { return !program.os.Bordered() && !program.os.Visible() && ++count == failing; });
     program.Start(dir.Path());
     gfx::SetAllocationFailureHookForTesting({});
     ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);

@@ -146,16 +146,26 @@ TEST_P(MaskedScreen, ShowsEveryFrameCutToTheScreensBits) {
                                    coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, frame)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, MaskedScreen,
-    ::testing::Values(
-        MaskedScreenCase{"bits32_555", 32, {0x7C00, 0x03E0, 0x001F}, gfx::MakeColour(206, 24, 24),
-                         gfx::MakeColour(16, 16, 222), gfx::MakeColour(255, 255, 255)},
-        MaskedScreenCase{"bits16_565", 16, {0xF800, 0x07E0, 0x001F}, gfx::MakeColour(206, 28, 24),
-                         gfx::MakeColour(16, 20, 222), gfx::MakeColour(255, 251, 255)},
-        MaskedScreenCase{"bits32_display_masks", 32, {0xFF0000, 0x00FF00, 0x0000FF}, gfx::MakeColour(200, 30, 30),
-                         gfx::MakeColour(20, 20, 220), gfx::MakeColour(250, 250, 250)}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Formats, MaskedScreen,
+                         ::testing::Values(MaskedScreenCase{"bits32_555",
+                                                            32,
+                                                            {0x7C00, 0x03E0, 0x001F},
+                                                            gfx::MakeColour(206, 24, 24),
+                                                            gfx::MakeColour(16, 16, 222),
+                                                            gfx::MakeColour(255, 255, 255)},
+                                           MaskedScreenCase{"bits16_565",
+                                                            16,
+                                                            {0xF800, 0x07E0, 0x001F},
+                                                            gfx::MakeColour(206, 28, 24),
+                                                            gfx::MakeColour(16, 20, 222),
+                                                            gfx::MakeColour(255, 251, 255)},
+                                           MaskedScreenCase{"bits32_display_masks",
+                                                            32,
+                                                            {0xFF0000, 0x00FF00, 0x0000FF},
+                                                            gfx::MakeColour(200, 30, 30),
+                                                            gfx::MakeColour(20, 20, 220),
+                                                            gfx::MakeColour(250, 250, 250)}),
+                         [](const auto& info) { return info.param.name; });
 
 // Three pages of 20 x 16 with their gaps: a strip 63 pixels wide.
 AssetSet PageSet() {

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 class Scratch {
  public:
-  Scratch() : path_(fs::temp_directory_path() / ("miniview-reason-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
+  Scratch()
+      : path_(fs::temp_directory_path() /
+              ("miniview-reason-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))) {
     fs::remove_all(path_);
     fs::create_directories(path_);
   }

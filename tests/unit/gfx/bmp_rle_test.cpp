@@ -45,7 +45,11 @@ std::vector<RleCase> Cases() {
       {"Rle8EndOfBitmapStops", 8, 2, 1, {1, 1, 0, 1, 1, 2}, {G, K}},
       // 4 bits: runs alternate the two nibbles; absolute runs are padded to 16 bits.
       {"Rle4RunAlternates", 4, 5, 1, {5, 0x12, 0, 1}, {G, B, G, B, G}},
-      {"Rle4AbsoluteOddBytesPadded", 4, 5, 2, {0, 5, 0x01, 0x23, 0x10, 0xEE, 0, 0, 1, 0x30, 0, 1},
+      {"Rle4AbsoluteOddBytesPadded",
+       4,
+       5,
+       2,
+       {0, 5, 0x01, 0x23, 0x10, 0xEE, 0, 0, 1, 0x30, 0, 1},
        {W, K, K, K, K, R, G, B, W, G}},
       {"Rle4AbsoluteEvenBytes", 4, 3, 1, {0, 3, 0x12, 0x30, 1, 0x00}, {G, B, W}},
       {"Rle4DeltaAndClip", 4, 3, 2, {0, 2, 1, 1, 7, 0x33, 0, 1}, {K, W, W, K, K, K}},
@@ -92,7 +96,8 @@ TEST(RleWriter, EncodesWhatTheReaderReadsBack) {
     ASSERT_EQ(rle.Width(), width);
     ASSERT_EQ(rle.Height(), 4);
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < width; ++x) ASSERT_EQ(rle.PixelAt(x, y), plain.PixelAt(x, y)) << width << ": " << x << "," << y;
+      for (int x = 0; x < width; ++x)
+        ASSERT_EQ(rle.PixelAt(x, y), plain.PixelAt(x, y)) << width << ": " << x << "," << y;
   }
 }
 

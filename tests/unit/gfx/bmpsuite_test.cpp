@@ -26,10 +26,10 @@ std::optional<std::vector<std::uint8_t>> SuiteFile(const std::string& name) {
 }
 
 // The files are part of the checkout (tests/data): one that is missing fails.
-#define LOAD_OR_FAIL(var, name)                                          \
-  const auto var = SuiteFile(name);                                      \
-  if (!var) {                                                            \
-    FAIL() << "test suite file not found: " << kSuite << name;           \
+#define LOAD_OR_FAIL(var, name)                                \
+  const auto var = SuiteFile(name);                            \
+  if (!var) {                                                  \
+    FAIL() << "test suite file not found: " << kSuite << name; \
   }
 
 struct Reference {
@@ -41,33 +41,69 @@ void PrintTo(const Reference& c, std::ostream* os) { *os << c.file; }
 
 // The good files (all of them) and the questionable ones of kinds we read.
 const Reference kReferences[] = {
-    {"g/pal1.bmp", "pal1", 0}, {"g/pal1bg.bmp", "pal1bg", 0}, {"g/pal1wb.bmp", "pal1", 0},
-    {"g/pal4.bmp", "pal4", 0}, {"g/pal4gs.bmp", "pal4gs", 0}, {"g/pal4rle.bmp", "pal4", 0},
-    {"g/pal8-0.bmp", "pal8", 0}, {"g/pal8.bmp", "pal8", 0}, {"g/pal8gs.bmp", "pal8gs", 0},
-    {"g/pal8os2.bmp", "pal8", 0}, {"g/pal8rle.bmp", "pal8", 0}, {"g/pal8topdown.bmp", "pal8", 0},
-    {"g/pal8v4.bmp", "pal8", 0}, {"g/pal8v5.bmp", "pal8", 0}, {"g/pal8w124.bmp", "pal8w124", 0},
-    {"g/pal8w125.bmp", "pal8w125", 0}, {"g/pal8w126.bmp", "pal8w126", 0},
-    {"g/rgb16.bmp", "rgb16", 1}, {"g/rgb16bfdef.bmp", "rgb16", 1}, {"g/rgb16-565.bmp", "rgb16-565", 1},
-    {"g/rgb16-565pal.bmp", "rgb16-565", 1}, {"g/rgb24.bmp", "rgb24", 0}, {"g/rgb24pal.bmp", "rgb24", 0},
-    {"g/rgb32.bmp", "rgb24", 0}, {"g/rgb32bf.bmp", "rgb24", 0}, {"g/rgb32bfdef.bmp", "rgb24", 0},
+    {"g/pal1.bmp", "pal1", 0},
+    {"g/pal1bg.bmp", "pal1bg", 0},
+    {"g/pal1wb.bmp", "pal1", 0},
+    {"g/pal4.bmp", "pal4", 0},
+    {"g/pal4gs.bmp", "pal4gs", 0},
+    {"g/pal4rle.bmp", "pal4", 0},
+    {"g/pal8-0.bmp", "pal8", 0},
+    {"g/pal8.bmp", "pal8", 0},
+    {"g/pal8gs.bmp", "pal8gs", 0},
+    {"g/pal8os2.bmp", "pal8", 0},
+    {"g/pal8rle.bmp", "pal8", 0},
+    {"g/pal8topdown.bmp", "pal8", 0},
+    {"g/pal8v4.bmp", "pal8", 0},
+    {"g/pal8v5.bmp", "pal8", 0},
+    {"g/pal8w124.bmp", "pal8w124", 0},
+    {"g/pal8w125.bmp", "pal8w125", 0},
+    {"g/pal8w126.bmp", "pal8w126", 0},
+    {"g/rgb16.bmp", "rgb16", 1},
+    {"g/rgb16bfdef.bmp", "rgb16", 1},
+    {"g/rgb16-565.bmp", "rgb16-565", 1},
+    {"g/rgb16-565pal.bmp", "rgb16-565", 1},
+    {"g/rgb24.bmp", "rgb24", 0},
+    {"g/rgb24pal.bmp", "rgb24", 0},
+    {"g/rgb32.bmp", "rgb24", 0},
+    {"g/rgb32bf.bmp", "rgb24", 0},
+    {"g/rgb32bfdef.bmp", "rgb24", 0},
     // Run-length pictures leave skipped pixels black (the "-b" renderings).
-    {"q/pal4rlecut.bmp", "pal4rlecut-b", 0}, {"q/pal4rletrns.bmp", "pal4rletrns-b", 0},
-    {"q/pal8rlecut.bmp", "pal8rlecut-b", 0}, {"q/pal8rletrns.bmp", "pal8rletrns-b", 0},
+    {"q/pal4rlecut.bmp", "pal4rlecut-b", 0},
+    {"q/pal4rletrns.bmp", "pal4rletrns-b", 0},
+    {"q/pal8rlecut.bmp", "pal8rlecut-b", 0},
+    {"q/pal8rletrns.bmp", "pal8rletrns-b", 0},
     {"q/pal1p1.bmp", "pal1p1", 0},
     {"q/pal8offs.bmp", "pal8", 0},  // pixels found through the file header's offset
-    {"q/pal8oversizepal.bmp", "pal8", 0}, {"q/pal8os2-hs.bmp", "pal8", 0}, {"q/pal8os2-sz.bmp", "pal8", 0},
-    {"q/pal8os2v2.bmp", "pal8", 0}, {"q/pal8os2v2-sz.bmp", "pal8", 0}, {"q/pal8os2v2-40sz.bmp", "pal8", 0},
-    {"q/rgb16-231.bmp", "rgb16-231", 1}, {"q/rgb16-3103.bmp", "rgb16-3103", 1},
-    {"q/rgb16faketrns.bmp", "rgb16faketrns", 1}, {"q/rgb24largepal.bmp", "rgb24", 0},
-    {"q/rgb32-111110.bmp", "rgb24", 1}, {"q/rgb32-7187.bmp", "rgb32-7187", 1},
-    {"q/rgb32-xbgr.bmp", "rgb24", 0}, {"q/rgb32fakealpha.bmp", "rgb24", 0}, {"q/rgb32h52.bmp", "rgb24", 0},
-    {"q/rgba16-1924.bmp", "rgba16-1924", 1}, {"q/rgba16-4444.bmp", "rgba16-4444", 1},
-    {"q/rgba16-5551.bmp", "rgba16-5551", 1}, {"q/rgba32-1.bmp", "rgba32", 0}, {"q/rgba32-2.bmp", "rgba32", 0},
-    {"q/rgba32-1010102.bmp", "rgba32-1010102", 1}, {"q/rgba32-61754.bmp", "rgba32-61754", 1},
-    {"q/rgba32-81284.bmp", "rgba32-81284", 1}, {"q/rgba32h56.bmp", "rgba32", 0},
+    {"q/pal8oversizepal.bmp", "pal8", 0},
+    {"q/pal8os2-hs.bmp", "pal8", 0},
+    {"q/pal8os2-sz.bmp", "pal8", 0},
+    {"q/pal8os2v2.bmp", "pal8", 0},
+    {"q/pal8os2v2-sz.bmp", "pal8", 0},
+    {"q/pal8os2v2-40sz.bmp", "pal8", 0},
+    {"q/rgb16-231.bmp", "rgb16-231", 1},
+    {"q/rgb16-3103.bmp", "rgb16-3103", 1},
+    {"q/rgb16faketrns.bmp", "rgb16faketrns", 1},
+    {"q/rgb24largepal.bmp", "rgb24", 0},
+    {"q/rgb32-111110.bmp", "rgb24", 1},
+    {"q/rgb32-7187.bmp", "rgb32-7187", 1},
+    {"q/rgb32-xbgr.bmp", "rgb24", 0},
+    {"q/rgb32fakealpha.bmp", "rgb24", 0},
+    {"q/rgb32h52.bmp", "rgb24", 0},
+    {"q/rgba16-1924.bmp", "rgba16-1924", 1},
+    {"q/rgba16-4444.bmp", "rgba16-4444", 1},
+    {"q/rgba16-5551.bmp", "rgba16-5551", 1},
+    {"q/rgba32-1.bmp", "rgba32", 0},
+    {"q/rgba32-2.bmp", "rgba32", 0},
+    {"q/rgba32-1010102.bmp", "rgba32-1010102", 1},
+    {"q/rgba32-61754.bmp", "rgba32-61754", 1},
+    {"q/rgba32-81284.bmp", "rgba32-81284", 1},
+    {"q/rgba32h56.bmp", "rgba32", 0},
     {"b/rgb16-880.bmp", "rgb16-880", 0},  // a zero blue mask: blue reads 0
-    {"b/badbitssize.bmp", "pal1", 0}, {"b/baddens1.bmp", "pal1", 0}, {"b/baddens2.bmp", "pal1", 0},
-    {"b/badfilesize.bmp", "pal1", 0}, {"b/badheadersize.bmp", "pal1", 0},
+    {"b/badbitssize.bmp", "pal1", 0},
+    {"b/baddens1.bmp", "pal1", 0},
+    {"b/baddens2.bmp", "pal1", 0},
+    {"b/badfilesize.bmp", "pal1", 0},
+    {"b/badheadersize.bmp", "pal1", 0},
 };
 
 class SuiteReference : public testing::TestWithParam<Reference> {};
@@ -91,8 +127,8 @@ TEST_P(SuiteReference, MatchesReferencePicture) {
                          std::abs(static_cast<int>(gfx::GreenOf(c)) - px[1]) <= r.tolerance &&
                          std::abs(static_cast<int>(gfx::BlueOf(c)) - px[2]) <= r.tolerance;
       if (!close && ++wrong <= 3) {
-        ADD_FAILURE() << "pixel " << x << "," << y << ": ours " << std::hex << c << ", reference "
-                      << int{px[0]} << " " << int{px[1]} << " " << int{px[2]};
+        ADD_FAILURE() << "pixel " << x << "," << y << ": ours " << std::hex << c << ", reference " << int{px[0]} << " "
+                      << int{px[1]} << " " << int{px[2]};
       }
     }
   }
@@ -116,15 +152,22 @@ void PrintTo(const Refused& c, std::ostream* os) { *os << c.file; }
 
 const Refused kRefused[] = {
     // Kinds we do not read.
-    {"q/pal2.bmp", base::kBitmapNotValid}, {"q/pal2color.bmp", base::kBitmapNotValid},
-    {"q/rgba64.bmp", base::kBitmapNotValid}, {"q/rgb24jpeg.bmp", base::kBitmapNotValid},
-    {"q/rgb24png.bmp", base::kBitmapNotValid}, {"q/rgb24rle24.bmp", base::kBitmapNotValid},
-    {"q/pal1huffmsb.bmp", base::kBitmapNotValid}, {"q/pal8os2v2-16.bmp", base::kBitmapNotValid},
+    {"q/pal2.bmp", base::kBitmapNotValid},
+    {"q/pal2color.bmp", base::kBitmapNotValid},
+    {"q/rgba64.bmp", base::kBitmapNotValid},
+    {"q/rgb24jpeg.bmp", base::kBitmapNotValid},
+    {"q/rgb24png.bmp", base::kBitmapNotValid},
+    {"q/rgb24rle24.bmp", base::kBitmapNotValid},
+    {"q/pal1huffmsb.bmp", base::kBitmapNotValid},
+    {"q/pal8os2v2-16.bmp", base::kBitmapNotValid},
     {"q/rgba32abf.bmp", base::kBitmapNotValid},
     // Broken files.
-    {"b/badbitcount.bmp", base::kBitmapNotValid}, {"b/badplanes.bmp", base::kBitmapNotValid},
-    {"b/badwidth.bmp", base::kBitmapNotValid}, {"b/rletopdown.bmp", base::kBitmapNotValid},
-    {"b/badpalettesize.bmp", base::kStreamReadError}, {"b/reallybig.bmp", base::kOutOfMemory},
+    {"b/badbitcount.bmp", base::kBitmapNotValid},
+    {"b/badplanes.bmp", base::kBitmapNotValid},
+    {"b/badwidth.bmp", base::kBitmapNotValid},
+    {"b/rletopdown.bmp", base::kBitmapNotValid},
+    {"b/badpalettesize.bmp", base::kStreamReadError},
+    {"b/reallybig.bmp", base::kOutOfMemory},
 };
 
 class SuiteRefused : public testing::TestWithParam<Refused> {};

@@ -143,8 +143,8 @@ TEST_P(SharedPartFormats, APartStartsAtItsOwnPixelAndCopiesRowByRow) {
   const bool indexed = GetParam() == gfx::PixelFormat::Indexed8;
   const gfx::ChannelMasks masks =
       GetParam() == gfx::PixelFormat::Masked16 ? gfx::ChannelMasks{0x7C00, 0x03E0, 0x001F} : gfx::ChannelMasks{};
-  gfx::Bitmap whole = gfx::Bitmap(8, 3, GetParam(), indexed ? table : std::vector<gfx::Colour>{}, masks)
-                          .InSharedMemory();
+  gfx::Bitmap whole =
+      gfx::Bitmap(8, 3, GetParam(), indexed ? table : std::vector<gfx::Colour>{}, masks).InSharedMemory();
   whole.FillRect({0, 0, 8, 3}, gfx::kWhite);
   // The bottom-right corner of the memory: the part's last row ends where the memory does.
   std::optional<gfx::Bitmap> part = whole.SharedPart({3, 1, 5, 2});
@@ -183,10 +183,18 @@ TEST(SharedPixels, StampChangesWithEveryWriteAndOnlyThen) {
   EXPECT_EQ(picture.Stamp(), before);
   const std::vector<std::function<void(gfx::Bitmap&)>> writes{
       [](gfx::Bitmap& b) { b.SetPixel(0, 0, gfx::kWhite); },
-      [](gfx::Bitmap& b) { b.FillRect({0, 0, 2, 2}, gfx::kWhite); },
-      [&](gfx::Bitmap& b) { b.CopyRect({0, 0, 2, 2}, source, {0, 0, 2, 2}); },
-      [&](gfx::Bitmap& b) { b.KeyedCopy({0, 0, 2, 2}, source, {0, 0, 2, 2}, gfx::kKeyColour); },
-      [&](gfx::Bitmap& b) { b.BrushCopy({0, 0, 2, 2}, source, {0, 0, 2, 2}, gfx::kKeyColour, gfx::kWhite); },
+      [](gfx::Bitmap& b) {
+        b.FillRect({0, 0, 2, 2}, gfx::kWhite);
+      },
+      [&](gfx::Bitmap& b) {
+        b.CopyRect({0, 0, 2, 2}, source, {0, 0, 2, 2});
+      },
+      [&](gfx::Bitmap& b) {
+        b.KeyedCopy({0, 0, 2, 2}, source, {0, 0, 2, 2}, gfx::kKeyColour);
+      },
+      [&](gfx::Bitmap& b) {
+        b.BrushCopy({0, 0, 2, 2}, source, {0, 0, 2, 2}, gfx::kKeyColour, gfx::kWhite);
+      },
       [](gfx::Bitmap& b) { b.RowToWrite(1)[0] = 1; },
   };
   for (std::size_t i = 0; i < writes.size(); ++i) {

@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{"SrcPaint", CopyMode::SrcPaint, 0xF0F000, 0x0F000F, 0xFFF00F},
                       ModeCase{"SrcPaintBlackKeeps", CopyMode::SrcPaint, 0x123456, kBlack, 0x123456},
                       ModeCase{"DstInvert", CopyMode::DstInvert, 0x123456, 0x000000, 0xEDCBA9},
-                      ModeCase{"DstInvertIgnoresSource", CopyMode::DstInvert, kKeyColour, kWhite,
-                               0x00FF00}),
+                      ModeCase{"DstInvertIgnoresSource", CopyMode::DstInvert, kKeyColour, kWhite, 0x00FF00}),
     casenames::ByName());
 
 TEST(CanvasCopyModes, SourceFourthBytesNeverReachTheTarget) {
@@ -202,8 +201,7 @@ TEST_P(CanvasClipping, KeyedCopyClipsTheSameWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CanvasClipping,
-    ::testing::Values(ClipCase{"Inside", {1, 1, 2, 2}, {1, 0}},
-                      ClipCase{"WholeSource", {2, 1, 3, 3}, {0, 0}},
+    ::testing::Values(ClipCase{"Inside", {1, 1, 2, 2}, {1, 0}}, ClipCase{"WholeSource", {2, 1, 3, 3}, {0, 0}},
                       ClipCase{"NegativeTargetOrigin", {-2, -1, 3, 3}, {0, 0}},
                       ClipCase{"NegativeSourceOrigin", {1, 1, 3, 3}, {-1, -2}},
                       ClipCase{"BothNegative", {-1, -1, 4, 4}, {-1, -1}},
@@ -212,10 +210,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClipCase{"WhollyOutsideSource", {0, 0, 2, 2}, {3, 0}},
                       ClipCase{"WhollyOutsideSourceNegative", {0, 0, 2, 2}, {-2, -5}},
                       ClipCase{"WhollyOutsideTarget", {5, 0, 2, 2}, {0, 0}},
-                      ClipCase{"WhollyAboveTarget", {0, -3, 3, 3}, {0, 0}},
-                      ClipCase{"ZeroWidth", {0, 0, 0, 3}, {0, 0}},
-                      ClipCase{"ZeroHeight", {0, 0, 3, 0}, {0, 0}},
-                      ClipCase{"NegativeWidth", {2, 0, -2, 3}, {0, 0}},
+                      ClipCase{"WhollyAboveTarget", {0, -3, 3, 3}, {0, 0}}, ClipCase{"ZeroWidth", {0, 0, 0, 3}, {0, 0}},
+                      ClipCase{"ZeroHeight", {0, 0, 3, 0}, {0, 0}}, ClipCase{"NegativeWidth", {2, 0, -2, 3}, {0, 0}},
                       ClipCase{"NegativeHeight", {0, 2, 3, -1}, {0, 0}},
                       ClipCase{"HugeSize", {-1, -1, INT_MAX, INT_MAX}, {0, 0}},
                       ClipCase{"ExtremeOrigins", {INT_MAX, INT_MIN, INT_MAX, INT_MAX}, {INT_MIN, INT_MAX}},
@@ -242,9 +238,8 @@ TEST(CanvasClipping, DrawPlacesTheWholeSourceAndCutsWhatFallsOutside) {
   target.FillRect({0, 0, 6, 2}, kMarker);
   const Bitmap sprite = DisplayFrom(8, 1, {1, 2, 3, 4, 5, 6, 7, 8});
   target.Draw(-5, 1, sprite);  // a sprite five pixels off the left edge
-  EXPECT_EQ(PixelsOf(target),
-            (std::vector<Colour>{kMarker, kMarker, kMarker, kMarker, kMarker, kMarker, 6, 7, 8, kMarker,
-                                 kMarker, kMarker}));
+  EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kMarker, kMarker, kMarker, kMarker, kMarker, kMarker, 6, 7, 8,
+                                                   kMarker, kMarker, kMarker}));
 }
 
 // --- fill -----------------------------------------------------------------------
@@ -309,16 +304,15 @@ TEST(CanvasBrushCopy, ComparesSourcePixelsAfterConversion) {
 
 TEST(CanvasBrushCopy, ReplacesWhicheverColourItIsGiven) {
   Bitmap target(3, 1, PixelFormat::Rgb24);
-  target.BrushCopy({0, 0, 3, 1}, DisplayFrom(3, 1, {kBlack, kKeyColour, 0x010101}), {0, 0, 3, 1}, kBlack,
-                   kWhite);
+  target.BrushCopy({0, 0, 3, 1}, DisplayFrom(3, 1, {kBlack, kKeyColour, 0x010101}), {0, 0, 3, 1}, kBlack, kWhite);
   EXPECT_EQ(PixelsOf(target), (std::vector<Colour>{kWhite, kKeyColour, 0x010101}));
 }
 
 // --- keyed copy ---------------------------------------------------------------
 
 TEST(CanvasKeyedCopy, KeyColourPixelsLeaveTheTargetAndAllOthersReplaceIt) {
-  const Bitmap sprite = DisplayFrom(
-      6, 1, {kKeyColour, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254), kKeyColour});
+  const Bitmap sprite =
+      DisplayFrom(6, 1, {kKeyColour, MakeColour(254, 0, 255), kBlack, kWhite, MakeColour(255, 0, 254), kKeyColour});
   Bitmap target = DisplayFrom(6, 1, {1, 2, 3, 4, 5, 6});
   target.KeyedCopy({0, 0, 6, 1}, sprite, {0, 0, 6, 1}, kKeyColour);
   EXPECT_EQ(PixelsOf(target),
@@ -409,8 +403,7 @@ TEST(CanvasPlainCopy, APartOfAn8BitPictureOntoAnotherTableStoresTheNearestEntrie
   target.CopyRect({4, 0, 290, 2}, source, {2, 0, 290, 2});
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 300; ++x) {
-      const unsigned expected =
-          x >= 4 && x < 294 ? testing::NearestByDefinition(second, source.PixelAt(x - 2, y)) : 0;
+      const unsigned expected = x >= 4 && x < 294 ? testing::NearestByDefinition(second, source.PixelAt(x - 2, y)) : 0;
       ASSERT_EQ(target.Row(y)[x], expected) << x << "," << y;
     }
 }
@@ -426,8 +419,7 @@ class CanvasRowKernels : public ::testing::TestWithParam<detail::RowKernels> {
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, CanvasRowKernels,
-                         ::testing::Values(detail::RowKernels::Plain, detail::RowKernels::Ssse3),
-                         [](const auto& info) {
+                         ::testing::Values(detail::RowKernels::Plain, detail::RowKernels::Ssse3), [](const auto& info) {
                            switch (info.param) {
                              case detail::RowKernels::Plain: return "Plain";
                              case detail::RowKernels::Ssse3: return "Ssse3";

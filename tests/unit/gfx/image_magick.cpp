@@ -13,8 +13,10 @@ constexpr const char* kConvert = "/usr/bin/convert";
 std::string Quoted(const std::string& s) {
   std::string out = "'";
   for (char c : s) {
-    if (c == '\'') out += "'\\''";
-    else out += c;
+    if (c == '\'')
+      out += "'\\''";
+    else
+      out += c;
   }
   return out + "'";
 }
@@ -60,15 +62,20 @@ std::optional<RgbaImage> ReadWithImageMagick(const std::string& path) {
   RgbaImage image;
   int depth = 0;
   for (std::string key; header >> key;) {
-    if (key == "WIDTH") header >> image.width;
-    else if (key == "HEIGHT") header >> image.height;
-    else if (key == "DEPTH") header >> depth;
-    else header >> key;  // MAXVAL, TUPLTYPE
+    if (key == "WIDTH")
+      header >> image.width;
+    else if (key == "HEIGHT")
+      header >> image.height;
+    else if (key == "DEPTH")
+      header >> depth;
+    else
+      header >> key;  // MAXVAL, TUPLTYPE
   }
   const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 4;
   const std::size_t at = end + 7;
   if (depth != 4 || out.size() < at + size) return std::nullopt;
-  image.rgba.assign(out.begin() + static_cast<std::ptrdiff_t>(at), out.begin() + static_cast<std::ptrdiff_t>(at + size));
+  image.rgba.assign(out.begin() + static_cast<std::ptrdiff_t>(at),
+                    out.begin() + static_cast<std::ptrdiff_t>(at + size));
   return image;
 }
 

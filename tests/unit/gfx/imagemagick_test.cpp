@@ -124,8 +124,8 @@ TEST_P(ImageMagickWrites, ReaderAgrees) {
                          (gfx::GreenOf(c) >> shift) == (unsigned{px[1]} >> shift) &&
                          (gfx::BlueOf(c) >> shift) == (unsigned{px[2]} >> shift);
       if (!close && ++wrong <= 3) {
-        ADD_FAILURE() << "pixel " << x << "," << y << ": ours " << std::hex << c << ", ImageMagick "
-                      << int{px[0]} << " " << int{px[1]} << " " << int{px[2]};
+        ADD_FAILURE() << "pixel " << x << "," << y << ": ours " << std::hex << c << ", ImageMagick " << int{px[0]}
+                      << " " << int{px[1]} << " " << int{px[2]};
       }
     }
   }

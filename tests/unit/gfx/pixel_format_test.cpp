@@ -74,12 +74,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"Masked16OneBitChannels", PixelFormat::Masked16, {}, {0x4, 0x2, 0x1}, {0x05, 0}, 0, 0xFF00FF},
         // A mask with a gap reads its span; the gap bits read 0.
         ReadCase{"Masked16NonContiguous", PixelFormat::Masked16, {}, {0x5, 0, 0}, {0x07, 0}, 0, 0xB60000},
-        ReadCase{"Masked16MaskAbove16Bits", PixelFormat::Masked16, {}, {0xFF0000, 0xFF00, 0xFF}, {0x12, 0x34}, 0, 0x003412},
+        ReadCase{
+            "Masked16MaskAbove16Bits", PixelFormat::Masked16, {}, {0xFF0000, 0xFF00, 0xFF}, {0x12, 0x34}, 0, 0x003412},
         ReadCase{"Rgb24", PixelFormat::Rgb24, {}, {}, {0, 0, 0, 0x11, 0x22, 0x33}, 1, 0x332211},
         // Wide channels keep their top 8 bits.
         ReadCase{"Masked32TenBits", PixelFormat::Masked32, {}, k101010, {0xFF, 0x03, 0xF0, 0x3F}, 0, 0xFF00FF},
         ReadCase{"Masked32TenBitsLow", PixelFormat::Masked32, {}, k101010, {0x03, 0, 0, 0}, 0, kBlack},
-        ReadCase{"Masked32DisplayMasks", PixelFormat::Masked32, {}, kDisplayMasks, {0x01, 0x02, 0x03, 0xFF}, 0, 0x030201},
+        ReadCase{
+            "Masked32DisplayMasks", PixelFormat::Masked32, {}, kDisplayMasks, {0x01, 0x02, 0x03, 0xFF}, 0, 0x030201},
         ReadCase{"Masked32WholeWordMask", PixelFormat::Masked32, {}, {0x80000001u, 0, 0}, {0, 0, 0, 0x80}, 0, 0x800000},
         ReadCase{"Masked32ZeroMasks", PixelFormat::Masked32, {}, {}, {0xFF, 0xFF, 0xFF, 0xFF}, 0, kBlack},
         // The fourth byte of a display pixel is not part of its colour.
@@ -133,13 +135,10 @@ TEST(PixelStore, MaskedFormatsTruncateToTheChannelWidths) {
     std::uint32_t raw;
   };
   const Case cases16[] = {
-      {k555, kKeyColour, 0x7C1F},
-      {k555, 0x0F0F0F, 0x0421},   // 0x0F keeps its top five bits: 1
-      {k555, 0x070707, 0x0000},
-      {k565, 0x00FF00, 0x07E0},
-      {k565, 0x040404, 0x0020},   // six green bits keep one more bit
-      {{0, 0x03E0, 0}, kWhite, 0x03E0},
-      {{0x5, 0, 0}, kWhite, 0x5},  // gap bits are never written
+      {k555, kKeyColour, 0x7C1F},       {k555, 0x0F0F0F, 0x0421},  // 0x0F keeps its top five bits: 1
+      {k555, 0x070707, 0x0000},         {k565, 0x00FF00, 0x07E0},
+      {k565, 0x040404, 0x0020},                                      // six green bits keep one more bit
+      {{0, 0x03E0, 0}, kWhite, 0x03E0}, {{0x5, 0, 0}, kWhite, 0x5},  // gap bits are never written
   };
   for (const Case& c : cases16) {
     Bitmap b(1, 1, PixelFormat::Masked16, {}, c.masks);
@@ -200,32 +199,43 @@ TEST_P(PixelNearestEntry, StoresTheNearestReachableIndex) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, PixelNearestEntry,
-    ::testing::Values(
-        NearestCase{"Exact", PixelFormat::Indexed8, {kBlack, 0x808080, kWhite}, 0x808080, 1},
-        NearestCase{"Closest", PixelFormat::Indexed8, {kBlack, 0x808080, kWhite}, 0xF0E0F0, 2},
-        // Equal distances: the lowest index wins, whichever order the table has.
-        NearestCase{"TieLowerFirst", PixelFormat::Indexed8, {kWhite, 0x020000, kBlack}, 0x010000, 1},
-        NearestCase{"TieLowerSecond", PixelFormat::Indexed8, {kWhite, kBlack, 0x020000}, 0x010000, 1},
-        // Ties between an entry that differs only in red and one that differs
-        // only in green, on either side.
-        NearestCase{"TieFartherRedAbove", PixelFormat::Indexed8, {MakeColour(12, 0, 0), MakeColour(10, 2, 0)},
-                    MakeColour(10, 0, 0), 0},
-        NearestCase{"TieFartherRedBelow", PixelFormat::Indexed8, {MakeColour(8, 0, 0), MakeColour(10, 2, 0)},
-                    MakeColour(10, 0, 0), 0},
-        // An entry outside a band of 32 levels that ties, at the band's
-        // corner, with the entry inside it.
-        NearestCase{"TieAtTheCornerOfABand", PixelFormat::Indexed8,
-                    {MakeColour(47, 47, 47), MakeColour(15, 15, 15)}, MakeColour(31, 31, 31), 0},
-        NearestCase{"DuplicateEntries", PixelFormat::Indexed8, {kWhite, 0xFF0000, 0xFF0000}, 0xFF0000, 1},
-        NearestCase{"SquaredNotSummed", PixelFormat::Indexed8, {0x060000, 0x030303}, kBlack, 1},
-        NearestCase{"EmptyTable", PixelFormat::Indexed8, {}, kWhite, 0},
-        // Entries an index of the depth cannot reach are not candidates.
-        NearestCase{"Indexed1UnreachableEntry", PixelFormat::Indexed1, {kBlack, kWhite, 0xFF0000}, 0xFF0000, 0},
-        NearestCase{"Indexed1", PixelFormat::Indexed1, {kBlack, kWhite}, 0xC0C0C0, 1},
-        NearestCase{"Indexed4", PixelFormat::Indexed4,
-                    {kBlack, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                     0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, kKeyColour, 0x00FFFF, kWhite},
-                    0xF010F0, 13}),
+    ::testing::Values(NearestCase{"Exact", PixelFormat::Indexed8, {kBlack, 0x808080, kWhite}, 0x808080, 1},
+                      NearestCase{"Closest", PixelFormat::Indexed8, {kBlack, 0x808080, kWhite}, 0xF0E0F0, 2},
+                      // Equal distances: the lowest index wins, whichever order the table has.
+                      NearestCase{"TieLowerFirst", PixelFormat::Indexed8, {kWhite, 0x020000, kBlack}, 0x010000, 1},
+                      NearestCase{"TieLowerSecond", PixelFormat::Indexed8, {kWhite, kBlack, 0x020000}, 0x010000, 1},
+                      // Ties between an entry that differs only in red and one that differs
+                      // only in green, on either side.
+                      NearestCase{"TieFartherRedAbove",
+                                  PixelFormat::Indexed8,
+                                  {MakeColour(12, 0, 0), MakeColour(10, 2, 0)},
+                                  MakeColour(10, 0, 0),
+                                  0},
+                      NearestCase{"TieFartherRedBelow",
+                                  PixelFormat::Indexed8,
+                                  {MakeColour(8, 0, 0), MakeColour(10, 2, 0)},
+                                  MakeColour(10, 0, 0),
+                                  0},
+                      // An entry outside a band of 32 levels that ties, at the band's
+                      // corner, with the entry inside it.
+                      NearestCase{"TieAtTheCornerOfABand",
+                                  PixelFormat::Indexed8,
+                                  {MakeColour(47, 47, 47), MakeColour(15, 15, 15)},
+                                  MakeColour(31, 31, 31),
+                                  0},
+                      NearestCase{"DuplicateEntries", PixelFormat::Indexed8, {kWhite, 0xFF0000, 0xFF0000}, 0xFF0000, 1},
+                      NearestCase{"SquaredNotSummed", PixelFormat::Indexed8, {0x060000, 0x030303}, kBlack, 1},
+                      NearestCase{"EmptyTable", PixelFormat::Indexed8, {}, kWhite, 0},
+                      // Entries an index of the depth cannot reach are not candidates.
+                      NearestCase{
+                          "Indexed1UnreachableEntry", PixelFormat::Indexed1, {kBlack, kWhite, 0xFF0000}, 0xFF0000, 0},
+                      NearestCase{"Indexed1", PixelFormat::Indexed1, {kBlack, kWhite}, 0xC0C0C0, 1},
+                      NearestCase{"Indexed4",
+                                  PixelFormat::Indexed4,
+                                  {kBlack, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                   0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, kKeyColour, 0x00FFFF, kWhite},
+                                  0xF010F0,
+                                  13}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PixelStore, PackedIndicesLeaveNeighboursAlone) {
@@ -265,8 +275,7 @@ TEST(DisplayToIndexed, EveryPixelGetsTheNearestEntry) {
     const int w = 131, h = 97;  // more colours than the cache's first table holds
     Bitmap frame(w, h);
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        frame.SetPixel(x, y, (x * y) % 3 == 0 ? (*palette)[10] : random() & 0xFFFFFF);
+      for (int x = 0; x < w; ++x) frame.SetPixel(x, y, (x * y) % 3 == 0 ? (*palette)[10] : random() & 0xFFFFFF);
     Bitmap screen(w, h, PixelFormat::Indexed8, *palette);
     for (int pass = 0; pass < 2; ++pass) {  // the second pass answers from the cache
       screen.Draw(0, 0, frame);
@@ -351,15 +360,16 @@ TEST(DisplayToIndexed, NearestEntryOnEveryBlockBoundary) {
       const int w = 64;
       const int h = static_cast<int>((colours.size() + w - 1) / w);
       Bitmap frame(w, h);
-      for (std::size_t i = 0; i < colours.size(); ++i) frame.SetPixel(static_cast<int>(i % w), static_cast<int>(i / w), colours[i]);
+      for (std::size_t i = 0; i < colours.size(); ++i)
+        frame.SetPixel(static_cast<int>(i % w), static_cast<int>(i / w), colours[i]);
       Bitmap screen(w, h, format, table);
       screen.Draw(0, 0, frame);
       for (std::size_t i = 0; i < colours.size(); ++i) {
         const int x = static_cast<int>(i % w), y = static_cast<int>(i / w);
         // An empty table stores index 0, which reads black.
         const Colour expected = usable.empty() ? kBlack : usable[testing::NearestByDefinition(usable, colours[i])];
-        ASSERT_EQ(screen.PixelAt(x, y), expected)
-            << "table of " << table.size() << ", depth " << BitsPerPixel(format) << ", colour " << std::hex << colours[i];
+        ASSERT_EQ(screen.PixelAt(x, y), expected) << "table of " << table.size() << ", depth " << BitsPerPixel(format)
+                                                  << ", colour " << std::hex << colours[i];
         if (format == PixelFormat::Indexed8 && !usable.empty()) {
           ASSERT_EQ(screen.Row(y)[x], testing::NearestByDefinition(usable, colours[i])) << std::hex << colours[i];
         }
@@ -375,9 +385,9 @@ TEST(BitmapRows, RowsArePaddedToFourBytes) {
     std::size_t stride;
   };
   const Case cases[] = {
-      {PixelFormat::Indexed1, 1, 4},  {PixelFormat::Indexed1, 33, 8}, {PixelFormat::Indexed4, 9, 8},
-      {PixelFormat::Indexed8, 5, 8},  {PixelFormat::Masked16, 3, 8},  {PixelFormat::Rgb24, 3, 12},
-      {PixelFormat::Rgb24, 5, 16},    {PixelFormat::Masked32, 3, 12}, {PixelFormat::Display, 7, 28},
+      {PixelFormat::Indexed1, 1, 4}, {PixelFormat::Indexed1, 33, 8}, {PixelFormat::Indexed4, 9, 8},
+      {PixelFormat::Indexed8, 5, 8}, {PixelFormat::Masked16, 3, 8},  {PixelFormat::Rgb24, 3, 12},
+      {PixelFormat::Rgb24, 5, 16},   {PixelFormat::Masked32, 3, 12}, {PixelFormat::Display, 7, 28},
   };
   for (const Case& c : cases) {
     const Bitmap b(c.width, 2, c.format);

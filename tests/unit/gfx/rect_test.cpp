@@ -25,8 +25,7 @@ TEST_P(RectEdges, AreThePlacePlusTheSizeWithinInt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RectEdges,
-    testing::Values(EdgeCase{"Ordinary", {10, 20, 30, 40}, 40, 60},
-                    EdgeCase{"NegativePlace", {-5, -7, 3, 2}, -2, -5},
+    testing::Values(EdgeCase{"Ordinary", {10, 20, 30, 40}, 40, 60}, EdgeCase{"NegativePlace", {-5, -7, 3, 2}, -2, -5},
                     EdgeCase{"ReachesTheLargest", {INT_MAX - 10, INT_MAX - 1, 10, 1}, INT_MAX, INT_MAX},
                     EdgeCase{"PastTheLargest", {INT_MAX - 10, 100, 11, INT_MAX}, INT_MAX, INT_MAX},
                     EdgeCase{"PastTheSmallest", {INT_MIN + 1, INT_MIN, -2, -1}, INT_MIN, INT_MIN}),

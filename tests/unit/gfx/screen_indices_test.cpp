@@ -28,7 +28,8 @@ void ExpectScreenIsNearest(const Bitmap& screen, const Bitmap& frame, const std:
                            const std::string& after) {
   for (int y = 0; y < frame.Height(); ++y)
     for (int x = 0; x < frame.Width(); ++x)
-      ASSERT_EQ(screen.Row(y)[x], testing::NearestByDefinition(table, frame.PixelAt(x, y))) << "after " << after << " at " << x << "," << y;
+      ASSERT_EQ(screen.Row(y)[x], testing::NearestByDefinition(table, frame.PixelAt(x, y)))
+          << "after " << after << " at " << x << "," << y;
 }
 
 TEST(ScreenIndices, EveryWayOfDrawingOnTheFrameKeepsTheScreenExact) {
@@ -50,20 +51,50 @@ TEST(ScreenIndices, EveryWayOfDrawingOnTheFrameKeepsTheScreenExact) {
     const int sx = static_cast<int>(random() % 40), sy = static_cast<int>(random() % 30);
     std::string what;
     switch (random() % 11) {
-      case 0: frame.CopyRect({0, 0, w, h}, scene, {sx, sy, w, h}); what = "a copy of the scene"; break;
-      case 1: frame.CopyRect({x, y, 12, 9}, sceneDisplay, {sx, sy, 12, 9}); what = "a part of a display scene"; break;
-      case 2: frame.CopyRect({x, y, 12, 9}, scene8, {sx, sy, 12, 9}); what = "a part of an 8-bit scene"; break;
-      case 3: frame.KeyedCopy({x, y, 9, 7}, sprite, {0, 0, 9, 7}, kKeyColour); what = "the keyed sprite"; break;
-      case 4: frame.FillRect({x, y, 6, 5}, random() & 0xFFFFFF); what = "a fill"; break;
-      case 5: frame.CopyRect({x, y, 6, 5}, scene, {sx, sy, 6, 5}, CopyMode::SrcAnd); what = "an AND"; break;
-      case 6: frame.CopyRect({x, y, 6, 5}, frame, {0, 0, 6, 5}); what = "a copy onto itself"; break;
-      case 7: frame.BrushCopy({x, y, 9, 7}, sprite, {0, 0, 9, 7}, kKeyColour, kBlack); what = "a brush copy"; break;
-      case 8: frame.SetPixel(x, y, random() & 0xFFFFFF); what = "one pixel"; break;
+      case 0:
+        frame.CopyRect({0, 0, w, h}, scene, {sx, sy, w, h});
+        what = "a copy of the scene";
+        break;
+      case 1:
+        frame.CopyRect({x, y, 12, 9}, sceneDisplay, {sx, sy, 12, 9});
+        what = "a part of a display scene";
+        break;
+      case 2:
+        frame.CopyRect({x, y, 12, 9}, scene8, {sx, sy, 12, 9});
+        what = "a part of an 8-bit scene";
+        break;
+      case 3:
+        frame.KeyedCopy({x, y, 9, 7}, sprite, {0, 0, 9, 7}, kKeyColour);
+        what = "the keyed sprite";
+        break;
+      case 4:
+        frame.FillRect({x, y, 6, 5}, random() & 0xFFFFFF);
+        what = "a fill";
+        break;
+      case 5:
+        frame.CopyRect({x, y, 6, 5}, scene, {sx, sy, 6, 5}, CopyMode::SrcAnd);
+        what = "an AND";
+        break;
+      case 6:
+        frame.CopyRect({x, y, 6, 5}, frame, {0, 0, 6, 5});
+        what = "a copy onto itself";
+        break;
+      case 7:
+        frame.BrushCopy({x, y, 9, 7}, sprite, {0, 0, 9, 7}, kKeyColour, kBlack);
+        what = "a brush copy";
+        break;
+      case 8:
+        frame.SetPixel(x, y, random() & 0xFFFFFF);
+        what = "one pixel";
+        break;
       case 9:
         if (x >= 0 && x < w && y >= 0 && y < h) frame.RowToWrite(y)[4 * x + 1] ^= 0x5A;
         what = "a write through a row";
         break;
-      default: frame.Draw(0, 0, frame, CopyMode::DstInvert); what = "an inversion"; break;
+      default:
+        frame.Draw(0, 0, frame, CopyMode::DstInvert);
+        what = "an inversion";
+        break;
     }
     screen.Draw(0, 0, frame);
     ExpectScreenIsNearest(screen, frame, table, what);
@@ -92,7 +123,8 @@ TEST(ScreenIndices, APartOfAFrameAndASecondScreenAreExactToo) {
     // A part of the frame only.
     a.CopyRect({5, 5, 8, 8}, frame, {4, 4, 8, 8});
     for (int y = 5; y < 13; ++y)
-      for (int x = 5; x < 13; ++x) ASSERT_EQ(a.Row(y)[x], testing::NearestByDefinition(first, frame.PixelAt(x - 1, y - 1))) << x << "," << y;
+      for (int x = 5; x < 13; ++x)
+        ASSERT_EQ(a.Row(y)[x], testing::NearestByDefinition(first, frame.PixelAt(x - 1, y - 1))) << x << "," << y;
   }
 }
 

@@ -39,9 +39,8 @@ class LayoutFileTest : public testing::Test {
  protected:
   void SetUp() override {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() /
-           (std::string("miniview-layout-") + info->name() + "-" +
-            std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+    dir_ = fs::temp_directory_path() / (std::string("miniview-layout-") + info->name() + "-" +
+                                        std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -85,8 +84,7 @@ TEST_F(LayoutFileTest, ReadsTheLinesOfAFile) {
 TEST_F(LayoutFileTest, MissingFileNamesThePathAsGiven) {
   const std::string path = Utf8(dir_ / "nothing.def");
   EXPECT_EQ(FailureOf([&] { ReadLayoutLines(path); }), "Cannot open file " + path);
-  EXPECT_EQ(FailureOf([] { ReadLayoutLines("no/such/dir/teste.def"); }),
-            "Cannot open file no/such/dir/teste.def");
+  EXPECT_EQ(FailureOf([] { ReadLayoutLines("no/such/dir/teste.def"); }), "Cannot open file no/such/dir/teste.def");
   EXPECT_EQ(FailureOf([] { ReadLayoutLines(""); }), "Cannot open file ");
 }
 
@@ -183,15 +181,19 @@ TEST_F(LayoutFileTest, ShortFilesFailAtTheFirstMissingLine) {
 }
 
 TEST_F(LayoutFileTest, AByteOrderMarkBelongsToTheFirstLine) {
-  const layout::LineList lines = ReadLayoutLines(Write("bom.def", "\xEF\xBB\xBF" "0\r\n0\r\n"));
-  EXPECT_EQ(lines.At(0), "\xEF\xBB\xBF" "0");
+  const layout::LineList lines = ReadLayoutLines(Write("bom.def",
+                                                       "\xEF\xBB\xBF"
+                                                       "0\r\n0\r\n"));
+  EXPECT_EQ(lines.At(0),
+            "\xEF\xBB\xBF"
+            "0");
   EXPECT_EQ(FailureOf([&] { layout::StrToInt(lines.At(0)); }),
-            "'\xEF\xBB\xBF" "0' is not a valid integer value");
+            "'\xEF\xBB\xBF"
+            "0' is not a valid integer value");
 }
 
 TEST_F(LayoutFileTest, AZeroByteEndsTheText) {
-  const layout::LineList lines =
-      ReadLayoutLines(Write("zero.def", std::string("1\n2\0\n3\n4\n", 9)));
+  const layout::LineList lines = ReadLayoutLines(Write("zero.def", std::string("1\n2\0\n3\n4\n", 9)));
   EXPECT_EQ(lines.Lines(), (std::vector<std::string>{"1", "2"}));
 }
 
@@ -230,16 +232,11 @@ TEST_P(MoveAxesTest, LowerCaseXEnablesAPair) {
   EXPECT_EQ(axes.upDown, GetParam().upDown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Axes, MoveAxesTest,
-                         testing::Values(AxesCase{"xx", true, true}, AxesCase{"x.", true, false},
-                                         AxesCase{".x", false, true},
-                                         AxesCase{"....", false, false},
-                                         AxesCase{"XX", false, false},
-                                         AxesCase{"x", true, false}, AxesCase{"", false, false},
-                                         AxesCase{" x", false, true},
-                                         AxesCase{"..xx", false, false}),
-                         [](const testing::TestParamInfo<AxesCase>& info) {
-                           return casenames::Spelled(info.param.line);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Axes, MoveAxesTest,
+    testing::Values(AxesCase{"xx", true, true}, AxesCase{"x.", true, false}, AxesCase{".x", false, true},
+                    AxesCase{"....", false, false}, AxesCase{"XX", false, false}, AxesCase{"x", true, false},
+                    AxesCase{"", false, false}, AxesCase{" x", false, true}, AxesCase{"..xx", false, false}),
+    [](const testing::TestParamInfo<AxesCase>& info) { return casenames::Spelled(info.param.line); });
 
 }  // namespace

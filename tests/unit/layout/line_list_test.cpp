@@ -24,33 +24,25 @@ void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitLinesTest : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitLinesTest, CutsAtEveryLineEnd) {
-  EXPECT_EQ(layout::SplitLines(GetParam().text), GetParam().lines);
-}
+TEST_P(SplitLinesTest, CutsAtEveryLineEnd) { EXPECT_EQ(layout::SplitLines(GetParam().text), GetParam().lines); }
 
 using namespace std::string_view_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     LineEnds, SplitLinesTest,
-    testing::Values(
-        SplitCase{"EmptyText", ""sv, {}},
-        SplitCase{"OneLineWithoutEnd", "a"sv, {"a"}},
-        SplitCase{"CrLf", "a\r\nb\r\n"sv, {"a", "b"}},
-        SplitCase{"Lf", "a\nb\n"sv, {"a", "b"}},
-        SplitCase{"Cr", "a\rb\r"sv, {"a", "b"}},
-        SplitCase{"LastLineWithoutEnd", "a\r\nb"sv, {"a", "b"}},
-        SplitCase{"LfCrIsTwoEnds", "a\n\rb"sv, {"a", "", "b"}},
-        SplitCase{"CrCrIsTwoEnds", "a\r\rb"sv, {"a", "", "b"}},
-        SplitCase{"LfLfIsTwoEnds", "a\n\nb"sv, {"a", "", "b"}},
-        SplitCase{"CrLfCrLfIsTwoEnds", "a\r\n\r\nb"sv, {"a", "", "b"}},
-        SplitCase{"LoneLf", "\n"sv, {""}},
-        SplitCase{"LoneCrLf", "\r\n"sv, {""}},
-        SplitCase{"TwoLf", "\n\n"sv, {"", ""}},
-        SplitCase{"BlanksAndTabsKept", " a \t\r\n"sv, {" a \t"}},
-        SplitCase{"NulEndsTheTextMidLine", "a\0b\nc"sv, {"a"}},
-        SplitCase{"NulEndsTheTextOnSecondLine", "a\nb\0\nc"sv, {"a", "b"}},
-        SplitCase{"NulFirstGivesNoLines", "\0abc"sv, {}},
-        SplitCase{"NulBetweenCrAndLf", "a\r\0\nb"sv, {"a"}}),
+    testing::Values(SplitCase{"EmptyText", ""sv, {}}, SplitCase{"OneLineWithoutEnd", "a"sv, {"a"}},
+                    SplitCase{"CrLf", "a\r\nb\r\n"sv, {"a", "b"}}, SplitCase{"Lf", "a\nb\n"sv, {"a", "b"}},
+                    SplitCase{"Cr", "a\rb\r"sv, {"a", "b"}}, SplitCase{"LastLineWithoutEnd", "a\r\nb"sv, {"a", "b"}},
+                    SplitCase{"LfCrIsTwoEnds", "a\n\rb"sv, {"a", "", "b"}},
+                    SplitCase{"CrCrIsTwoEnds", "a\r\rb"sv, {"a", "", "b"}},
+                    SplitCase{"LfLfIsTwoEnds", "a\n\nb"sv, {"a", "", "b"}},
+                    SplitCase{"CrLfCrLfIsTwoEnds", "a\r\n\r\nb"sv, {"a", "", "b"}}, SplitCase{"LoneLf", "\n"sv, {""}},
+                    SplitCase{"LoneCrLf", "\r\n"sv, {""}}, SplitCase{"TwoLf", "\n\n"sv, {"", ""}},
+                    SplitCase{"BlanksAndTabsKept", " a \t\r\n"sv, {" a \t"}},
+                    SplitCase{"NulEndsTheTextMidLine", "a\0b\nc"sv, {"a"}},
+                    SplitCase{"NulEndsTheTextOnSecondLine", "a\nb\0\nc"sv, {"a", "b"}},
+                    SplitCase{"NulFirstGivesNoLines", "\0abc"sv, {}},
+                    SplitCase{"NulBetweenCrAndLf", "a\r\0\nb"sv, {"a"}}),
     casenames::ByName());
 
 TEST(SplitLines, MixedLineEndsGiveTheSameSevenLines) {
@@ -76,8 +68,7 @@ TEST(LineList, MissingLineNamesItsZeroBasedIndex) {
       (void)six.At(index);
       FAIL() << index;
     } catch (const base::Failure& failure) {
-      EXPECT_EQ(std::string(failure.what()),
-                "List index out of bounds (" + std::to_string(index) + ")");
+      EXPECT_EQ(std::string(failure.what()), "List index out of bounds (" + std::to_string(index) + ")");
     }
   }
   try {

@@ -11,8 +11,9 @@ samples::Image Pattern(int w, int h) {
   samples::Image img(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      img.Set(x, y, {static_cast<std::uint8_t>(x * 51), static_cast<std::uint8_t>(y * 51),
-                     static_cast<std::uint8_t>((x + y) % 2 ? 255 : 0)});
+      img.Set(x, y,
+              {static_cast<std::uint8_t>(x * 51), static_cast<std::uint8_t>(y * 51),
+               static_cast<std::uint8_t>((x + y) % 2 ? 255 : 0)});
   return img;
 }
 
@@ -51,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, BmpWriterRoundTrip, ::testing::Values(1, 2, 3, 
 
 TEST(BmpWriter, EightBitReducesOffTableColours) {
   samples::Image img(2, 1);
-  img.Set(0, 0, {250, 10, 5});   // nearest cube colour: 255, 0, 0
+  img.Set(0, 0, {250, 10, 5});     // nearest cube colour: 255, 0, 0
   img.Set(1, 0, {100, 100, 100});  // a grey between the cube's steps stays grey
   const gfx::Bitmap bmp = gfx::ReadBmp(samples::EncodeBmp8(img, samples::CubePalette()));
   EXPECT_EQ(bmp.PixelAt(0, 0), gfx::MakeColour(255, 0, 0));

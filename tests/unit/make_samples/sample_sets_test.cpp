@@ -90,7 +90,8 @@ TEST_F(SampleSets, LayoutHasSevenValidLinesWithTheSkinAtTheCorner) {
     SCOPED_TRACE(name);
     const LoadedSet s = Load(name);
     ASSERT_EQ(s.lines.size(), 7u);
-    for (int i = 0; i < 6; ++i) EXPECT_TRUE(layout::TryStrToInt(s.lines[static_cast<std::size_t>(i)])) << "line " << i + 1;
+    for (int i = 0; i < 6; ++i)
+      EXPECT_TRUE(layout::TryStrToInt(s.lines[static_cast<std::size_t>(i)])) << "line " << i + 1;
     // Only a skin at 0, 0 lines up with the window's outline.
     EXPECT_EQ(layout::StrToInt(s.lines[0]), 0);
     EXPECT_EQ(layout::StrToInt(s.lines[1]), 0);
@@ -137,7 +138,8 @@ TEST_F(SampleSets, SkinHasMagentaOutsideAndAHoleClearOfTheViewport) {
       for (int x = 0; x < w; ++x) {
         const bool inViewport = x >= vl && x < vl + vw && y >= vt && y < vt + vh;
         const bool magenta = skin.IsKeyColour(x, y);
-        if (magenta && !outside[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)])
+        if (magenta &&
+            !outside[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)])
           ++holePixels;
         if (magenta && inViewport) ++cutUnderViewport;
       }

@@ -30,13 +30,10 @@ gfx::Bitmap SkinFrom(const std::vector<const char*>& rows) {
 }
 
 TEST(OpaqueRuns, SkinWithoutMagentaGivesWholeRows) {
-  EXPECT_EQ(skin::OpaqueRuns(Filled(7, 3, gfx::kWhite)),
-            (Rects{{0, 0, 7, 1}, {0, 1, 7, 1}, {0, 2, 7, 1}}));
+  EXPECT_EQ(skin::OpaqueRuns(Filled(7, 3, gfx::kWhite)), (Rects{{0, 0, 7, 1}, {0, 1, 7, 1}, {0, 2, 7, 1}}));
 }
 
-TEST(OpaqueRuns, AllMagentaSkinGivesNoRectangles) {
-  EXPECT_TRUE(skin::OpaqueRuns(Filled(7, 3, kMagenta)).empty());
-}
+TEST(OpaqueRuns, AllMagentaSkinGivesNoRectangles) { EXPECT_TRUE(skin::OpaqueRuns(Filled(7, 3, kMagenta)).empty()); }
 
 TEST(OpaqueRuns, SinglePixelAmidMagenta) {
   gfx::Bitmap skin = Filled(20, 15, kMagenta);
@@ -69,12 +66,10 @@ TEST(OpaqueRuns, EmptySkinGivesNoRectangles) {
 
 TEST(OpaqueRuns, IndexedSkinUsesItsTableColours) {
   // Entry 1 is magenta; entry 2 is magenta's neighbour and stays opaque.
-  gfx::Bitmap skin(6, 2, gfx::PixelFormat::Indexed4,
-                   {gfx::kWhite, kMagenta, gfx::MakeColour(255, 0, 250)});
+  gfx::Bitmap skin(6, 2, gfx::PixelFormat::Indexed4, {gfx::kWhite, kMagenta, gfx::MakeColour(255, 0, 250)});
   for (int x = 0; x < 6; ++x) skin.SetPixel(x, 0, x < 2 || x == 5 ? kMagenta : gfx::kWhite);
   for (int x = 0; x < 6; ++x) skin.SetPixel(x, 1, x % 2 == 0 ? gfx::MakeColour(255, 0, 250) : kMagenta);
-  EXPECT_EQ(skin::OpaqueRuns(skin),
-            (Rects{{2, 0, 3, 1}, {0, 1, 1, 1}, {2, 1, 1, 1}, {4, 1, 1, 1}}));
+  EXPECT_EQ(skin::OpaqueRuns(skin), (Rects{{2, 0, 3, 1}, {0, 1, 1, 1}, {2, 1, 1, 1}, {4, 1, 1, 1}}));
 }
 
 TEST(OpaqueRuns, SixteenBitMagentaIsTransparent) {
@@ -104,8 +99,7 @@ TEST(SkinMask, HoldsOneByteAPixelZeroOnlyWhereTheSkinIsMagenta) {
 // control's initial size): what the skin does not cover is opaque, and no
 // pixel outside the picture is read.
 TEST(SkinMask, TheWindowBeyondTheSkinIsOpaque) {
-  EXPECT_EQ(skin::MaskRuns(skin::MakeMask(SkinFrom({"#."}), 3, 2)),
-            (Rects{{0, 0, 1, 1}, {2, 0, 1, 1}, {0, 1, 3, 1}}));
+  EXPECT_EQ(skin::MaskRuns(skin::MakeMask(SkinFrom({"#."}), 3, 2)), (Rects{{0, 0, 1, 1}, {2, 0, 1, 1}, {0, 1, 3, 1}}));
   EXPECT_EQ(skin::MaskRuns(skin::MakeMask(gfx::Bitmap(), 4, 2)), (Rects{{0, 0, 4, 1}, {0, 1, 4, 1}}));
   EXPECT_TRUE(skin::MaskRuns(skin::MakeMask(SkinFrom({"##"}), 0, 5)).empty());
 }

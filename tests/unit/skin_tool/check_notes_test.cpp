@@ -94,11 +94,14 @@ INSTANTIATE_TEST_SUITE_P(
                  kOtherCaseSkin},
         NameCase{"sprite_extension_in_capitals", [](const TempDir& d) { Rename(d, "teste3.bmp", "teste3.BMP"); },
                  "teste3.bmp", kOtherCaseSprite},
-        NameCase{"layout_saved_with_txt", [](const TempDir& d) { Rename(d, "teste.def", "teste.def.txt"); },
+        NameCase{"layout_saved_with_txt",
+                 [](const TempDir& d) { Rename(d, "teste.def", "teste.def.txt"); },
                  "teste.def",
                  {"teste.def: error: Cannot open file DIR/teste.def.",
                   "teste.def: note: teste.def.txt is here: the program looks for teste.def exactly (rename it)"}},
-        NameCase{"extension_twice", [](const TempDir& d) { Rename(d, "teste2.bmp", "teste2.bmp.bmp"); }, "teste2.bmp",
+        NameCase{"extension_twice",
+                 [](const TempDir& d) { Rename(d, "teste2.bmp", "teste2.bmp.bmp"); },
+                 "teste2.bmp",
                  {"teste2.bmp: error: Cannot open file DIR/teste2.bmp.",
                   "teste2.bmp: note: teste2.bmp.bmp is here: the program looks for teste2.bmp exactly (rename it)"}},
         NameCase{"picture_in_another_format",
@@ -109,10 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste1.bmp",
                  {"teste1.bmp: error: Cannot open file DIR/teste1.bmp.",
                   "teste1.bmp: note: teste1.PNG is here: use miniview-skin import to make teste1.bmp of it"}},
-        NameCase{"nothing_like_it", [](const TempDir& d) { Rename(d, "teste0.bmp", "skin.bmp"); }, "teste0.bmp",
+        NameCase{"nothing_like_it",
+                 [](const TempDir& d) { Rename(d, "teste0.bmp", "skin.bmp"); },
+                 "teste0.bmp",
                  {"teste0.bmp: error: Cannot open file DIR/teste0.bmp."}},
         NameCase{"the_right_name_beside_a_near_one",
-                 [](const TempDir& d) { d.WriteText("teste.def.txt", "an old copy"); }, "teste.def", {}}),
+                 [](const TempDir& d) { d.WriteText("teste.def.txt", "an old copy"); },
+                 "teste.def",
+                 {}}),
     casenames::ByName());
 
 TEST(NearMiss, OtherCaseComesBeforeAnAddedExtensionAndAnotherFormat) {
@@ -128,8 +135,8 @@ TEST(NearMiss, OtherCaseComesBeforeAnAddedExtensionAndAnotherFormat) {
 // On any build, a file that opened under another case is a warning.
 TEST(NearMiss, AFileOpenedUnderAnotherCaseIsAWarning) {
   app::StartupFiles files;
-  const std::vector<skin_tool::Finding> warnings = skin_tool::NameCaseWarnings(
-      files, {"teste0.bmp", "teste1.bmp", "Teste2.bmp", "teste3.bmp", "teste.def"});
+  const std::vector<skin_tool::Finding> warnings =
+      skin_tool::NameCaseWarnings(files, {"teste0.bmp", "teste1.bmp", "Teste2.bmp", "teste3.bmp", "teste.def"});
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_EQ(warnings[0].file, "teste2.bmp");
   EXPECT_EQ(warnings[0].severity, skin_tool::Severity::Warning);
@@ -233,12 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "program reads as part of line 1: save it as plain text without a byte-order mark"}},
         LayoutCase{"utf16_little_endian",
                    Utf16(kSeven, false, true),
-                   {"teste.def:1: error: '\\xff\\xfe0' is not a valid integer value.", std::string("teste.def:1: ") + kUtf16Note,
-                    "teste.def:2: error: List index out of bounds (1)"}},
+                   {"teste.def:1: error: '\\xff\\xfe0' is not a valid integer value.",
+                    std::string("teste.def:1: ") + kUtf16Note, "teste.def:2: error: List index out of bounds (1)"}},
         LayoutCase{"utf16_big_endian",
                    Utf16(kSeven, true, true),
-                   {"teste.def:1: error: '\\xfe\\xff' is not a valid integer value.", std::string("teste.def:1: ") + kUtf16Note,
-                    "teste.def:2: error: List index out of bounds (1)"}},
+                   {"teste.def:1: error: '\\xfe\\xff' is not a valid integer value.",
+                    std::string("teste.def:1: ") + kUtf16Note, "teste.def:2: error: List index out of bounds (1)"}},
         LayoutCase{"utf16_without_a_mark",
                    Utf16(kSeven, false, false),
                    {"teste.def:2: error: List index out of bounds (1)", std::string("teste.def:2: ") + kUtf16Note}},
@@ -259,10 +266,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EchoedText, ShowsBytesThatAreNoUtf8AsTheirValues) {
   EXPECT_EQ(skin_tool::EchoedText("Zo\xC3\xAB \xE6\x97\xA5"), "Zo\xC3\xAB \xE6\x97\xA5");
-  EXPECT_EQ(skin_tool::EchoedText("\xFF\xFE" "0"), "\\xff\\xfe0");
-  EXPECT_EQ(skin_tool::EchoedText("caf\xE9"), "caf\\xe9");                 // Latin-1
-  EXPECT_EQ(skin_tool::EchoedText("\xC3"), "\\xc3");                       // cut short
-  EXPECT_EQ(skin_tool::EchoedText("\xEF\xBB\xBF" "12"), "\\xef\\xbb\\xbf12");  // a byte-order mark
+  EXPECT_EQ(skin_tool::EchoedText("\xFF\xFE"
+                                  "0"),
+            "\\xff\\xfe0");
+  EXPECT_EQ(skin_tool::EchoedText("caf\xE9"), "caf\\xe9");  // Latin-1
+  EXPECT_EQ(skin_tool::EchoedText("\xC3"), "\\xc3");        // cut short
+  EXPECT_EQ(skin_tool::EchoedText("\xEF\xBB\xBF"
+                                  "12"),
+            "\\xef\\xbb\\xbf12");  // a byte-order mark
 }
 
 }  // namespace

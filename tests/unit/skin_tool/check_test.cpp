@@ -134,50 +134,59 @@ TEST_P(CheckErrors, ReportsEveryFailureInTheProgramsWordsAndFails) {
 const std::vector<std::uint8_t> kNotBmp = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const std::vector<std::uint8_t> kShortBmp = {'B', 'M', 0, 0, 0, 0, 0, 0};
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, CheckErrors,
-    ::testing::Values(
-        ErrorCase{"two_missing_pictures",
-                  [](const TempDir& d) {
-                    d.Remove("teste0.bmp");
-                    d.Remove("teste3.bmp");
-                  },
-                  {"teste0.bmp: error: Cannot open file DIR/teste0.bmp.",
-                   "teste3.bmp: error: Cannot open file DIR/teste3.bmp."}},
-        ErrorCase{"scene_not_bmp", [](const TempDir& d) { d.Write("teste2.bmp", kNotBmp); },
-                  {"teste2.bmp: error: Bitmap image is not valid."}},
-        ErrorCase{"screen_cut_short", [](const TempDir& d) { d.Write("teste1.bmp", kShortBmp); },
-                  {"teste1.bmp: error: Stream read error."}},
-        ErrorCase{"bad_line_and_too_few_lines",
-                  [](const TempDir& d) { d.WriteText("teste.def", Layout({"0", "0", "8 ", "6", "3"})); },
-                  {"teste.def:3: error: '8 ' is not a valid integer value.",
-                   "teste.def:6: error: List index out of bounds (5)"}},
-        ErrorCase{"six_lines", [](const TempDir& d) { d.WriteText("teste.def", Layout({"0", "0", "8", "6", "3", "1"})); },
-                  {"teste.def:7: error: List index out of bounds (6)"}},
-        ErrorCase{"empty_layout", [](const TempDir& d) { d.WriteText("teste.def", ""); },
-                  {"teste.def:1: error: List index out of bounds (0)"}},
-        ErrorCase{"two_bad_numbers",
-                  [](const TempDir& d) { d.WriteText("teste.def", Layout({"0a", "0", "8", "6", "", "1", "xx"})); },
-                  {"teste.def:1: error: '0a' is not a valid integer value.",
-                   "teste.def:5: error: '' is not a valid integer value."}},
-        ErrorCase{"picture_and_layout",
-                  [](const TempDir& d) {
-                    d.Remove("teste.def");
-                    d.Write("teste0.bmp", kNotBmp);
-                  },
-                  {"teste0.bmp: error: Bitmap image is not valid.",
-                   "teste.def: error: Cannot open file DIR/teste.def."}},
-        // Something other than a file under a name cannot be opened, at once.
-        ErrorCase{"folders_and_a_fifo",
-                  [](const TempDir& d) {
-                    d.Remove("teste1.bmp");
-                    std::filesystem::create_directory(d.Path() + "teste1.bmp");
-                    d.Remove("teste.def");
-                    MakeFifo(d.Path() + "teste.def");
-                  },
-                  {"teste1.bmp: error: Cannot open file DIR/teste1.bmp.",
-                   "teste.def: error: Cannot open file DIR/teste.def."}}),
-    casenames::ByName());
+INSTANTIATE_TEST_SUITE_P(Sets, CheckErrors,
+                         ::testing::Values(ErrorCase{"two_missing_pictures",
+                                                     [](const TempDir& d) {
+                                                       d.Remove("teste0.bmp");
+                                                       d.Remove("teste3.bmp");
+                                                     },
+                                                     {"teste0.bmp: error: Cannot open file DIR/teste0.bmp.",
+                                                      "teste3.bmp: error: Cannot open file DIR/teste3.bmp."}},
+                                           ErrorCase{"scene_not_bmp",
+                                                     [](const TempDir& d) { d.Write("teste2.bmp", kNotBmp); },
+                                                     {"teste2.bmp: error: Bitmap image is not valid."}},
+                                           ErrorCase{"screen_cut_short",
+                                                     [](const TempDir& d) { d.Write("teste1.bmp", kShortBmp); },
+                                                     {"teste1.bmp: error: Stream read error."}},
+                                           ErrorCase{"bad_line_and_too_few_lines",
+                                                     [](const TempDir& d) {
+                                                       d.WriteText("teste.def", Layout({"0", "0", "8 ", "6", "3"}));
+                                                     },
+                                                     {"teste.def:3: error: '8 ' is not a valid integer value.",
+                                                      "teste.def:6: error: List index out of bounds (5)"}},
+                                           ErrorCase{"six_lines",
+                                                     [](const TempDir& d) {
+                                                       d.WriteText("teste.def", Layout({"0", "0", "8", "6", "3", "1"}));
+                                                     },
+                                                     {"teste.def:7: error: List index out of bounds (6)"}},
+                                           ErrorCase{"empty_layout",
+                                                     [](const TempDir& d) { d.WriteText("teste.def", ""); },
+                                                     {"teste.def:1: error: List index out of bounds (0)"}},
+                                           ErrorCase{
+                                               "two_bad_numbers",
+                                               [](const TempDir& d) {
+                                                 d.WriteText("teste.def", Layout({"0a", "0", "8", "6", "", "1", "xx"}));
+                                               },
+                                               {"teste.def:1: error: '0a' is not a valid integer value.",
+                                                "teste.def:5: error: '' is not a valid integer value."}},
+                                           ErrorCase{"picture_and_layout",
+                                                     [](const TempDir& d) {
+                                                       d.Remove("teste.def");
+                                                       d.Write("teste0.bmp", kNotBmp);
+                                                     },
+                                                     {"teste0.bmp: error: Bitmap image is not valid.",
+                                                      "teste.def: error: Cannot open file DIR/teste.def."}},
+                                           // Something other than a file under a name cannot be opened, at once.
+                                           ErrorCase{"folders_and_a_fifo",
+                                                     [](const TempDir& d) {
+                                                       d.Remove("teste1.bmp");
+                                                       std::filesystem::create_directory(d.Path() + "teste1.bmp");
+                                                       d.Remove("teste.def");
+                                                       MakeFifo(d.Path() + "teste.def");
+                                                     },
+                                                     {"teste1.bmp: error: Cannot open file DIR/teste1.bmp.",
+                                                      "teste.def: error: Cannot open file DIR/teste.def."}}),
+                         casenames::ByName());
 
 // --- Warnings and notes: the set starts, but not as its maker meant ----------
 
@@ -262,7 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "teste.def:3: warning: the viewport (20x16 at 50,6) reaches past the window's 64x48",
                     "96 of its pixels"},
         WarningCase{"loop_seam", [](AssetSet& s) { s.scene = LeftToRight(60, 16); },
-                    "teste2.bmp: warning: the right edge does not join the left edge: where the loop wraps, the colours jump by", "so the seam will show (at 59,"},
+                    "teste2.bmp: warning: the right edge does not join the left edge: where the loop wraps, the "
+                    "colours jump by",
+                    "so the seam will show (at 59,"},
         WarningCase{"vertical_loop_seam",
                     [](AssetSet& s) {
                       s.scene = gfx::Bitmap(20, 40);
@@ -282,16 +293,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "teste.def:5: warning: scroll step 120 is twice the scene's width", "leaves the scene"},
         WarningCase{"loop_scene_narrower_than_viewport",
                     [](AssetSet& s) { s.scene = coretest::Solid(12, 16, gfx::MakeColour(30, 60, 150)); },
-                    "teste2.bmp: warning: the scene is narrower than the viewport (12 against 20)",
-                    "never refreshed"},
+                    "teste2.bmp: warning: the scene is narrower than the viewport (12 against 20)", "never refreshed"},
         WarningCase{"steered_step_zero",
                     [](AssetSet& s) {
                       s.scene = coretest::Solid(40, 30, gfx::kBlack);
                       s.layout = Layout({"0", "0", "8", "6", "0", "3", "xx"});
                     },
                     "teste.def:5: warning: scroll step 0 in the steered view", ""},
-        WarningCase{"sprite_all_magenta",
-                    [](AssetSet& s) { s.sprite = coretest::Solid(6, 4, gfx::kKeyColour); },
+        WarningCase{"sprite_all_magenta", [](AssetSet& s) { s.sprite = coretest::Solid(6, 4, gfx::kKeyColour); },
                     "teste3.bmp: warning: the sprite is all magenta", "never shows"},
         WarningCase{"steered_scene_smaller",
                     [](AssetSet& s) {
@@ -429,8 +438,8 @@ TEST(Check, ASkinPlacedNearTheIntLimitsIsFoundAndShowsNothingOfTheSkin) {
     long long skinPixelsShown;  // GoodSet's window less its corner and viewport
   };
   const Case cases[] = {
-      {"0", "0", 64 * 48 - 12 - 320},     {"-2147483648", "0", 0},           {"0", "-2147483648", 0},
-      {"2147483647", "2147483647", 0},    {"2147483584", "0", 0},            {"-2147483648", "2147483647", 0},
+      {"0", "0", 64 * 48 - 12 - 320},  {"-2147483648", "0", 0}, {"0", "-2147483648", 0},
+      {"2147483647", "2147483647", 0}, {"2147483584", "0", 0},  {"-2147483648", "2147483647", 0},
   };
   for (const Case& c : cases) {
     AssetSet set = GoodSet();
@@ -498,10 +507,10 @@ TEST(Check, EchoedLayoutLinesAreEscapedAndCutButTheBoxKeepsThem) {
   const std::string colour = "8\x1b[31m";
   const std::string longLine = "9" + std::string(50000052, ' ');
   dir.WriteText("teste.def", Layout({"0", "0", colour, longLine, "3", "1", "xx"}));
-  EXPECT_EQ(CheckLines(dir), (std::vector<std::string>{
-                                 "teste.def:3: error: '8\\x1b[31m' is not a valid integer value.",
-                                 "teste.def:4: error: '9" + std::string(199, ' ') +
-                                     "\u2026 (50000053 characters)' is not a valid integer value."}));
+  EXPECT_EQ(CheckLines(dir),
+            (std::vector<std::string>{"teste.def:3: error: '8\\x1b[31m' is not a valid integer value.",
+                                      "teste.def:4: error: '9" + std::string(199, ' ') +
+                                          "\u2026 (50000053 characters)' is not a valid integer value."}));
   const app::HeadlessResult program = app::RunHeadless(dir.Path(), 0, {});
   ASSERT_EQ(program.boxes.size(), 1u);
   EXPECT_EQ(program.boxes.front().text, "'" + colour + "' is not a valid integer value.");
@@ -512,9 +521,9 @@ TEST(Check, IndexedScreenGetsANote) {
   coretest::WriteAssets(dir, GoodSet());
   dir.Write("teste1.bmp", coretest::Bmp8(20, 16, {gfx::kBlack, gfx::kWhite, gfx::MakeColour(0, 0, 128)},
                                          std::vector<std::uint8_t>(20 * 16, 2)));
-  EXPECT_EQ(CheckLines(dir), (std::vector<std::string>{
-                                 "teste1.bmp: note: the screen picture has a table of 3 colours: every frame is "
-                                 "shown in those colours"}));
+  EXPECT_EQ(CheckLines(dir),
+            (std::vector<std::string>{"teste1.bmp: note: the screen picture has a table of 3 colours: every frame is "
+                                      "shown in those colours"}));
 }
 
 TEST(Check, NearMagentaAwayFromTheOutlineOrFarFromMagentaIsNoFringe) {
@@ -567,7 +576,8 @@ TEST(Check, AnEmptyPictureIsAWarningNotAnError) {
   EXPECT_TRUE(check.startsClean);
   const std::vector<std::string> lines = Lines(skin_tool::FormatFindings(check.findings), dir.Path());
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.front(), "teste3.bmp: warning: the picture is empty: its control keeps its designed size and shows nothing");
+  EXPECT_EQ(lines.front(),
+            "teste3.bmp: warning: the picture is empty: its control keeps its designed size and shows nothing");
 }
 
 TEST(Check, WholePagesAreNotCut) {
@@ -603,8 +613,9 @@ std::vector<std::uint8_t> Bmp32(const gfx::Bitmap& picture, bool alphaMask,
   for (int y = picture.Height() - 1; y >= 0; --y) {
     for (int x = 0; x < picture.Width(); ++x) {
       const gfx::Colour c = picture.PixelAt(x, y);
-      f.pixels.insert(f.pixels.end(), {static_cast<std::uint8_t>(gfx::BlueOf(c)), static_cast<std::uint8_t>(gfx::GreenOf(c)),
-                                       static_cast<std::uint8_t>(gfx::RedOf(c)), alphaAt(x, y)});
+      f.pixels.insert(f.pixels.end(),
+                      {static_cast<std::uint8_t>(gfx::BlueOf(c)), static_cast<std::uint8_t>(gfx::GreenOf(c)),
+                       static_cast<std::uint8_t>(gfx::RedOf(c)), alphaAt(x, y)});
     }
   }
   return f.Build();
@@ -654,7 +665,8 @@ TEST_P(CheckPictureFiles, WarnOnlyWhereThePictureIsWrong) {
     return;
   }
   bool found = false;
-  for (const std::string& line : lines) found = found || (line.starts_with(c.where) && line.find(c.words) != std::string::npos);
+  for (const std::string& line : lines)
+    found = found || (line.starts_with(c.where) && line.find(c.words) != std::string::npos);
   EXPECT_TRUE(found) << ::testing::PrintToString(lines);
   if (!c.absent.empty()) {
     for (const std::string& line : lines) EXPECT_EQ(line.find(c.absent), std::string::npos) << line;
@@ -698,24 +710,27 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "teste2.bmp: warning: a 32-bit picture with alpha in the fourth byte of its pixels",
                  "its 480 transparent pixels show in their stored colour", "partly"},
-        FileCase{"constant_fourth_byte_is_no_alpha",
-                 [](const TempDir& d) { d.Write("teste0.bmp", Bmp32(GoodSet().skin, false, [](int, int) { return 0; })); },
-                 "", ""},
+        FileCase{
+            "constant_fourth_byte_is_no_alpha",
+            [](const TempDir& d) { d.Write("teste0.bmp", Bmp32(GoodSet().skin, false, [](int, int) { return 0; })); },
+            "", ""},
         FileCase{"transparent_pixels_stored_as_magenta",
                  [](const TempDir& d) {
-                   d.Write("teste0.bmp", Bmp32(GoodSet().skin, true, [](int x, int y) { return x < 5 - y && y < 3 ? 0 : 255; }));
+                   d.Write("teste0.bmp",
+                           Bmp32(GoodSet().skin, true, [](int x, int y) { return x < 5 - y && y < 3 ? 0 : 255; }));
                  },
                  "", ""},
-        FileCase{"skin_background_saved_black",
-                 [](const TempDir& d) {
-                   gfx::Bitmap skin = coretest::Solid(64, 48, gfx::MakeColour(90, 90, 100));
-                   for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{63, 0}, gfx::Point{0, 47}, gfx::Point{63, 47}})
-                     skin.SetPixel(p.x, p.y, gfx::kBlack);
-                   d.Write("teste0.bmp", coretest::Bmp24(skin));
-                 },
-                 "teste0.bmp: warning: the skin has no magenta pixel, so the window is a plain rectangle; its four "
-                 "corners are all black 0,0,0",
-                 "(at 0,0)"},
+        FileCase{
+            "skin_background_saved_black",
+            [](const TempDir& d) {
+              gfx::Bitmap skin = coretest::Solid(64, 48, gfx::MakeColour(90, 90, 100));
+              for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{63, 0}, gfx::Point{0, 47}, gfx::Point{63, 47}})
+                skin.SetPixel(p.x, p.y, gfx::kBlack);
+              d.Write("teste0.bmp", coretest::Bmp24(skin));
+            },
+            "teste0.bmp: warning: the skin has no magenta pixel, so the window is a plain rectangle; its four "
+            "corners are all black 0,0,0",
+            "(at 0,0)"},
         // A plain rectangle of its maker's choosing: no false "four corners are all".
         FileCase{"three_equal_corners_are_no_lost_background",
                  [](const TempDir& d) {
@@ -726,7 +741,8 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "", ""},
         FileCase{"rectangular_skin_with_its_own_corners",
-                 [](const TempDir& d) { d.Write("teste0.bmp", coretest::Bmp24(coretest::Gradient(64, 48, 9))); }, "", ""},
+                 [](const TempDir& d) { d.Write("teste0.bmp", coretest::Bmp24(coretest::Gradient(64, 48, 9))); }, "",
+                 ""},
         FileCase{"sprite_background_saved_white",
                  [](const TempDir& d) {
                    gfx::Bitmap sprite = coretest::Solid(6, 4, gfx::kWhite);
@@ -759,8 +775,8 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste3.bmp", coretest::Bmp24(sprite));
                  },
                  "teste3.bmp: warning: 6 magenta-tinted pixels touch the sprite's magenta", "(at 1,0)"},
-        FileCase{"bright_sprite_next_to_magenta", [](const TempDir& d) { d.Write("teste3.bmp", coretest::Bmp24(BrightSprite())); },
-                 "", ""},
+        FileCase{"bright_sprite_next_to_magenta",
+                 [](const TempDir& d) { d.Write("teste3.bmp", coretest::Bmp24(BrightSprite())); }, "", ""},
         FileCase{"rows_missing",
                  [](const TempDir& d) {
                    // 60 pixels are 180 bytes a row: 5 rows and a part of the sixth.
@@ -774,15 +790,16 @@ INSTANTIATE_TEST_SUITE_P(
                    // A full table without black: the rows the file lacks take its darkest entry.
                    std::vector<gfx::Colour> table(256, gfx::kWhite);
                    table[1] = gfx::MakeColour(40, 40, 90);
-                   std::vector<std::uint8_t> bytes = coretest::Bmp8(20, 16, table, std::vector<std::uint8_t>(20 * 16, 0));
+                   std::vector<std::uint8_t> bytes =
+                       coretest::Bmp8(20, 16, table, std::vector<std::uint8_t>(20 * 16, 0));
                    d.Write("teste1.bmp", Truncated(bytes, bytes.size() - 20 * 4));
                  },
                  "teste1.bmp: warning: the pixel data is cut short",
                  "4 of 16 rows missing; the program shows the top 4 rows in the table's darkest colour, 40,40,90"},
         FileCase{"run_length_data_cut",
                  [](const TempDir& d) {
-                   std::vector<std::uint8_t> bytes = bmpfile::Indexed8(60, 16, {gfx::kBlack, gfx::kWhite},
-                                                                       [](int x, int) { return x % 2; }, true);
+                   std::vector<std::uint8_t> bytes = bmpfile::Indexed8(
+                       60, 16, {gfx::kBlack, gfx::kWhite}, [](int x, int) { return x % 2; }, true);
                    d.Write("teste2.bmp", Truncated(bytes, bytes.size() - 200));
                  },
                  "teste2.bmp: warning: the run-length data ends without its end-of-picture mark", "black"},
@@ -813,7 +830,8 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste2.bmp", f.Build());
                  },
                  "", ""},
-        FileCase{"longer_than_needed", [](const TempDir& d) {
+        FileCase{"longer_than_needed",
+                 [](const TempDir& d) {
                    std::vector<std::uint8_t> bytes = coretest::Bmp24(Scene16Rows());
                    bytes.insert(bytes.end(), 7, 0);
                    d.Write("teste2.bmp", bytes);

@@ -122,7 +122,8 @@ TEST(ImportOfJpeg, APhotoIsWrittenAsTheLibraryDecodesIt) {
     const std::vector<gfx::Colour> want = DecodeJpeg(jpeg);
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        ASSERT_EQ(written.PixelAt(x, y), want[static_cast<std::size_t>(y) * kWidth + x]) << option << " at " << x << "," << y;
+        ASSERT_EQ(written.PixelAt(x, y), want[static_cast<std::size_t>(y) * kWidth + x])
+            << option << " at " << x << "," << y;
       }
     }
   }

@@ -41,8 +41,8 @@ const RgbaPicture kSkin = SmoothedBody(40, 30, {230, 230, 220});
 std::vector<std::uint8_t> RgbaPng() { return WritePng(PNG_FORMAT_RGBA, kSkin.width, kSkin.height, kSkin.rgba.data()); }
 
 // A palette of six entries, two of them partly or fully transparent (tRNS).
-const std::vector<std::uint8_t> kTable = {0, 0, 0, 0,       255, 0, 255, 255, 20, 200, 90, 255,
-                                          200, 30, 30, 128, 250, 250, 0, 255, 10, 10, 10, 40};
+const std::vector<std::uint8_t> kTable = {0,   0,  0,  0,   255, 0,   255, 255, 20, 200, 90, 255,
+                                          200, 30, 30, 128, 250, 250, 0,   255, 10, 10,  10, 40};
 constexpr int kPaletteWidth = 13;  // odd, so rows are not whole bytes at low depths
 constexpr int kPaletteHeight = 7;
 
@@ -103,7 +103,7 @@ struct PngLayout {
   int height = 0;
   std::vector<std::vector<std::uint8_t>> rows;
   std::vector<png_color> palette;
-  std::vector<std::uint8_t> paletteAlpha;  // tRNS for a palette
+  std::vector<std::uint8_t> paletteAlpha;   // tRNS for a palette
   std::optional<png_color_16> transparent;  // tRNS for grey or RGB
   bool interlaced = false;
 };
@@ -262,7 +262,8 @@ RgbaPicture WebpSource(const std::vector<std::uint8_t>& file) {
   int width = 0;
   int height = 0;
   std::uint8_t* pixels = WebPDecodeRGBA(file.data(), file.size(), &width, &height);
-  RgbaPicture p{width, height, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
+  RgbaPicture p{width, height,
+                std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
   WebPFree(pixels);
   return p;
 }
@@ -295,8 +296,8 @@ RgbaPicture Palette256Source() {
 // Eight pixels whose written colours were worked out by hand (below): alpha
 // either side of the threshold, rounding that differs from cutting off, exact
 // magenta.
-const RgbaPicture kHandWorked{4, 2, {255, 255, 255, 128, 1, 200, 100, 128, 200, 200, 200, 200, 10, 20, 30, 0,
-                                     90, 60, 30, 255, 255, 0, 255, 255, 7, 8, 9, 127, 40, 50, 60, 255}};
+const RgbaPicture kHandWorked{4, 2, {255, 255, 255, 128, 1,   200, 100, 128, 200, 200, 200, 200, 10, 20, 30, 0,
+                                     90,  60,  30,  255, 255, 0,   255, 255, 7,   8,   9,   127, 40, 50, 60, 255}};
 
 TEST(ImportRules, TheExpectedColoursAreTheOnesWorkedOutByHand) {
   // Over black, each channel v * alpha / 255 rounded to the nearest:
@@ -308,10 +309,9 @@ TEST(ImportRules, TheExpectedColoursAreTheOnesWorkedOutByHand) {
                                         gfx::MakeColour(3, 4, 4),       gfx::MakeColour(40, 50, 60)};
   // Keyed at threshold 128: alpha 128 keeps its colour, 127 is cut away;
   // exact magenta that is kept becomes 255,0,254.
-  const std::vector<gfx::Colour> keyed{gfx::kWhite,                   gfx::MakeColour(1, 200, 100),
-                                       gfx::MakeColour(200, 200, 200), gfx::kKeyColour,
-                                       gfx::MakeColour(90, 60, 30),    gfx::MakeColour(255, 0, 254),
-                                       gfx::kKeyColour,                gfx::MakeColour(40, 50, 60)};
+  const std::vector<gfx::Colour> keyed{gfx::kWhite,     gfx::MakeColour(1, 200, 100), gfx::MakeColour(200, 200, 200),
+                                       gfx::kKeyColour, gfx::MakeColour(90, 60, 30),  gfx::MakeColour(255, 0, 254),
+                                       gfx::kKeyColour, gfx::MakeColour(40, 50, 60)};
   for (int i = 0; i < 8; ++i) {
     EXPECT_EQ(Expected(kHandWorked.At(i % 4, i / 4), Role::Opaque, 128), opaque[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(Expected(kHandWorked.At(i % 4, i / 4), Role::Keyed, 128), keyed[static_cast<std::size_t>(i)]) << i;
@@ -332,15 +332,17 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"rgba_png_smoothed_skin", "--skin", RgbaPng, [](const auto&) { return Fixed(kSkin); }},
         ImportCase{"rgba_png_sprite_threshold_0", "--sprite", RgbaPng, [](const auto&) { return Fixed(kSkin); }, 0},
         ImportCase{"rgba_png_skin_threshold_255", "--skin", RgbaPng, [](const auto&) { return Fixed(kSkin); }, 255},
-        ImportCase{"palette_trns_png_skin", "--skin", PalettePng, [](const auto&) { return PaletteSource(); }, 128,
-                   "note: 13 pixels of exact magenta 255,0,255 are opaque and would cut holes: written as 255,0,254 (at 0,1)"},
+        ImportCase{
+            "palette_trns_png_skin", "--skin", PalettePng, [](const auto&) { return PaletteSource(); }, 128,
+            "note: 13 pixels of exact magenta 255,0,255 are opaque and would cut holes: written as 255,0,254 (at 0,1)"},
         ImportCase{"palette_trns_png_screen_keeps_its_table", "--screen", PalettePng,
-                   [](const auto&) { return PaletteSource(); }, 128, "warning: 52 pixels are not opaque, but the screen has no transparency", 6},
+                   [](const auto&) { return PaletteSource(); }, 128,
+                   "warning: 52 pixels are not opaque, but the screen has no transparency", 6},
         ImportCase{"palette_png_scene_is_24_bit", "--scene", PalettePng, [](const auto&) { return PaletteSource(); },
                    128, "warning: 52 pixels are not opaque, but the scene has no transparency"},
         ImportCase{"grey_alpha_16_bit_png_sprite", "--sprite", Grey16Png, [](const auto&) { return Grey16Source(); }},
-        ImportCase{"grey_alpha_16_bit_png_scene", "--scene", Grey16Png, [](const auto&) { return Grey16Source(); },
-                   128, "warning: 45 pixels are not opaque"},
+        ImportCase{"grey_alpha_16_bit_png_scene", "--scene", Grey16Png, [](const auto&) { return Grey16Source(); }, 128,
+                   "warning: 45 pixels are not opaque"},
         ImportCase{"lossy_webp_with_alpha_skin", "--skin", LossyWebp, WebpSource},
         ImportCase{"palette_2_bit_trns_png_skin", "--skin", [] { return WriteFullPng(Palette2Bit()); },
                    [](const auto&) { return Palette2BitSource(); }, 128, "note: 16 pixels of exact magenta"},
@@ -354,8 +356,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const auto&) { return Palette256Source(); }, 128, "", 256},
         ImportCase{"hand_worked_pixels_scene", "--scene", HandWorkedPng, [](const auto&) { return kHandWorked; }, 128,
                    "warning: 5 pixels are not opaque"},
-        ImportCase{"hand_worked_pixels_sprite", "--sprite", HandWorkedPng, [](const auto&) { return kHandWorked; }, 128,
-                   "note: 1 pixel of exact magenta 255,0,255 is opaque and would cut holes: written as 255,0,254 (at 1,1)"}),
+        ImportCase{
+            "hand_worked_pixels_sprite", "--sprite", HandWorkedPng, [](const auto&) { return kHandWorked; }, 128,
+            "note: 1 pixel of exact magenta 255,0,255 is opaque and would cut holes: written as 255,0,254 (at 1,1)"}),
     casenames::ByName());
 
 }  // namespace importtest

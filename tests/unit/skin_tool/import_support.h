@@ -21,7 +21,8 @@ struct RgbaPicture {
   int height = 0;
   std::vector<std::uint8_t> rgba;  // rows from the top
   std::array<std::uint8_t, 4> At(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
   }
 };
@@ -40,8 +41,8 @@ inline gfx::Colour Expected(std::array<std::uint8_t, 4> p, Role role, int thresh
 }
 
 // Every pixel of the written file against the rules.
-inline ::testing::AssertionResult WrittenAsTheRulesSay(const gfx::Bitmap& written, const RgbaPicture& source,
-                                                       Role role, int threshold) {
+inline ::testing::AssertionResult WrittenAsTheRulesSay(const gfx::Bitmap& written, const RgbaPicture& source, Role role,
+                                                       int threshold) {
   if (written.Width() != source.width || written.Height() != source.height) {
     return ::testing::AssertionFailure() << "written " << written.Width() << "x" << written.Height() << ", source "
                                          << source.width << "x" << source.height;
@@ -51,8 +52,8 @@ inline ::testing::AssertionResult WrittenAsTheRulesSay(const gfx::Bitmap& writte
       const gfx::Colour want = Expected(source.At(x, y), role, threshold);
       const gfx::Colour got = written.PixelAt(x, y);
       if (got != want) {
-        return ::testing::AssertionFailure() << "at " << x << "," << y << ": written " << std::hex << got
-                                             << ", the rules say " << want;
+        return ::testing::AssertionFailure()
+               << "at " << x << "," << y << ": written " << std::hex << got << ", the rules say " << want;
       }
     }
   }
@@ -91,8 +92,13 @@ struct ImportCase {
   using Source = std::function<RgbaPicture(const std::vector<std::uint8_t>& file)>;
   ImportCase(const char* name, const char* option, File file, Source source, int threshold = 128,
              std::string printed = "", std::size_t tableSize = 0)
-      : name(name), option(option), file(std::move(file)), source(std::move(source)), threshold(threshold),
-        printed(std::move(printed)), tableSize(tableSize) {}
+      : name(name),
+        option(option),
+        file(std::move(file)),
+        source(std::move(source)),
+        threshold(threshold),
+        printed(std::move(printed)),
+        tableSize(tableSize) {}
 
   const char* name;
   const char* option;  // --skin, --screen, --scene or --sprite

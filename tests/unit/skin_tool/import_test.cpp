@@ -148,27 +148,29 @@ INSTANTIATE_TEST_SUITE_P(
                      return Bmp32(p, false);
                    },
                    [](const std::vector<std::uint8_t>&) { return Opaque(kBody); }},
-        ImportCase{"opaque_magenta_moved_off", "--skin",
-                   [] {
-                     gfx::Bitmap b = coretest::Gradient(8, 6, 3);
-                     b.SetPixel(2, 1, gfx::kKeyColour);
-                     b.SetPixel(5, 4, gfx::kKeyColour);
-                     return coretest::Bmp24(b);
-                   },
-                   [](const std::vector<std::uint8_t>& file) {
-                     const gfx::Bitmap b = gfx::ReadBmp(file);
-                     RgbaPicture p{b.Width(), b.Height(), {}};
-                     for (int y = 0; y < b.Height(); ++y) {
-                       for (int x = 0; x < b.Width(); ++x) {
-                         const gfx::Colour c = b.PixelAt(x, y);
-                         p.rgba.insert(p.rgba.end(), {static_cast<std::uint8_t>(gfx::RedOf(c)),
-                                                      static_cast<std::uint8_t>(gfx::GreenOf(c)),
-                                                      static_cast<std::uint8_t>(gfx::BlueOf(c)), 255});
-                       }
-                     }
-                     return p;
-                   },
-                   128, "note: 2 pixels of exact magenta 255,0,255 are opaque and would cut holes: written as 255,0,254 (at 2,1)"},
+        ImportCase{
+            "opaque_magenta_moved_off", "--skin",
+            [] {
+              gfx::Bitmap b = coretest::Gradient(8, 6, 3);
+              b.SetPixel(2, 1, gfx::kKeyColour);
+              b.SetPixel(5, 4, gfx::kKeyColour);
+              return coretest::Bmp24(b);
+            },
+            [](const std::vector<std::uint8_t>& file) {
+              const gfx::Bitmap b = gfx::ReadBmp(file);
+              RgbaPicture p{b.Width(), b.Height(), {}};
+              for (int y = 0; y < b.Height(); ++y) {
+                for (int x = 0; x < b.Width(); ++x) {
+                  const gfx::Colour c = b.PixelAt(x, y);
+                  p.rgba.insert(p.rgba.end(),
+                                {static_cast<std::uint8_t>(gfx::RedOf(c)), static_cast<std::uint8_t>(gfx::GreenOf(c)),
+                                 static_cast<std::uint8_t>(gfx::BlueOf(c)), 255});
+                }
+              }
+              return p;
+            },
+            128,
+            "note: 2 pixels of exact magenta 255,0,255 are opaque and would cut holes: written as 255,0,254 (at 2,1)"},
         ImportCase{"threshold_0_keeps_every_pixel", "--skin", [] { return Bmp32(kBody, true); },
                    [](const std::vector<std::uint8_t>&) { return kBody; }, 0},
         ImportCase{"threshold_255_keeps_only_opaque", "--sprite", [] { return Bmp32(kBody, true); },
@@ -211,7 +213,8 @@ TEST(Import, RefusesWhatCheckWouldNotReadInCheckWords) {
   const skin_tool::SkinCheck check = skin_tool::CheckSkin(work.Path() + "set");
   std::string checkWords;
   for (const skin_tool::Finding& f : check.findings) {
-    if (f.file.ends_with("teste0.bmp") && f.text.find("check reads it no further") != std::string::npos) checkWords = f.text;
+    if (f.file.ends_with("teste0.bmp") && f.text.find("check reads it no further") != std::string::npos)
+      checkWords = f.text;
   }
   ASSERT_FALSE(checkWords.empty());
   checkWords.resize(checkWords.find("; check reads it no further"));
@@ -337,23 +340,26 @@ const char* const kSpecialFileReason = "fifo.png: is a folder";
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ImportFailures,
     ::testing::Values(
-        FailureCase{"missing_file", {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/nowhere.png"},
-                    "nowhere.png"},
-        FailureCase{"another_kind", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/notes.txt"},
+        FailureCase{"missing_file", {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/nowhere.png"}, "nowhere.png"},
+        FailureCase{"another_kind",
+                    {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/notes.txt"},
                     "notes.txt is not a PNG, WebP or BMP picture"},
         FailureCase{"damaged_bmp", {"DIR", "--skin", "WORK/cut.bmp"}, "cut.bmp: cannot read it as BMP"},
-        FailureCase{"special_file", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/fifo.png"},
-                    kSpecialFileReason},
+        FailureCase{"special_file", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/fifo.png"}, kSpecialFileReason},
         FailureCase{"no_picture", {"DIR"}, "name at least one picture"},
-        FailureCase{"threshold_out_of_range", {"DIR", "--skin", "WORK/body.bmp", "--alpha-threshold", "256"},
+        FailureCase{"threshold_out_of_range",
+                    {"DIR", "--skin", "WORK/body.bmp", "--alpha-threshold", "256"},
                     "--alpha-threshold wants a whole number from 0 to 255"},
         FailureCase{"folder_is_a_file", {"WORK/body.bmp", "--skin", "WORK/body.bmp"}, "body.bmp: not a folder"},
-        FailureCase{"declared_far_beyond_the_file", {"DIR", "--skin", "WORK/bomb.bmp"},
+        FailureCase{"declared_far_beyond_the_file",
+                    {"DIR", "--skin", "WORK/bomb.bmp"},
                     "bomb.bmp: the header declares 16384x16384 pixels, 1024 MB in memory, but the file holds pixel "
                     "data for 0 rows"},
-        FailureCase{"declared_far_beyond_even_when_accepted", {"DIR", "--skin", "WORK/bomb.bmp", "--accept-short"},
+        FailureCase{"declared_far_beyond_even_when_accepted",
+                    {"DIR", "--skin", "WORK/bomb.bmp", "--accept-short"},
                     "; import refuses it"},
-        FailureCase{"cut_short", {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/short.bmp"},
+        FailureCase{"cut_short",
+                    {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/short.bmp"},
                     "short.bmp: the pixel data is cut short: the file holds 1280 bytes of the 4096 bytes its header "
                     "declares, 22 of 32 rows missing; the program shows the top 22 rows black; import writes it "
                     "only with --accept-short"}),
@@ -374,8 +380,7 @@ TEST(Import, ATargetThatIsNoFileRefusesTheWholeImport) {
   const std::string dir = work.Path() + "set";
   fs::create_directories(dir + "/teste3.bmp");
   std::ofstream(dir + "/teste0.bmp") << "the old skin";
-  const ImportRun run =
-      RunImport({dir, "--skin", work.Path() + "body.bmp", "--sprite", work.Path() + "body.bmp"});
+  const ImportRun run = RunImport({dir, "--skin", work.Path() + "body.bmp", "--sprite", work.Path() + "body.bmp"});
   EXPECT_EQ(run.status, skin_tool::kExitFailed);
   EXPECT_NE(run.error.find("teste3.bmp (it is a folder); nothing in " + dir + " was changed"), std::string::npos)
       << run.error;
@@ -493,11 +498,21 @@ struct Hue {
 };
 
 const Hue kHues[] = {
-    {"magenta_like", {230, 40, 200}}, {"violet", {150, 60, 200}},     {"exact_magenta", {255, 0, 255}},
-    {"near_magenta", {245, 20, 240}}, {"pink", {255, 105, 180}},      {"hot_pink", {255, 20, 147}},
-    {"purple", {128, 0, 128}},        {"dark_purple", {70, 10, 80}},  {"red", {220, 20, 30}},
-    {"blue", {30, 40, 220}},          {"grey", {128, 128, 128}},      {"white", {250, 250, 250}},
-    {"black", {5, 5, 5}},             {"orange", {240, 140, 20}},     {"green", {20, 200, 60}},
+    {"magenta_like", {230, 40, 200}},
+    {"violet", {150, 60, 200}},
+    {"exact_magenta", {255, 0, 255}},
+    {"near_magenta", {245, 20, 240}},
+    {"pink", {255, 105, 180}},
+    {"hot_pink", {255, 20, 147}},
+    {"purple", {128, 0, 128}},
+    {"dark_purple", {70, 10, 80}},
+    {"red", {220, 20, 30}},
+    {"blue", {30, 40, 220}},
+    {"grey", {128, 128, 128}},
+    {"white", {250, 250, 250}},
+    {"black", {5, 5, 5}},
+    {"orange", {240, 140, 20}},
+    {"green", {20, 200, 60}},
 };
 
 // A body of any hue imported from a transparent picture keeps its edge in its
@@ -517,8 +532,8 @@ TEST(ImportedBodies, OfAnyHueGetNoFringeWarning) {
       const ImportRun run = RunImport({dir, "--skin", work.Path() + "skin.bmp", "--sprite", work.Path() + "sprite.bmp",
                                        "--alpha-threshold", std::to_string(threshold)});
       EXPECT_NE(run.status, skin_tool::kExitUsage) << run.out;
-      EXPECT_EQ(run.out.find("magenta-tinted"), std::string::npos)
-          << hue.name << " at threshold " << threshold << ":\n" << run.out;
+      EXPECT_EQ(run.out.find("magenta-tinted"), std::string::npos) << hue.name << " at threshold " << threshold << ":\n"
+                                                                   << run.out;
     }
   }
 }
@@ -533,7 +548,9 @@ TEST(ImportedBodies, TheSameBodySmoothedOntoMagentaStillWarns) {
     for (int y = 0; y < 48; ++y) {
       for (int x = 0; x < 64; ++x) {
         const auto p = disc.At(x, y);
-        const auto over = [&](int c, int key) { return (p[static_cast<std::size_t>(c)] * p[3] + key * (255 - p[3]) + 127) / 255; };
+        const auto over = [&](int c, int key) {
+          return (p[static_cast<std::size_t>(c)] * p[3] + key * (255 - p[3]) + 127) / 255;
+        };
         skin.SetPixel(x, y, p[3] == 0 ? gfx::kKeyColour : gfx::MakeColour(over(0, 255), over(1, 0), over(2, 255)));
       }
     }
@@ -543,7 +560,8 @@ TEST(ImportedBodies, TheSameBodySmoothedOntoMagentaStillWarns) {
     coretest::WriteAssets(dir, set);
     const std::string found = skin_tool::FormatFindings(skin_tool::CheckSkin(dir.Path()).findings);
     EXPECT_NE(found.find("teste0.bmp: warning: "), std::string::npos) << hue.name << ":\n" << found;
-    EXPECT_NE(found.find("magenta-tinted pixels touch the cut-away area"), std::string::npos) << hue.name << ":\n" << found;
+    EXPECT_NE(found.find("magenta-tinted pixels touch the cut-away area"), std::string::npos) << hue.name << ":\n"
+                                                                                              << found;
   }
 }
 
@@ -628,8 +646,8 @@ TEST_P(SoftEffects, AreWarnedOfWhileAThinEdgeIsNot) {
   const SoftCase& c = GetParam();
   TempDir work;
   work.Write("in.bmp", Bmp32(c.picture, true));
-  const ImportRun run = RunImport({work.Path() + "set", c.option, work.Path() + "in.bmp", "--alpha-threshold",
-                                   std::to_string(c.threshold)});
+  const ImportRun run = RunImport(
+      {work.Path() + "set", c.option, work.Path() + "in.bmp", "--alpha-threshold", std::to_string(c.threshold)});
   const std::string prefix = work.Path() + "in.bmp: warning: ";
   const std::size_t at = run.out.find(prefix);
   if (c.words.empty()) {
@@ -672,10 +690,10 @@ INSTANTIATE_TEST_SUITE_P(
     Pictures, SoftEffects,
     ::testing::Values(
         SoftCase{"drop_shadow_becomes_a_band", "--skin",
-                 Effect(64, 48, {4, 4, 48, 34}, 8, 170, 1, kGreyBody, kBlack, {4, 4}), 128,
-                 "a soft shadow or glow"},
+                 Effect(64, 48, {4, 4, 48, 34}, 8, 170, 1, kGreyBody, kBlack, {4, 4}), 128, "a soft shadow or glow"},
         SoftCase{"drop_shadow_cut_away_at_a_high_threshold", "--skin",
-                 Effect(64, 48, {4, 4, 48, 34}, 8, 170, 1, kGreyBody, kBlack, {4, 4}), 200, " 0 with alpha 200 or more"},
+                 Effect(64, 48, {4, 4, 48, 34}, 8, 170, 1, kGreyBody, kBlack, {4, 4}), 200,
+                 " 0 with alpha 200 or more"},
         SoftCase{"sprite_glow_vanishes", "--sprite", Effect(30, 30, {10, 10, 10, 10}, 6, 120, 1, kBlack, kGlow), 128,
                  "become solid in their stored colour, "},
         SoftCase{"hole_with_a_shadow", "--skin", SkinWithShadowedHole(), 128, "a soft shadow or glow"},

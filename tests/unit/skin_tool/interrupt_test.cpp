@@ -120,8 +120,11 @@ TEST(Interrupted, NewLeavesTheWholeSetOrNothing) {
   int interrupted = 0;
   for (int step = 0; step < 12; ++step) {
     const std::string made = work.Path() + "made" + std::to_string(step);
-    const int exited = InChild([&] { return RunCommand("new", {made + "/deep/set", "--from", work.Path() + "mine"}); },
-                               SIGINT, std::chrono::microseconds(step * 2500));
+    const int exited = InChild(
+        [&] {
+          return RunCommand("new", {made + "/deep/set", "--from", work.Path() + "mine"});
+        },
+        SIGINT, std::chrono::microseconds(step * 2500));
     if (exited == 130 || exited == -SIGINT) {
       ++interrupted;
       EXPECT_FALSE(fs::exists(made)) << "step " << step;
@@ -147,8 +150,10 @@ TEST(Interrupted, ImportLeavesNoTemporaryAndNoFolderItMade) {
   for (int step = 0; step < 12; ++step) {
     const std::string made = work.Path() + "made" + std::to_string(step);
     const int exited = InChild(
-        [&] { return RunCommand("import", {made + "/set", "--scene", work.Path() + "big.bmp"}); }, SIGTERM,
-        std::chrono::microseconds(step * 4000));
+        [&] {
+          return RunCommand("import", {made + "/set", "--scene", work.Path() + "big.bmp"});
+        },
+        SIGTERM, std::chrono::microseconds(step * 4000));
     if (exited == 143 || exited == -SIGTERM) {
       ++interrupted;
       // Before the rename nothing is left; after it, the picture is whole.

@@ -67,7 +67,8 @@ constexpr std::size_t kPage = 4096;
 void WriteSet(const std::string& folder) {
   fs::create_directories(folder);
   for (std::size_t i = 0; i < std::size(kCopied); ++i) {
-    std::ofstream(folder + "/" + kCopied[i], std::ios::binary) << std::string((i + 2) * kPage, 'a' + static_cast<char>(i));
+    std::ofstream(folder + "/" + kCopied[i], std::ios::binary)
+        << std::string((i + 2) * kPage, 'a' + static_cast<char>(i));
   }
 }
 

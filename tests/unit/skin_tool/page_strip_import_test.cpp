@@ -113,9 +113,12 @@ TEST(PageStripFit, PadsAndCropsAboutTheCentreInTheFillColour) {
   work.Write("small.bmp", coretest::Bmp24(Page(0, 10, 8)));
   work.Write("large.bmp", coretest::Bmp24(Page(1, 24, 20)));
   const commandtest::CommandRun run = RunCommand(
-      "import", {dir, "--pages", work.Path() + "small.bmp", work.Path() + "large.bmp", "--fit", "--screen-fill", "9,9,9"});
+      "import",
+      {dir, "--pages", work.Path() + "small.bmp", work.Path() + "large.bmp", "--fit", "--screen-fill", "9,9,9"});
   EXPECT_EQ(run.status, skin_tool::kExitOk) << run.out << run.error;
-  EXPECT_TRUE(Holds(run.out, "small.bmp: note: 10 x 8 made the viewport's 20 x 16, padded about its centre with the fill colour (--fit)"))
+  EXPECT_TRUE(Holds(
+      run.out,
+      "small.bmp: note: 10 x 8 made the viewport's 20 x 16, padded about its centre with the fill colour (--fit)"))
       << run.out;
   EXPECT_TRUE(Holds(run.out, "large.bmp: note: 24 x 20 made the viewport's 20 x 16, cropped about its centre (--fit)"))
       << run.out;
@@ -148,10 +151,14 @@ TEST_P(PageStripRefusals, NameWhatIsWrongAndWriteNothing) {
   work.Write("odd.bmp", coretest::Bmp24(Page(2, 20, 15)));
   std::vector<std::string> args = {dir};
   for (const std::string& arg : GetParam().args) {
-    if (arg == "PAGE0") args.push_back(work.Path() + "page0.bmp");
-    else if (arg == "PAGE1") args.push_back(work.Path() + "page1.bmp");
-    else if (arg == "ODD") args.push_back(work.Path() + "odd.bmp");
-    else args.push_back(arg);
+    if (arg == "PAGE0")
+      args.push_back(work.Path() + "page0.bmp");
+    else if (arg == "PAGE1")
+      args.push_back(work.Path() + "page1.bmp");
+    else if (arg == "ODD")
+      args.push_back(work.Path() + "odd.bmp");
+    else
+      args.push_back(arg);
   }
   const std::vector<std::uint8_t> scene = platform::ReadFileBytes(dir + "/teste2.bmp");
   const commandtest::CommandRun run = RunCommand("import", args);
@@ -165,13 +172,17 @@ TEST_P(PageStripRefusals, NameWhatIsWrongAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, PageStripRefusals,
     ::testing::Values(
-        StripRefusal{"page_of_another_size", {"--pages", "PAGE0", "ODD"},
+        StripRefusal{"page_of_another_size",
+                     {"--pages", "PAGE0", "ODD"},
                      "odd.bmp is 20 x 15, but every page must have the viewport's size, 20 x 16: export it at that "
                      "size, or give --fit"},
-        StripRefusal{"one_page_down_reads_across", {"--pages", "PAGE0", "--pages-down"},
+        StripRefusal{"one_page_down_reads_across",
+                     {"--pages", "PAGE0", "--pages-down"},
                      "1 page of 20 x 16 one under another makes a strip 20 x 17, wider than high"},
-        StripRefusal{"pages_and_scene", {"--pages", "PAGE0", "PAGE1", "--scene", "PAGE0"}, "give --scene or --pages, not both"},
-        StripRefusal{"pages_and_another_mode", {"--pages", "PAGE0", "PAGE1", "--mode", "hloop"}, "--mode asks for another"},
+        StripRefusal{
+            "pages_and_scene", {"--pages", "PAGE0", "PAGE1", "--scene", "PAGE0"}, "give --scene or --pages, not both"},
+        StripRefusal{
+            "pages_and_another_mode", {"--pages", "PAGE0", "PAGE1", "--mode", "hloop"}, "--mode asks for another"},
         StripRefusal{"no_pages", {"--pages", "--fit"}, "--pages wants the pages' pictures"},
         StripRefusal{"fit_alone", {"--scene", "PAGE0", "--fit"}, "--fit goes with --pages"}),
     [](const auto& info) { return std::string(info.param.name); });

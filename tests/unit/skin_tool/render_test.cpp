@@ -124,8 +124,8 @@ TEST(Render, PngIsTheLastOfNFramesWithTheOutlineAsAlpha) {
   ASSERT_TRUE(run.region.has_value());
   const gfx::Bitmap& last = run.frames.back();
   const std::vector<std::uint8_t> alpha = skin_tool::AlphaFromRegion(last.Width(), last.Height(), &*run.region);
-  EXPECT_EQ(alpha[0], 0);                  // the magenta corner
-  EXPECT_EQ(alpha[31 * 64 + 45], 0);       // the hole
+  EXPECT_EQ(alpha[0], 0);             // the magenta corner
+  EXPECT_EQ(alpha[31 * 64 + 45], 0);  // the hole
   EXPECT_EQ(alpha[20 * 64 + 20], 255);
   EXPECT_TRUE(SameAsWindow(ReadPng(out), last, alpha));
   // Not the frame before: the keys and the loop moved it on.
@@ -242,9 +242,9 @@ TEST(Render, ChangedRectHoldsEveryDifferenceFromAnEvenCorner) {
       {{}, {0, 0, 0, 0}},
       {{{3, 3}}, {2, 2, 2, 2}},
       {{{2, 2}}, {2, 2, 1, 1}},
-      {{{6, 4}}, {6, 4, 1, 1}},                   // the last pixel
-      {{{1, 4}, {5, 0}}, {0, 0, 6, 5}},           // far apart: one rectangle round both
-      {{{0, 1}, {6, 1}}, {0, 0, 7, 2}},           // both ends of one row
+      {{{6, 4}}, {6, 4, 1, 1}},          // the last pixel
+      {{{1, 4}, {5, 0}}, {0, 0, 6, 5}},  // far apart: one rectangle round both
+      {{{0, 1}, {6, 1}}, {0, 0, 7, 2}},  // both ends of one row
   };
   for (const Case& c : cases) {
     const std::vector<std::uint32_t> before(kWidth * kHeight, 0xFF102030u);
@@ -266,7 +266,8 @@ TEST(Render, ChangedRectHoldsEveryDifferenceFromAnEvenCorner) {
 class StreamedWebp {
  public:
   StreamedWebp(int width, int height, std::uint64_t maxFileBytes = skin_tool::kWebpMaxFileBytes)
-      : path_(dir_.Path() + "a.webp"), file_(std::fopen(path_.c_str(), "w+b")),
+      : path_(dir_.Path() + "a.webp"),
+        file_(std::fopen(path_.c_str(), "w+b")),
         animation_(width, height, file_, path_, maxFileBytes) {}
   ~StreamedWebp() {
     if (file_ != nullptr) std::fclose(file_);
@@ -322,8 +323,8 @@ TEST(AnimatedWebpFile, ManyFramesDecodeAsTheyWereGivenWithTheirTimes) {
   constexpr int kHeight = 23;
   constexpr int kFrames = 240;
   std::vector<std::uint8_t> alpha(kWidth * kHeight, 255);
-  for (int x = 0; x < 9; ++x) alpha[x] = 0;                         // a cut-away corner
-  for (int y = 10; y < 14; ++y) alpha[y * kWidth + 20] = 0;         // and a slit
+  for (int x = 0; x < 9; ++x) alpha[x] = 0;                  // a cut-away corner
+  for (int y = 10; y < 14; ++y) alpha[y * kWidth + 20] = 0;  // and a slit
   StreamedWebp webp(kWidth, kHeight);
   for (int k = 0; k < kFrames; ++k) webp.Animation().AddFrame(WanderingFrame(k, kWidth, kHeight), alpha, 33);
   webp.Bytes();
@@ -473,8 +474,9 @@ TEST(Render, WebpLimitsAreNamedBeforeAnyFrame) {
       {1400, 1400, 300, ""},
       // (2^32 - 2) / (1000 * 1000 * 4 + 64) frames fit: 1073.
       {1000, 1000, 1073, ""},
-      {1000, 1000, 1074, "1074 frames of 1000 x 1000 pixels could pass the 4 GiB a WebP file can hold; at this size "
-                         "--frames 1073 is the most that fits"},
+      {1000, 1000, 1074,
+       "1074 frames of 1000 x 1000 pixels could pass the 4 GiB a WebP file can hold; at this size "
+       "--frames 1073 is the most that fits"},
       {320, 240, 100000, "--frames 13978 is the most that fits"},
   };
   for (const Case& c : cases) {

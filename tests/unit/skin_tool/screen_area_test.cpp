@@ -117,10 +117,10 @@ struct AreaCase {
   const char* name;
   std::function<RgbaPicture()> skin;
   std::function<std::optional<RgbaPicture>()> screen;  // --screen, when given
-  std::string layout;                                   // teste.def before
-  std::optional<gfx::Rect> found;                       // the viewport in the skin's pixels
-  std::string note;                                     // words of the note (found only)
-  bool filled = true;                                   // the area made opaque
+  std::string layout;                                  // teste.def before
+  std::optional<gfx::Rect> found;                      // the viewport in the skin's pixels
+  std::string note;                                    // words of the note (found only)
+  bool filled = true;                                  // the area made opaque
 };
 
 void PrintTo(const AreaCase& c, std::ostream* out) { *out << c.name; }
@@ -169,8 +169,7 @@ TEST_P(ScreenAreas, FoundAtItsPlaceOrNotAtAll) {
   // The other lines as they were, line ends and all.
   std::string want = c.layout;
   const std::string old34 = "8\n6\n";
-  want.replace(want.find(old34, want.find('\n', want.find('\n') + 1)), old34.size(),
-               lines[2] + "\n" + lines[3] + "\n");
+  want.replace(want.find(old34, want.find('\n', want.find('\n') + 1)), old34.size(), lines[2] + "\n" + lines[3] + "\n");
   EXPECT_EQ(FileText(work.Path() + "set/teste.def"), want);
   EXPECT_TRUE(Holds(run.out, c.note + " is the viewport (teste.def lines 3 and 4: " + lines[2] + ", " + lines[3] + ")"))
       << run.out;
@@ -237,8 +236,8 @@ TEST(ScreenInDrawing, AScreenOfOneColourMatchesNowhere) {
   work.Write("screen.bmp", AlphaBmp(screen));
   fs::create_directories(work.Path() + "set");
   work.WriteText("set/teste.def", kLayout);
-  const commandtest::CommandRun run =
-      RunCommand("import", {work.Path() + "set", "--skin", work.Path() + "body.bmp", "--screen", work.Path() + "screen.bmp"});
+  const commandtest::CommandRun run = RunCommand(
+      "import", {work.Path() + "set", "--skin", work.Path() + "body.bmp", "--screen", work.Path() + "screen.bmp"});
   EXPECT_FALSE(Holds(run.out, "is the viewport")) << run.out;
   EXPECT_EQ(FileText(work.Path() + "set/teste.def"), kLayout);
 }
@@ -257,8 +256,8 @@ TEST(ScreenInDrawing, ASmallScreenInAHugeDrawingIsNotLookedFor) {
 struct AreaUse {
   const char* name;
   std::vector<std::string> options;
-  std::string lines34;          // teste.def's lines 3 and 4 afterwards
-  gfx::Colour boxPixel;         // the skin at the area's middle
+  std::string lines34;                     // teste.def's lines 3 and 4 afterwards
+  gfx::Colour boxPixel;                    // the skin at the area's middle
   std::optional<gfx::Colour> screenPixel;  // the written screen picture, when one is written
 };
 
@@ -289,7 +288,10 @@ TEST_P(ScreenAreaOptions, PlaceAndFill) {
 INSTANTIATE_TEST_SUITE_P(
     Options, ScreenAreaOptions,
     ::testing::Values(AreaUse{"found_filled_black", {}, "20,14", gfx::MakeColour(0, 0, 0), gfx::MakeColour(0, 0, 0)},
-                      AreaUse{"screen_fill", {"--screen-fill", "10,20,30"}, "20,14", gfx::MakeColour(10, 20, 30),
+                      AreaUse{"screen_fill",
+                              {"--screen-fill", "10,20,30"},
+                              "20,14",
+                              gfx::MakeColour(10, 20, 30),
                               gfx::MakeColour(10, 20, 30)},
                       AreaUse{"placed_by_hand", {"--viewport", "3,4"}, "3,4", gfx::kKeyColour, std::nullopt},
                       AreaUse{"kept", {"--viewport", "keep"}, "8,6", gfx::kKeyColour, std::nullopt}),
@@ -311,27 +313,31 @@ TEST_P(ScreenAreaRefusals, NameWhatToDoAndWriteNothing) {
   fs::create_directories(work.Path() + "set");
   work.WriteText("set/teste.def", kLayout);
   std::vector<std::string> args = {work.Path() + "set", "--skin", work.Path() + "body.bmp"};
-  for (const std::string& option : GetParam().options) args.push_back(option == "SCREEN" ? work.Path() + "screen.bmp" : option);
+  for (const std::string& option : GetParam().options)
+    args.push_back(option == "SCREEN" ? work.Path() + "screen.bmp" : option);
   const commandtest::CommandRun run = RunCommand("import", args);
   EXPECT_EQ(run.status, skin_tool::kExitUsage);
   EXPECT_TRUE(Holds(run.error, GetParam().words)) << run.error;
-  EXPECT_TRUE(Holds(run.error, "nothing in " + work.Path() + "set was changed") || GetParam().words.starts_with("import: --"))
+  EXPECT_TRUE(Holds(run.error, "nothing in " + work.Path() + "set was changed") ||
+              GetParam().words.starts_with("import: --"))
       << run.error;
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(work.Path() + "set")) names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(work.Path() + "set"))
+    names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{"teste.def"});
   EXPECT_EQ(FileText(work.Path() + "set/teste.def"), kLayout);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ScreenAreaRefusals,
-    ::testing::Values(
-        AreaRefusal{"screen_of_another_size",
-                    {"--screen", "SCREEN"},
-                    "screen.bmp is 30 x 20, but the transparent screen area of "},
-        AreaRefusal{"magenta_fill", {"--screen-fill", "255,0,255"}, "import: --screen-fill 255,0,255 is the key colour"},
-        AreaRefusal{"bad_fill", {"--screen-fill", "10,20"}, "import: --screen-fill wants R,G,B"},
-        AreaRefusal{"bad_viewport", {"--viewport", "middle"}, "import: --viewport wants X,Y"}),
+    ::testing::Values(AreaRefusal{"screen_of_another_size",
+                                  {"--screen", "SCREEN"},
+                                  "screen.bmp is 30 x 20, but the transparent screen area of "},
+                      AreaRefusal{"magenta_fill",
+                                  {"--screen-fill", "255,0,255"},
+                                  "import: --screen-fill 255,0,255 is the key colour"},
+                      AreaRefusal{"bad_fill", {"--screen-fill", "10,20"}, "import: --screen-fill wants R,G,B"},
+                      AreaRefusal{"bad_viewport", {"--viewport", "middle"}, "import: --viewport wants X,Y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -132,7 +132,8 @@ TEST(SetLock, AnImportWaitsForTheWriterBeforeItAndThenWritesWhole) {
   const pid_t child = ImportInChild({dir, "--skin", work.Path() + "red.bmp", "--sprite", work.Path() + "blue.bmp"});
   std::this_thread::sleep_for(400ms);
   std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+    names.push_back(entry.path().filename().string());
   EXPECT_EQ(names, std::vector<std::string>{skin_tool::kLockFileName});
   waitpid(other, nullptr, 0);
   int status = 0;

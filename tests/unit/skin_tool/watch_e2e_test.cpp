@@ -176,10 +176,10 @@ TEST_F(WatchWindow, ReloadsSceneSkinAndLayoutInTheSameWindowAtTheSamePlace) {
   const auto replaced = std::chrono::steady_clock::now();
   Replace(fs::path(set) / "teste2.bmp", fs::path(expectScene) / "teste2.bmp");
   EXPECT_TRUE(ShowsFramesOf(expectScene, skin, Scaled(1s))) << "the new scene did not show within a second";
-  std::printf("new scene shown after %lld ms\n",
-              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now() - replaced)
-                                         .count()));
+  std::printf(
+      "new scene shown after %lld ms\n",
+      static_cast<long long>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - replaced).count()));
   EXPECT_EQ(Place(), place);
 
   // A new skin: a corner cut away changes the outline (and the window keeps its size).
@@ -198,8 +198,8 @@ TEST_F(WatchWindow, ReloadsSceneSkinAndLayoutInTheSameWindowAtTheSamePlace) {
   Replace(fs::path(set) / "teste0.bmp", fs::path(expectSkin) / "teste0.bmp");
   const Mask newSkin = SkinMask(expectSkin);
   ASSERT_NE(newSkin.inside, skin.inside);
-  EXPECT_TRUE(WaitFor([&] { return OutlineMask(d_, window_, newSkin.width, newSkin.height) == newSkin.inside; },
-                      Scaled(5s)))
+  EXPECT_TRUE(
+      WaitFor([&] { return OutlineMask(d_, window_, newSkin.width, newSkin.height) == newSkin.inside; }, Scaled(5s)))
       << "the window's outline did not follow the new skin";
   EXPECT_TRUE(ShowsFramesOf(expectSkin, newSkin, Scaled(5s)));
   EXPECT_EQ(Place(), place);
@@ -209,9 +209,11 @@ TEST_F(WatchWindow, ReloadsSceneSkinAndLayoutInTheSameWindowAtTheSamePlace) {
     std::ofstream def(set + "/teste.def", std::ios::binary | std::ios::trunc);
     def << "0\r\n0\r\n4 0\r\n";
   }
-  EXPECT_TRUE(WaitFor([&] { return ReadText(log).find("teste.def:3: error: '4 0' is not a valid integer value.") !=
-                                   std::string::npos; },
-                      Scaled(5s)))
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return ReadText(log).find("teste.def:3: error: '4 0' is not a valid integer value.") != std::string::npos;
+      },
+      Scaled(5s)))
       << ReadText(log);
   EXPECT_TRUE(ShowsFramesOf(expectSkin, newSkin, Scaled(2s)));
   EXPECT_EQ(OutlineMask(d_, window_, newSkin.width, newSkin.height), newSkin.inside);

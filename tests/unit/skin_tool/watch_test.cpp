@@ -237,8 +237,9 @@ TEST(Watch, ASaveBackToTheShownStateAfterAFailureSaysSoOnce) {
 
   watch.dir.WriteText("teste.def", set.layout);  // undone in the editor
   watch.Changed();
-  EXPECT_EQ(std::count_if(watch.printed.begin(), watch.printed.end(),
-                          [](const std::string& line) { return line.find("back to the last good state") != std::string::npos; }),
+  EXPECT_EQ(std::count_if(
+                watch.printed.begin(), watch.printed.end(),
+                [](const std::string& line) { return line.find("back to the last good state") != std::string::npos; }),
             1);
   EXPECT_EQ(watch.session.Reloads(), 0);  // nothing to show anew
   EXPECT_EQ(watch.ViewportPixel(), kOldScene);

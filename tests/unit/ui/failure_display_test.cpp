@@ -142,8 +142,7 @@ TEST(FailureDisplay, PointerCaptureEndsWhenABoxOpens) {
 
 class FailingStartForm : public ui::Form {
  public:
-  explicit FailingStartForm(ui::Application& application)
-      : ui::Form(application, "F", {0, 0, 10, 10}, 0) {
+  explicit FailingStartForm(ui::Application& application) : ui::Form(application, "F", {0, 0, 10, 10}, 0) {
     onCreate = [] { throw std::bad_alloc(); };
   }
 };

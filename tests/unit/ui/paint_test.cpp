@@ -38,8 +38,7 @@ TEST(Paint, HiddenPicturesAreNotPaintedAndTheScreenSitsInTheViewport) {
   Program program;
   program.Start(dir.Path());
   // The scene at (10, 195) and the sprite at (115, 195) hold pictures but stay hidden.
-  const gfx::Bitmap expected =
-      coretest::ExpectedSurface(290, 334, set.skin, {0, 0}, {60, 28, 20, 16}, set.screen);
+  const gfx::Bitmap expected = coretest::ExpectedSurface(290, 334, set.skin, {0, 0}, {60, 28, 20, 16}, set.screen);
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(), expected));
 }
 
@@ -51,8 +50,8 @@ TEST(Paint, LayoutPlacesTheSkinAndTheViewportClippedToTheWindow) {
   Program program;
   program.Start(dir.Path());
   ASSERT_TRUE(program.os.ErrorBoxes().empty());
-  EXPECT_TRUE(coretest::SamePixels(
-      program.os.Shown(), coretest::ExpectedSurface(64, 48, set.skin, {4, 3}, {50, 40, 20, 16}, set.screen)));
+  EXPECT_TRUE(coretest::SamePixels(program.os.Shown(),
+                                   coretest::ExpectedSurface(64, 48, set.skin, {4, 3}, {50, 40, 20, 16}, set.screen)));
 }
 
 TEST(Paint, EmptyScreenPictureLeavesAWhiteViewportThenShowsFrames) {
@@ -67,8 +66,7 @@ TEST(Paint, EmptyScreenPictureLeavesAWhiteViewportThenShowsFrames) {
   program.Start(dir.Path());
   ASSERT_TRUE(program.os.ErrorBoxes().empty());
   EXPECT_TRUE(coretest::SamePixels(
-      program.os.Shown(),
-      coretest::ExpectedSurface(140, 130, set.skin, {0, 0}, {8, 6, 100, 100}, gfx::Bitmap())));
+      program.os.Shown(), coretest::ExpectedSurface(140, 130, set.skin, {0, 0}, {8, 6, 100, 100}, gfx::Bitmap())));
 
   program.Tick();
   gfx::Bitmap frame = set.scene;
@@ -114,8 +112,7 @@ TEST_P(PaintPictureAt, WritesOnlyTheClippedPixelsOverThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Places, PaintPictureAt,
-    ::testing::Values(PlaceCase{"Inside", {1, 1}, {0, 0, 8, 6}},
-                      PlaceCase{"ClipCutsThePicture", {1, 1}, {2, 2, 2, 5}},
+    ::testing::Values(PlaceCase{"Inside", {1, 1}, {0, 0, 8, 6}}, PlaceCase{"ClipCutsThePicture", {1, 1}, {2, 2, 2, 5}},
                       PlaceCase{"PastTheSurfacesFarCorner", {6, 4}, {0, 0, 8, 6}},
                       PlaceCase{"AboveAndLeftOfTheSurface", {-3, -2}, {0, 0, 8, 6}},
                       PlaceCase{"ClipReachesPastTheSurface", {0, 0}, {-5, -5, 100, 100}},
@@ -170,8 +167,8 @@ TEST(Paint, OnceTheWindowExistsTheFormPaintsIntoTheSurfaceThePlatformHandsOut) {
   program.Tick();
   program.Tick();
   EXPECT_EQ(program.os.SurfacesCreated(), 1);
-  const gfx::Bitmap expected = coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16},
-                                                         program.form->screen.Picture());
+  const gfx::Bitmap expected =
+      coretest::ExpectedSurface(64, 48, set.skin, {0, 0}, {8, 6, 20, 16}, program.form->screen.Picture());
   EXPECT_TRUE(coretest::SamePixels(program.form->Surface(), expected));
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(), expected));
 }

@@ -28,8 +28,7 @@ struct View {
 };
 
 // The scene's part of one tick: composed under the view, then the loop moved on.
-void Compose(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, std::uint8_t mode, int step,
-             View& view) {
+void Compose(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, std::uint8_t mode, int step, View& view) {
   viewport::ViewState state;
   state.scrollMode = static_cast<viewport::ScrollMode>(mode);
   state.scrollStep = step;
@@ -129,9 +128,7 @@ TEST_P(Loop, UsesOnlyTheLinesAcrossThatFitTheViewport) {
   gfx::Bitmap frame = a.Frame(100, 50);
   View view = a.At(10, 20);  // the origin across the loop is used as it is
   Run(scene, frame, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) {
-    return a.SceneAt(10 + along, 20 + across);
-  })));
+  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) { return a.SceneAt(10 + along, 20 + across); })));
   EXPECT_EQ(a.Along(view), 14);
   EXPECT_EQ(a.Across(view), 20);
 }
@@ -143,9 +140,8 @@ TEST_P(Loop, NegativeOriginCopiesOnlyPixelsThatExist) {
   View view = a.At(-4, 0);
   Run(scene, frame, -4, view);
   // Scene lines -4 .. -1 do not exist: those pixels keep what they held.
-  EXPECT_TRUE(PixelsAre(frame, a.Expect([&a](int along, int across) {
-    return along < 4 ? kEarlier : a.SceneAt(along - 4, across);
-  })));
+  EXPECT_TRUE(PixelsAre(
+      frame, a.Expect([&a](int along, int across) { return along < 4 ? kEarlier : a.SceneAt(along - 4, across); })));
   EXPECT_EQ(a.Along(view), -8);
 }
 
@@ -205,8 +201,7 @@ TEST_P(LoopAdvance, AdvancesWithOneSubtraction) {
 INSTANTIATE_TEST_SUITE_P(Steps, LoopAdvance,
                          testing::Combine(testing::Values(kHorizontal, kVertical), testing::ValuesIn(kSteps)),
                          [](const testing::TestParamInfo<std::tuple<LoopAxis, StepCase>>& info) {
-                           return std::string(std::get<0>(info.param).name) + "_" +
-                                  std::get<1>(info.param).name;
+                           return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
 // 32-bit ends of the origin and the step, in every mode: the sums wrap round as
@@ -231,8 +226,8 @@ TEST(ComposeScene, SurvivesOriginsAtTheEndsOfTheIntRange) {
     const int sum = static_cast<int>(static_cast<std::uint32_t>(origin) + std::uint32_t{INT_MAX});
     return sum >= length ? sum - length : sum;
   };
-  for (const View corner : {View{INT_MIN, INT_MIN}, View{INT_MAX, INT_MAX}, View{INT_MIN, INT_MAX},
-                            View{INT_MAX, INT_MIN}}) {
+  for (const View corner :
+       {View{INT_MIN, INT_MIN}, View{INT_MAX, INT_MAX}, View{INT_MIN, INT_MAX}, View{INT_MAX, INT_MIN}}) {
     for (const int mode : {1, 2, 3, 4}) {
       View v = corner;
       Compose(scene, frame, static_cast<std::uint8_t>(mode), INT_MAX, v);
@@ -264,9 +259,9 @@ TEST(SteeredView, BothJoinsLeaveTheBottomRightBlockAsItWas) {
   Compose(scene, frame, 3, 4, view);
   EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
     if (x < 50 && y < 50) return SceneColour(250 + x, 150 + y);  // under the origin
-    if (y < 50) return SceneColour(x - 50, 150 + y);              // horizontal join
-    if (x < 50) return SceneColour(250 + x, y - 50);              // vertical join
-    return kEarlier;  // not the scene's top-left corner
+    if (y < 50) return SceneColour(x - 50, 150 + y);             // horizontal join
+    if (x < 50) return SceneColour(250 + x, y - 50);             // vertical join
+    return kEarlier;                                             // not the scene's top-left corner
   }));
   EXPECT_EQ(view.x, 250);
   EXPECT_EQ(view.y, 150);
@@ -295,9 +290,8 @@ TEST(SteeredView, VerticalJoinAloneSpansTheWholeWidth) {
   gfx::Bitmap frame = Filled(100, 100, kEarlier);
   View view{20, 170};
   Compose(scene, frame, 3, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
-    return y < 30 ? SceneColour(20 + x, 170 + y) : SceneColour(20 + x, y - 30);
-  }));
+  EXPECT_TRUE(PixelsAre(
+      frame, [](int x, int y) { return y < 30 ? SceneColour(20 + x, 170 + y) : SceneColour(20 + x, y - 30); }));
 }
 
 TEST(SteeredView, HorizontalJoinAloneSpansTheWholeHeight) {
@@ -305,9 +299,8 @@ TEST(SteeredView, HorizontalJoinAloneSpansTheWholeHeight) {
   gfx::Bitmap frame = Filled(100, 100, kEarlier);
   View view{290, 30};
   Compose(scene, frame, 3, 4, view);
-  EXPECT_TRUE(PixelsAre(frame, [](int x, int y) {
-    return x < 10 ? SceneColour(290 + x, 30 + y) : SceneColour(x - 10, 30 + y);
-  }));
+  EXPECT_TRUE(PixelsAre(
+      frame, [](int x, int y) { return x < 10 ? SceneColour(290 + x, 30 + y) : SceneColour(x - 10, 30 + y); }));
 }
 
 // --- fixed view and pages -------------------------------------------------------
@@ -329,9 +322,7 @@ TEST_P(FixedView, SmallSceneRefreshesOnlyTheTopLeftBlock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FixedView, testing::Values(0, 4, 5, 255),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Mode" + std::to_string(info.param);
-                         });
+                         [](const testing::TestParamInfo<int>& info) { return "Mode" + std::to_string(info.param); });
 
 TEST(Pages, ShowsTheSceneUnderThePageOrigin) {
   const gfx::Bitmap scene = MakeScene(300, 200);

@@ -33,9 +33,8 @@ gfx::Bitmap Sprite(int width, int height) {
 }
 
 void DrawWhole(gfx::Bitmap& target, int x, int y, const gfx::Bitmap& sprite) {
-  viewport::DrawKeyed(target, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), sprite, 0,
-                      0, static_cast<std::int16_t>(sprite.Width()),
-                      static_cast<std::int16_t>(sprite.Height()));
+  viewport::DrawKeyed(target, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), sprite, 0, 0,
+                      static_cast<std::int16_t>(sprite.Width()), static_cast<std::int16_t>(sprite.Height()));
 }
 
 // Clears the allocation hook whatever a test does.
@@ -61,9 +60,14 @@ TEST_F(DrawKeyedTest, AllMagentaSpriteLeavesTheTargetAlone) {
 
 TEST_F(DrawKeyedTest, OnlyExactMagentaIsTransparent) {
   // One row of the colours that must be drawn, with magenta between them.
-  const gfx::Colour row[] = {gfx::kBlack, kMagenta, gfx::kWhite, kMagenta,
-                             gfx::MakeColour(254, 0, 255), gfx::MakeColour(255, 1, 255),
-                             gfx::MakeColour(255, 0, 254), kMagenta};
+  const gfx::Colour row[] = {gfx::kBlack,
+                             kMagenta,
+                             gfx::kWhite,
+                             kMagenta,
+                             gfx::MakeColour(254, 0, 255),
+                             gfx::MakeColour(255, 1, 255),
+                             gfx::MakeColour(255, 0, 254),
+                             kMagenta};
   gfx::Bitmap sprite(8, 1);
   for (int x = 0; x < 8; ++x) sprite.SetPixel(x, 0, row[x]);
   gfx::Bitmap target = Background(10, 3);
@@ -78,9 +82,8 @@ TEST_F(DrawKeyedTest, PartsOutsideTheTargetAreClipped) {
   const gfx::Bitmap sprite = Sprite(8, 4);
   gfx::Bitmap target = Background(20, 10);
   DrawWhole(target, -5, 8, sprite);
-  EXPECT_TRUE(PixelsAre(target, [](int x, int y) {
-    return x < 3 && y >= 8 ? SpriteColour(x + 5, y - 8) : SceneColour(x, y);
-  }));
+  EXPECT_TRUE(
+      PixelsAre(target, [](int x, int y) { return x < 3 && y >= 8 ? SpriteColour(x + 5, y - 8) : SceneColour(x, y); }));
   gfx::Bitmap far = Background(20, 10);
   DrawWhole(far, 100, -100, sprite);
   EXPECT_TRUE(PixelsAre(far, SceneColour));
@@ -91,9 +94,8 @@ TEST_F(DrawKeyedTest, CoordinatesAreWidenedWithTheirSign) {
   const gfx::Bitmap sprite = Sprite(4, 4);
   gfx::Bitmap target = Background(10, 10);
   viewport::DrawKeyed(target, static_cast<std::int16_t>(0xFFFF), 2, sprite, 0, 0, 4, 4);
-  EXPECT_TRUE(PixelsAre(target, [](int x, int y) {
-    return x < 3 && y >= 2 && y < 6 ? SpriteColour(x + 1, y - 2) : SceneColour(x, y);
-  }));
+  EXPECT_TRUE(PixelsAre(
+      target, [](int x, int y) { return x < 3 && y >= 2 && y < 6 ? SpriteColour(x + 1, y - 2) : SceneColour(x, y); }));
 }
 
 TEST_F(DrawKeyedTest, DrawsAPartOfThePicture) {
@@ -109,9 +111,8 @@ TEST_F(DrawKeyedTest, ASourceRectanglePastThePictureDrawsOnlyItsPixels) {
   const gfx::Bitmap sprite = Sprite(4, 4);
   gfx::Bitmap target = Background(10, 10);
   viewport::DrawKeyed(target, 0, 0, sprite, 2, -1, 4, 4);
-  EXPECT_TRUE(PixelsAre(target, [](int x, int y) {
-    return x < 2 && y >= 1 && y < 4 ? SpriteColour(x + 2, y - 1) : SceneColour(x, y);
-  }));
+  EXPECT_TRUE(PixelsAre(
+      target, [](int x, int y) { return x < 2 && y >= 1 && y < 4 ? SpriteColour(x + 2, y - 1) : SceneColour(x, y); }));
 }
 
 TEST_F(DrawKeyedTest, NoSizeDrawsNothingAndMakesNoCopies) {

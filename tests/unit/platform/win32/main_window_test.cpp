@@ -30,16 +30,12 @@ class RecordingSink : public platform::EventSink {
     ++surfaceReads;
     return surface_;
   }
-  void OnMouseDown(MouseButton button, int x, int y) override {
-    mouse.push_back({'d', button, x, y});
-  }
+  void OnMouseDown(MouseButton button, int x, int y) override { mouse.push_back({'d', button, x, y}); }
   void OnMouseMove(int x, int y) override {
     mouse.push_back({'m', MouseButton::Left, x, y});
     if (failMoves) throw std::runtime_error("move to " + std::to_string(x) + ", " + std::to_string(y));
   }
-  void OnMouseUp(MouseButton button, int x, int y) override {
-    mouse.push_back({'u', button, x, y});
-  }
+  void OnMouseUp(MouseButton button, int x, int y) override { mouse.push_back({'u', button, x, y}); }
   void OnTimer() override { ++ticks; }
   void OnDestroy() override { ++destroys; }
 
@@ -173,8 +169,8 @@ TEST_F(Win32WindowTest, MinimisingHidesTheMainWindowWithTheTaskBarButtonsWindowA
   ASSERT_NE(owner, nullptr);
   ::SendMessageW(window_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(PumpUntil([&] { return ::IsIconic(owner) && !::IsWindowVisible(window_); }))
-      << "owner iconic " << ::IsIconic(owner) << ", main visible " << ::IsWindowVisible(window_)
-      << ", main iconic " << ::IsIconic(window_);
+      << "owner iconic " << ::IsIconic(owner) << ", main visible " << ::IsWindowVisible(window_) << ", main iconic "
+      << ::IsIconic(window_);
   EXPECT_FALSE(::IsIconic(window_)) << "the main window went to a minimised bar of its own";
   ::SendMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(PumpUntil([&] { return !::IsIconic(owner) && ::IsWindowVisible(window_); }));
@@ -272,11 +268,9 @@ TEST_F(Win32WindowTest, MouseMessagesBecomeSinkCallsWithSignedCoordinates) {
   ::PostMessageW(window_, WM_RBUTTONDBLCLK, MK_RBUTTON, at(7, 8));
   platform_.HandlePendingEvents();
   const std::vector<MouseEvent> expected{
-      {'d', MouseButton::Left, 50, 40},   {'m', MouseButton::Left, -3, -700},
-      {'u', MouseButton::Left, 53, 38},   {'d', MouseButton::Right, 1, 2},
-      {'u', MouseButton::Right, 1, 2},    {'d', MouseButton::Middle, 3, 4},
-      {'u', MouseButton::Middle, 3, 4},   {'d', MouseButton::Left, 5, 6},
-      {'d', MouseButton::Right, 7, 8}};
+      {'d', MouseButton::Left, 50, 40}, {'m', MouseButton::Left, -3, -700}, {'u', MouseButton::Left, 53, 38},
+      {'d', MouseButton::Right, 1, 2},  {'u', MouseButton::Right, 1, 2},    {'d', MouseButton::Middle, 3, 4},
+      {'u', MouseButton::Middle, 3, 4}, {'d', MouseButton::Left, 5, 6},     {'d', MouseButton::Right, 7, 8}};
   EXPECT_EQ(sink_.mouse, expected);
 }
 

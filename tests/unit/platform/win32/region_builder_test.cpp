@@ -38,18 +38,17 @@ TEST_P(RegionBuilderTest, CoversExactlyTheRuns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegionBuilderTest,
-    testing::Values(
-        RegionCase{"Empty", {}, "......\n......\n......\n......\n"},
-        RegionCase{"EmptyRectsOnly", {{1, 0, 0, 1}, {2, 1, 3, 0}}, "......\n......\n......\n......\n"},
-        RegionCase{"OnePixel", {{5, 3, 1, 1}}, "......\n......\n......\n.....#\n"},
-        RegionCase{"TwoRunsInARow", {{0, 1, 2, 1}, {4, 1, 2, 1}}, "......\n##..##\n......\n......\n"},
-        RegionCase{"Hole",
-                   {{0, 0, 6, 1}, {0, 1, 2, 1}, {4, 1, 2, 1}, {0, 2, 6, 1}},
-                   "######\n##..##\n######\n......\n"},
-        RegionCase{"RowsSkipped", {{1, 0, 1, 1}, {3, 3, 2, 1}}, ".#....\n......\n......\n...##.\n"},
-        RegionCase{"TallerRects", {{0, 0, 2, 4}, {3, 0, 1, 2}}, "##.#..\n##.#..\n##....\n##....\n"},
-        // Its right edge lies past the largest int: the run still starts at 3.
-        RegionCase{"RunPastTheLargestEdge", {{3, 2, INT_MAX, 1}}, "......\n......\n...###\n......\n"}),
+    testing::Values(RegionCase{"Empty", {}, "......\n......\n......\n......\n"},
+                    RegionCase{"EmptyRectsOnly", {{1, 0, 0, 1}, {2, 1, 3, 0}}, "......\n......\n......\n......\n"},
+                    RegionCase{"OnePixel", {{5, 3, 1, 1}}, "......\n......\n......\n.....#\n"},
+                    RegionCase{"TwoRunsInARow", {{0, 1, 2, 1}, {4, 1, 2, 1}}, "......\n##..##\n......\n......\n"},
+                    RegionCase{"Hole",
+                               {{0, 0, 6, 1}, {0, 1, 2, 1}, {4, 1, 2, 1}, {0, 2, 6, 1}},
+                               "######\n##..##\n######\n......\n"},
+                    RegionCase{"RowsSkipped", {{1, 0, 1, 1}, {3, 3, 2, 1}}, ".#....\n......\n......\n...##.\n"},
+                    RegionCase{"TallerRects", {{0, 0, 2, 4}, {3, 0, 1, 2}}, "##.#..\n##.#..\n##....\n##....\n"},
+                    // Its right edge lies past the largest int: the run still starts at 3.
+                    RegionCase{"RunPastTheLargestEdge", {{3, 2, INT_MAX, 1}}, "......\n......\n...###\n......\n"}),
     [](const testing::TestParamInfo<RegionCase>& info) { return std::string(info.param.name); });
 
 TEST(RegionBuilder, EmptyListGivesAnEmptyRegionNotANullHandle) {

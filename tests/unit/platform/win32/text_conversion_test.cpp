@@ -21,12 +21,12 @@ TEST(TextConversion, EmptyStaysEmpty) {
 }
 
 TEST(TextConversion, InvalidUtf8BecomesReplacementCharacters) {
-  const std::wstring wide = Utf8ToWide("a\xFF" "b");
+  const std::wstring wide = Utf8ToWide(
+      "a\xFF"
+      "b");
   EXPECT_EQ(wide, L"a\uFFFDb");
 }
 
-TEST(TextConversion, EmbeddedNulIsKept) {
-  EXPECT_EQ(Utf8ToWide(std::string("a\0b", 3)), std::wstring(L"a\0b", 3));
-}
+TEST(TextConversion, EmbeddedNulIsKept) { EXPECT_EQ(Utf8ToWide(std::string("a\0b", 3)), std::wstring(L"a\0b", 3)); }
 
 }  // namespace

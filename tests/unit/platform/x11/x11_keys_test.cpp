@@ -13,10 +13,9 @@ TEST(VirtualKeyOfKeySym, GivesTheCodesTheProgramAsksFor) {
     unsigned long sym;
     int vk;
   } cases[] = {
-      {XK_Left, kVkLeft},   {XK_Up, kVkUp},        {XK_Right, kVkRight}, {XK_Down, kVkDown},
-      {XK_KP_Left, kVkLeft}, {XK_KP_Down, kVkDown}, {XK_F1, kVkF1},       {XK_F4, kVkF4},
-      {XK_a, 'A'},          {XK_Z, 'Z'},           {XK_5, '5'},          {XK_Return, 0x0D},
-      {XK_Escape, 0x1B},    {XK_space, 0x20},      {XK_eacute, 0},
+      {XK_Left, kVkLeft},    {XK_Up, kVkUp},    {XK_Right, kVkRight}, {XK_Down, kVkDown}, {XK_KP_Left, kVkLeft},
+      {XK_KP_Down, kVkDown}, {XK_F1, kVkF1},    {XK_F4, kVkF4},       {XK_a, 'A'},        {XK_Z, 'Z'},
+      {XK_5, '5'},           {XK_Return, 0x0D}, {XK_Escape, 0x1B},    {XK_space, 0x20},   {XK_eacute, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(VirtualKeyOfKeySym(c.sym), c.vk) << std::hex << c.sym;
 }
