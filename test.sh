@@ -3,12 +3,14 @@
 #   native (Linux/X11, -Werror): unit tests, end-to-end tests in Xvfb, soak
 #   asan (AddressSanitizer + UndefinedBehaviorSanitizer): unit tests, clean exit
 #   mingw (Windows, MinGW-w64): unit and end-to-end tests under Wine
+#   format: the C++ sources laid out as .clang-format says (skipped, with a
+#     message, when clang-format is missing)
 #   fuzz (clang, libFuzzer): a short run of each fuzz target
 #   package: the Debian package linted, packed twice alike, unpacked and run;
 #     the Windows zip unpacked and run under Wine, and the installer installed,
 #     run and uninstalled under Wine (when the mingw stage made them)
 # Set MINIVIEW_SKIP to a space-separated list of stages to leave out
-# (native asan mingw fuzz package) when iterating locally.
+# (format native asan mingw fuzz package) when iterating locally.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -53,6 +55,11 @@ cleanup() {
   fi
 }
 trap cleanup EXIT
+
+if stage format; then
+  banner "layout of the sources"
+  scripts/check_format.sh || failed+=("source layout")
+fi
 
 if stage native; then
   banner "native build"
