@@ -55,6 +55,11 @@ int main(int argc, char** argv) {
   }
   for (const skin_tool::Command& command : skin_tool::Commands()) {
     if (command.name != first) continue;
+    // "miniview-skin render --help" asks for the help, as most commands take it.
+    if (words.size() > 1 && (words[1] == "--help" || words[1] == "-h")) {
+      PrintHelp();
+      return skin_tool::kExitOk;
+    }
     try {
       return command.run(std::span<const std::string>(words).subspan(1));
     } catch (const skin_tool::UsageError& error) {
