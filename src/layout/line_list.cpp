@@ -6,11 +6,8 @@
 
 namespace layout {
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  const std::size_t zero = text.find('\0');
-  if (zero != std::string_view::npos) text = text.substr(0, zero);
-
-  std::vector<std::string> lines;
+std::vector<CutLine> CutLinesKeepingEnds(std::string_view text) {
+  std::vector<CutLine> lines;
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -19,12 +16,22 @@ std::vector<std::string> SplitLines(std::string_view text) {
       ++i;
       continue;
     }
-    lines.emplace_back(text.substr(start, i - start));
+    const std::size_t endStart = i;
     ++i;
     if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
+    lines.push_back({text.substr(start, endStart - start), text.substr(endStart, i - endStart)});
     start = i;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  if (start < text.size()) lines.push_back({text.substr(start), {}});
+  return lines;
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  const std::size_t zero = text.find('\0');
+  if (zero != std::string_view::npos) text = text.substr(0, zero);
+
+  std::vector<std::string> lines;
+  for (const CutLine& line : CutLinesKeepingEnds(text)) lines.emplace_back(line.text);
   return lines;
 }
 

@@ -13,6 +13,17 @@ namespace layout {
 // text. Lines are kept exactly as they stand, blanks included.
 std::vector<std::string> SplitLines(std::string_view text);
 
+// A line as SplitLines cuts it, with the line end that closes it ("" for a
+// last line without one), both viewing the text they were cut from.
+struct CutLine {
+  std::string_view text;
+  std::string_view end;
+};
+
+// Cuts text into lines by the same rule as SplitLines, keeping each line end,
+// so that writing the lines back gives the same bytes. A zero byte is text here.
+std::vector<CutLine> CutLinesKeepingEnds(std::string_view text);
+
 // An ordered list of lines with checked access.
 class LineList {
  public:

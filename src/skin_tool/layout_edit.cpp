@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "layout/line_list.h"
 #include "layout/str_to_int.h"
 
 namespace skin_tool {
@@ -15,26 +16,11 @@ struct KeptLine {
   std::string end;
 };
 
-// Cut as layout::SplitLines cuts (CR, LF or CR LF end a line), keeping each
-// line end, so that writing the lines back gives the same bytes.
 std::vector<KeptLine> CutKeepingEnds(std::string_view text) {
   std::vector<KeptLine> lines;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c != '\r' && c != '\n') {
-      ++i;
-      continue;
-    }
-    const std::size_t endStart = i;
-    ++i;
-    if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-    lines.push_back(
-        {std::string(text.substr(start, endStart - start)), std::string(text.substr(endStart, i - endStart))});
-    start = i;
+  for (const layout::CutLine& line : layout::CutLinesKeepingEnds(text)) {
+    lines.push_back({std::string(line.text), std::string(line.end)});
   }
-  if (start < text.size()) lines.push_back({std::string(text.substr(start)), ""});
   return lines;
 }
 
