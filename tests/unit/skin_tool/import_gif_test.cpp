@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command.h"
+#include "command_run.h"
 #include "core_support.h"
 #include "gfx/bmp_reader.h"
 #include "platform/file_bytes.h"
@@ -56,30 +57,9 @@ std::vector<std::uint8_t> WriteGif(int width, int height, const std::vector<Fram
   return bytes;
 }
 
-struct GifImport {
-  int status = -1;
-  std::string out;
-  std::string error;
-};
+using GifImport = commandtest::CommandRun;
 
-GifImport Import(const std::vector<std::string>& args) {
-  GifImport run;
-  for (const skin_tool::Command& command : skin_tool::Commands()) {
-    if (command.name != "import") continue;
-    ::testing::internal::CaptureStdout();
-    try {
-      run.status = command.run(args);
-    } catch (const skin_tool::UsageError& error) {
-      run.status = skin_tool::kExitUsage;
-      run.error = error.what();
-    } catch (const std::exception& error) {
-      run.status = skin_tool::kExitFailed;
-      run.error = error.what();
-    }
-    run.out = ::testing::internal::GetCapturedStdout();
-  }
-  return run;
-}
+GifImport Import(const std::vector<std::string>& args) { return commandtest::RunCommand("import", args); }
 
 // What the rules make of each pixel of the screen: the frame's colours, the
 // transparent index and what lies outside the frame cut away (magenta), an

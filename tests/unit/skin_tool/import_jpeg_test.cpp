@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "command.h"
+#include "command_run.h"
 #include "core_support.h"
 #include "gfx/bmp_reader.h"
 #include "platform/file_bytes.h"
@@ -82,30 +83,9 @@ std::vector<gfx::Colour> DecodeJpeg(const std::vector<std::uint8_t>& bytes) {
   return pixels;
 }
 
-struct JpegImport {
-  int status = -1;
-  std::string out;
-  std::string error;
-};
+using JpegImport = commandtest::CommandRun;
 
-JpegImport Import(const std::vector<std::string>& args) {
-  JpegImport run;
-  for (const skin_tool::Command& command : skin_tool::Commands()) {
-    if (command.name != "import") continue;
-    ::testing::internal::CaptureStdout();
-    try {
-      run.status = command.run(args);
-    } catch (const skin_tool::UsageError& error) {
-      run.status = skin_tool::kExitUsage;
-      run.error = error.what();
-    } catch (const std::exception& error) {
-      run.status = skin_tool::kExitFailed;
-      run.error = error.what();
-    }
-    run.out = ::testing::internal::GetCapturedStdout();
-  }
-  return run;
-}
+JpegImport Import(const std::vector<std::string>& args) { return commandtest::RunCommand("import", args); }
 
 TEST(ImportOfJpeg, APhotoIsWrittenAsTheLibraryDecodesIt) {
   for (const char* option : {"--scene", "--screen"}) {

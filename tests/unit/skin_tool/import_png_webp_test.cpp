@@ -14,6 +14,7 @@
 
 #include "case_names.h"
 #include "command.h"
+#include "command_run.h"
 #include "core_support.h"
 #include "import_support.h"
 
@@ -391,30 +392,11 @@ std::vector<std::uint8_t> WithChunkAfterHeader(std::vector<std::uint8_t> png, co
   return png;
 }
 
-struct ImportRun {
-  int status = -1;
-  std::string out;
-  std::string error;
-};
+using ImportRun = commandtest::CommandRun;
 
 ImportRun RunImportOf(const std::vector<std::uint8_t>& bytes, const coretest::TempDir& work) {
   work.Write("in.png", bytes);
-  ImportRun run;
-  for (const skin_tool::Command& command : skin_tool::Commands()) {
-    if (command.name != "import") continue;
-    ::testing::internal::CaptureStdout();
-    try {
-      run.status = command.run(std::vector<std::string>{work.Path() + "set", "--skin", work.Path() + "in.png"});
-    } catch (const skin_tool::UsageError& error) {
-      run.status = skin_tool::kExitUsage;
-      run.error = error.what();
-    } catch (const std::exception& error) {
-      run.status = skin_tool::kExitFailed;
-      run.error = error.what();
-    }
-    run.out = ::testing::internal::GetCapturedStdout();
-  }
-  return run;
+  return commandtest::RunCommand("import", {work.Path() + "set", "--skin", work.Path() + "in.png"});
 }
 
 // An APNG's default picture is only its first frame: refused as an animated

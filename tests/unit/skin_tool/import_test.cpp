@@ -23,6 +23,7 @@
 #include "platform/file_bytes.h"
 #include "bmp_file.h"
 #include "command.h"
+#include "command_run.h"
 #include "core_support.h"
 #include "gfx/bmp_reader.h"
 #include "image_magick.h"
@@ -37,32 +38,9 @@ using importtest::ImportCase;
 using importtest::RgbaPicture;
 namespace fs = std::filesystem;
 
-struct ImportRun {
-  int status = -1;
-  std::string out;
-  std::string error;
-};
+using ImportRun = commandtest::CommandRun;
 
-ImportRun RunImport(const std::vector<std::string>& args) {
-  for (const skin_tool::Command& command : skin_tool::Commands()) {
-    if (command.name != "import") continue;
-    ImportRun run;
-    ::testing::internal::CaptureStdout();
-    try {
-      run.status = command.run(args);
-    } catch (const skin_tool::UsageError& error) {
-      run.status = skin_tool::kExitUsage;
-      run.error = error.what();
-    } catch (const std::exception& error) {
-      run.status = skin_tool::kExitFailed;
-      run.error = error.what();
-    }
-    run.out = ::testing::internal::GetCapturedStdout();
-    return run;
-  }
-  ADD_FAILURE() << "no import command";
-  return {};
-}
+ImportRun RunImport(const std::vector<std::string>& args) { return commandtest::RunCommand("import", args); }
 
 gfx::Bitmap ReadWritten(const std::string& path) { return gfx::ReadBmp(platform::ReadFileBytes(path)); }
 

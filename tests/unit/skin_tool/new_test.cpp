@@ -17,37 +17,16 @@
 #endif
 
 #include "command.h"
+#include "command_run.h"
 #include "core_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct NewRun {
-  int status = -1;
-  std::string error;
-};
+using NewRun = commandtest::CommandRun;
 
-NewRun RunNew(const std::vector<std::string>& args) {
-  for (const skin_tool::Command& command : skin_tool::Commands()) {
-    if (command.name != "new") continue;
-    NewRun run;
-    ::testing::internal::CaptureStdout();
-    try {
-      run.status = command.run(args);
-    } catch (const skin_tool::UsageError& error) {
-      run.status = skin_tool::kExitUsage;
-      run.error = error.what();
-    } catch (const std::exception& error) {
-      run.status = skin_tool::kExitFailed;
-      run.error = error.what();
-    }
-    ::testing::internal::GetCapturedStdout();
-    return run;
-  }
-  ADD_FAILURE() << "no new command";
-  return {};
-}
+NewRun RunNew(const std::vector<std::string>& args) { return commandtest::RunCommand("new", args); }
 
 std::vector<std::string> Names(const std::string& folder) {
   std::vector<std::string> names;
