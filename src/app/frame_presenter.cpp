@@ -23,7 +23,7 @@ FramePresenter::TickFrame FramePresenter::ComposeScene(const FramePlace& place, 
   // One plan decides whether the frame keeps pixels of the frames before it
   // and is the copies that compose it.
   const viewport::ScenePlan plan = PlanAt(place);
-  const bool covers = viewport::CoversView(plan, {backBuffer_->Width(), backBuffer_->Height()});
+  const bool covers = viewport::CoversView(plan, {Target().Width(), Target().Height()});
   frame.action_ = record_.Decide(frame.before_, seen, covers);
   if (frame.action_ != FrameAction::Make && frame.action_ != FrameAction::Compose) return frame;
 
@@ -34,21 +34,21 @@ FramePresenter::TickFrame FramePresenter::ComposeScene(const FramePlace& place, 
   // places are composed and shown, the rest of the frame is already there.
   if (frame.action_ == FrameAction::Make)
     frame.part_ = record_.SpriteOnlyChange(frame.before_, {sprite_.Width(), sprite_.Height()},
-                                           {backBuffer_->Width(), backBuffer_->Height()});
+                                           {Target().Width(), Target().Height()});
   record_.Forget();
-  PlaceBackBuffer();
-  // Placing the back buffer may move pictures about; that frame is made whole.
+  PlaceFrame();
+  // Placing the frame may move pictures about; that frame is made whole.
   if (frame.part_ && !(InputsAt(place) == frame.before_)) frame.part_.reset();
   if (frame.part_) {
-    viewport::ComposeScene(scene_.Picture(), *backBuffer_, plan, *frame.part_);
+    viewport::ComposeScene(scene_.Picture(), Target(), plan, *frame.part_);
     return frame;
   }
   if (!covers && owed && !owed->composed) {
     const FramePlace earlier{owed->inputs.sceneX, owed->inputs.sceneY, owed->inputs.spriteX, owed->inputs.spriteY};
-    viewport::ComposeScene(scene_.Picture(), *backBuffer_, PlanAt(earlier));
+    viewport::ComposeScene(scene_.Picture(), Target(), PlanAt(earlier));
     DrawSprite(earlier);
   }
-  viewport::ComposeScene(scene_.Picture(), *backBuffer_, plan);
+  viewport::ComposeScene(scene_.Picture(), Target(), plan);
   return frame;
 }
 
@@ -59,7 +59,7 @@ void FramePresenter::Finish(const TickFrame& frame) {
     case FrameAction::Compose: DrawSprite(frame.place_); break;
     case FrameAction::Make:
       DrawSprite(frame.place_);
-      ShowBackBuffer(frame.part_);
+      ShowFrame(frame.part_);
       break;
   }
   Record(frame.action_, frame.place_, frame.before_);
@@ -71,18 +71,18 @@ void FramePresenter::ShowOwed() {
   const FramePlace place{debt.inputs.sceneX, debt.inputs.sceneY, debt.inputs.spriteX, debt.inputs.spriteY};
   record_.Forget();
   if (!debt.composed) {
-    PlaceBackBuffer();
-    viewport::ComposeScene(scene_.Picture(), *backBuffer_, PlanAt(place));
+    PlaceFrame();
+    viewport::ComposeScene(scene_.Picture(), Target(), PlanAt(place));
     DrawSprite(place);
   }
-  ShowBackBuffer();
+  ShowFrame();
   Record(FrameAction::Make, place, debt.inputs);
 }
 
 void FramePresenter::Record(FrameAction action, const FramePlace& place, const viewport::FrameInputs& before) {
   // The stamps are read only now, after the sprite was drawn and the frame
   // shown: drawing changes the back buffer's stamp, and showing the screen
-  // picture's (and placing the back buffer may have swapped the back buffer
+  // picture's (and placing the frame may have moved the screen picture
   // itself). Read any earlier, the next tick would find them changed and make
   // the same frame again; the inputs the frame was decided on (`before`) only
   // name the frame owed.
@@ -100,7 +100,7 @@ viewport::FrameInputs FramePresenter::InputsAt(const FramePlace& place) const {
           place.sceneY,
           place.spriteX,
           place.spriteY,
-          backBuffer_ ? backBuffer_->Stamp() : 0,
+          backBuffer_ ? Target().Stamp() : 0,
           screen_.Picture().Stamp()};
 }
 
@@ -109,43 +109,52 @@ viewport::ScenePlan FramePresenter::PlanAt(const FramePlace& place) const {
   // size its control was designed with.
   const gfx::Bitmap& scene = scene_.Picture();
   return viewport::PlanScene({scene.Width(), scene.Height()}, screen_.Width(), screen_.Height(),
-                             {backBuffer_->Width(), backBuffer_->Height()}, scrollMode_, place.sceneX, place.sceneY);
+                             {Target().Width(), Target().Height()}, scrollMode_, place.sceneX, place.sceneY);
 }
 
-void FramePresenter::PlaceBackBuffer() {
-  // A screen picture that holds every colour lives in the surface, when it is
-  // shown whole with nothing over it: the frame is composed straight into
-  // what the window shows.
-  const bool inSurface = screen_.MoveIntoSurface();
-  if (backBuffer_->SharesPixelsWith(screen_.Picture())) return;
-  if (!inSurface && !viewport::KeepsDrawnPixels(screen_.Picture())) return;
+gfx::Bitmap& FramePresenter::Target() { return inScreen_ != nullptr ? *inScreen_ : *backBuffer_; }
+const gfx::Bitmap& FramePresenter::Target() const { return inScreen_ != nullptr ? *inScreen_ : *backBuffer_; }
+
+void FramePresenter::PlaceFrame() {
+  // Asked for now, as the frame is about to be drawn: where the form keeps
+  // the screen picture may change, and with it its stamp.
+  gfx::Bitmap& picture = screen_.Canvas();
+  if (inScreen_ != nullptr || !viewport::KeepsDrawnPixels(picture) || picture.Width() != backBuffer_->Width() ||
+      picture.Height() != backBuffer_->Height())
+    return;
   // The frames so far left their pixels in the back buffer; they go into the
   // screen picture as showing them would put them there, and from now on the
-  // screen picture's pixels are the back buffer.
-  gfx::Bitmap& picture = screen_.SharedCanvas();
+  // frames are composed in the screen picture itself.
   picture.Draw(0, 0, *backBuffer_);
-  std::optional<gfx::Bitmap> shared = picture.SharedPart({0, 0, picture.Width(), picture.Height()});
-  if (shared && shared->Width() == backBuffer_->Width() && shared->Height() == backBuffer_->Height())
-    backBuffer_ = std::move(shared);
+  inScreen_ = &picture;
+  *backBuffer_ = gfx::Bitmap();
 }
 
 void FramePresenter::DrawSprite(const FramePlace& place) {
   // Magenta left out; its place passes as its low 16 bits.
-  viewport::DrawKeyed(*backBuffer_, static_cast<std::int16_t>(place.spriteX), static_cast<std::int16_t>(place.spriteY),
+  viewport::DrawKeyed(Target(), static_cast<std::int16_t>(place.spriteX), static_cast<std::int16_t>(place.spriteY),
                       sprite_.Picture(), 0, 0, static_cast<std::int16_t>(sprite_.Width()),
                       static_cast<std::int16_t>(sprite_.Height()));
 }
 
-void FramePresenter::ShowBackBuffer(const std::optional<gfx::Rect>& part) {
+void FramePresenter::ShowFrame(const std::optional<gfx::Rect>& part) {
   // The frame into the screen picture, in that picture's own format (nothing
-  // to copy when the back buffer is its own pixels); the repaint is handled
-  // with the window's other events.
+  // to copy when it was composed there); the repaint is handled with the
+  // window's other events.
+  if (inScreen_ != nullptr) {
+    if (part) {
+      screen_.Changed(*part);
+    } else {
+      screen_.Changed();
+    }
+    return;
+  }
   if (!part) {
-    screen_.Canvas().Draw(0, 0, *backBuffer_);
+    screen_.Canvas().Draw(0, 0, Target());
     screen_.Changed();
     return;
   }
-  screen_.Canvas().CopyRect(*part, *backBuffer_, *part);
+  screen_.Canvas().CopyRect(*part, Target(), *part);
   screen_.Changed(*part);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The viewport's frames: the scene under the view window with the sprite over
-// it, composed into the back buffer and shown in the screen picture. A frame
+// it, composed into the back buffer (or the screen picture itself, where that
+// keeps what is drawn) and shown in the screen picture. A frame
 // that would be the same as the one on screen is not made again, and a window
 // nobody can see shows none: the frame is owed and shown the moment the window
 // can be seen again.
@@ -44,10 +45,17 @@ class FramePresenter {
  private:
   viewport::FrameInputs InputsAt(const FramePlace& place) const;
   viewport::ScenePlan PlanAt(const FramePlace& place) const;
-  void PlaceBackBuffer();
+  // Where this frame is composed: a screen picture that keeps every pixel
+  // drawn on it as drawing it there from the back buffer would
+  // (viewport::KeepsDrawnPixels) is drawn on itself from its first frame on,
+  // whatever memory the form keeps it in; any other is shown each frame from
+  // the back buffer.
+  void PlaceFrame();
+  gfx::Bitmap& Target();
+  const gfx::Bitmap& Target() const;
   void DrawSprite(const FramePlace& place);
-  // The back buffer's `part` (all of it when none) into the screen picture.
-  void ShowBackBuffer(const std::optional<gfx::Rect>& part = std::nullopt);
+  // The frame's `part` (all of it when none) shown in the screen picture.
+  void ShowFrame(const std::optional<gfx::Rect>& part = std::nullopt);
   // What the frame on screen (or owed) was made from, read once everything
   // the tick does to the pictures is done.
   void Record(viewport::FrameAction action, const FramePlace& place, const viewport::FrameInputs& before);
@@ -58,6 +66,8 @@ class FramePresenter {
   std::optional<gfx::Bitmap>& backBuffer_;
   const viewport::ScrollMode& scrollMode_;
   viewport::FrameRecord record_;
+  // The screen picture, once the frames are composed in it; else none.
+  gfx::Bitmap* inScreen_ = nullptr;
 };
 
 class FramePresenter::TickFrame {

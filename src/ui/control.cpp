@@ -76,10 +76,6 @@ PictureControl::PictureControl(Form& owner, Panel* parent, std::string name, gfx
     : Control(owner, parent, std::move(name), bounds, visible), autoSize_(autoSize) {}
 
 void PictureControl::SetPicture(gfx::Bitmap picture) {
-  if (inSurface_) {
-    inSurface_ = false;
-    Owner().SetPictureInSurface(nullptr);
-  }
   picture_ = std::move(picture);
   if (autoSize_ && !picture_.Empty()) {
     SetBounds(Left(), Top(), picture_.Width(), picture_.Height());
@@ -98,7 +94,7 @@ gfx::Bitmap& PictureControl::Canvas() {
     blank.FillRect({0, 0, blank.Width(), blank.Height()}, gfx::kWhite);
     picture_ = std::move(blank);
   }
-  return picture_;
+  return Owner().PictureToDraw(*this);
 }
 
 void PictureControl::Changed() const { Changed({0, 0, Width(), Height()}); }
@@ -108,41 +104,7 @@ void PictureControl::Changed(const gfx::Rect& part) const {
   const gfx::Rect place = FormRect();
   const gfx::Rect area = gfx::Intersect({place.left + part.left, place.top + part.top, part.width, part.height}, place);
   if (area.Empty()) return;
-  // A picture in the surface is what the window shows already: it is only
-  // shown, not painted again over itself.
-  if (inSurface_) {
-    Owner().ShowDrawn(area);
-  } else {
-    Owner().Repaint(area);
-  }
-}
-
-gfx::Bitmap& PictureControl::SharedCanvas() {
-  gfx::Bitmap& picture = Canvas();
-  if (!picture.SharedPart({0, 0, picture.Width(), picture.Height()})) picture = picture.InSharedMemory();
-  return picture;
-}
-
-bool PictureControl::MoveIntoSurface() {
-  if (inSurface_) return true;
-  const gfx::Bitmap& picture = Canvas();
-  if (!gfx::HoldsEveryDisplayColour(picture) || picture.Width() != Width() || picture.Height() != Height())
-    return false;
-  std::optional<gfx::Bitmap> place = Owner().SurfaceUnder(*this);
-  if (!place) return false;
-  // The surface shows the picture there already; copied, it surely does.
-  place->Draw(0, 0, picture);
-  picture_ = std::move(*place);
-  inSurface_ = true;
-  Owner().SetPictureInSurface(this);
-  return true;
-}
-
-void PictureControl::MoveOutOfSurface() {
-  if (!inSurface_) return;
-  picture_ = picture_.InSharedMemory();
-  inSurface_ = false;
-  Owner().SetPictureInSurface(nullptr);
+  Owner().ShowPicture(*this, area);
 }
 
 void PictureControl::PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const {

@@ -87,34 +87,23 @@ class PictureControl : public Control {
   // nothing changes.
   void LoadFromFile(const std::string& utf8Path);
   // The picture to draw on. An empty picture first becomes a white picture of
-  // the control's size, so that drawing on it shows. Call Changed() afterwards.
+  // the control's size, so that drawing on it shows. The form may keep the
+  // picture's pixels where the window shows them (Form::PictureToDraw); either
+  // way, call Changed() afterwards.
   gfx::Bitmap& Canvas();
-  // The picture was drawn on: repaint it.
+  // The picture was drawn on: the window shows it.
   void Changed() const;
   // Only `part` of the picture (its own coordinates) was drawn on.
   void Changed(const gfx::Rect& part) const;
-  // The picture to draw on, as Canvas(), in memory that
-  // gfx::Bitmap::SharedPart pictures share.
-  gfx::Bitmap& SharedCanvas();
-
-  // Makes the picture's pixels the form's surface where the control shows
-  // it, so that what is drawn on the picture is on the surface at once and
-  // showing it copies nothing. Only a picture in a format that holds every
-  // display colour exactly (display, 24-bit), of the control's size, shown
-  // whole with nothing over it (Form::SurfaceUnder); the picture then has the
-  // display format. True when the picture is in the surface, now or already.
-  bool MoveIntoSurface();
-  // Gives the picture pixels of its own again, the same as it had.
-  void MoveOutOfSurface();
-  bool InSurface() const { return inSurface_; }
 
   void PaintTo(gfx::Bitmap& surface, const gfx::Rect& clip) const override;
   bool CoversWhole(const gfx::Rect& area) const override;
 
  private:
+  // The form moves the picture's pixels into its framebuffer and out again.
+  friend class Form;
   gfx::Bitmap picture_;
   bool autoSize_;
-  bool inSurface_ = false;
 };
 
 // A plain rectangle of one colour that holds child controls.

@@ -57,7 +57,7 @@ void Form::SetPosition(int left, int top) {
 void Form::SetOuterSize(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (inSurface_ != nullptr) inSurface_->MoveOutOfSurface();
+  TakePictureOutOfSurface();
   // The new surface is ready, painted, before the window takes its size, so a
   // backend that paints at once already finds it; if it cannot be had, the
   // window keeps its size.
@@ -85,7 +85,13 @@ void Form::Repaint(const gfx::Rect& rect) {
   if (!area.Empty() && created_ && !destroyed_) Platform().Invalidate(area);
 }
 
-void Form::ShowDrawn(const gfx::Rect& rect) {
+void Form::ShowPicture(const PictureControl& control, const gfx::Rect& rect) {
+  if (!InSurface(control)) {
+    Repaint(rect);
+    return;
+  }
+  // Drawn on, the picture is what the window shows already: it is only
+  // shown, not painted again over itself.
   const gfx::Rect area = gfx::Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
   if (!area.Empty() && created_ && !destroyed_) Platform().Invalidate(area);
 }
@@ -94,19 +100,48 @@ gfx::Rect Form::PaintArea(const gfx::Rect& rect) {
   const gfx::Rect area = gfx::Intersect(rect, {0, 0, surface_.Width(), surface_.Height()});
   if (area.Empty()) return area;
   // A picture that lives in the surface keeps its pixels only while nothing
-  // else is painted there (its own drawing is shown with ShowDrawn, never
-  // painted).
-  if (inSurface_ != nullptr && !gfx::Intersect(area, inSurface_->FormRect()).Empty()) inSurface_->MoveOutOfSurface();
+  // else is painted there (its own drawing is only shown, never painted).
+  if (inSurface_ != nullptr && !gfx::Intersect(area, surfacePlace_).Empty()) TakePictureOutOfSurface();
   PaintStack(surface_, area, colour_, controls_);
   return area;
 }
 
-std::optional<gfx::Bitmap> Form::SurfaceUnder(const Control& control) const {
+gfx::Bitmap& Form::PictureToDraw(PictureControl& control) {
+  gfx::Bitmap& picture = control.picture_;
+  if (InSurface(control)) return picture;
+  if (!gfx::HoldsEveryDisplayColour(picture) || picture.Width() != control.Width() ||
+      picture.Height() != control.Height() || !ShownAlone(control))
+    return picture;
   const gfx::Rect place = control.FormRect();
-  if (place.Empty() || !gfx::Encloses({0, 0, surface_.Width(), surface_.Height()}, place)) return std::nullopt;
+  std::optional<gfx::Bitmap> part = surface_.SharedPart(place);
+  if (!part) return picture;
+  TakePictureOutOfSurface();
+  // The surface shows the picture there already; copied, it surely does.
+  part->Draw(0, 0, picture);
+  surfacePart_ = surface_.SharedPart(place);
+  picture = std::move(*part);
+  inSurface_ = &control;
+  surfacePlace_ = place;
+  return picture;
+}
+
+bool Form::InSurface(const PictureControl& control) const {
+  return inSurface_ == &control && control.picture_.SharesPixelsWith(*surfacePart_);
+}
+
+void Form::TakePictureOutOfSurface() {
+  if (inSurface_ == nullptr) return;
+  if (InSurface(*inSurface_)) inSurface_->picture_ = gfx::Bitmap(inSurface_->picture_);
+  inSurface_ = nullptr;
+  surfacePart_.reset();
+}
+
+bool Form::ShownAlone(const Control& control) const {
+  const gfx::Rect place = control.FormRect();
+  if (place.Empty() || !gfx::Encloses({0, 0, surface_.Width(), surface_.Height()}, place)) return false;
   for (const Control* c = &control; c != nullptr; c = c->Parent()) {
-    if (!c->Visible()) return std::nullopt;
-    if (c->Parent() != nullptr && !gfx::Encloses(c->Parent()->FormRect(), place)) return std::nullopt;
+    if (!c->Visible()) return false;
+    if (c->Parent() != nullptr && !gfx::Encloses(c->Parent()->FormRect(), place)) return false;
     // Above c on its level: later controls of its kind, and windowed controls
     // over a graphic one.
     const std::vector<Control*>& level = c->Parent() != nullptr ? c->Parent()->Children() : controls_;
@@ -117,10 +152,10 @@ std::optional<gfx::Bitmap> Form::SurfaceUnder(const Control& control) const {
         continue;
       }
       const bool above = other->Windowed() == c->Windowed() ? after : other->Windowed();
-      if (above && other->Visible() && !gfx::Intersect(other->FormRect(), place).Empty()) return std::nullopt;
+      if (above && other->Visible() && !gfx::Intersect(other->FormRect(), place).Empty()) return false;
     }
   }
-  return surface_.SharedPart(place);
+  return true;
 }
 
 Control* Form::ControlAt(int x, int y) const {

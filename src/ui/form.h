@@ -48,9 +48,6 @@ class Form : public platform::EventSink {
   // show it.
   void Repaint(const gfx::Rect& rect);
   void RepaintAll() { Repaint({0, 0, width_, height_}); }
-  // The surface changed there by itself (drawing on a picture whose pixels
-  // are the surface's): the platform shows it, with nothing painted.
-  void ShowDrawn(const gfx::Rect& rect);
 
   // The top-level control under a client point: windowed first, then graphic,
   // the later above the earlier; visible ones only. Null when none.
@@ -63,12 +60,6 @@ class Form : public platform::EventSink {
   // Whether anyone can see the window, as the platform last said: not while
   // it is minimised, unmapped or wholly covered.
   bool Seen() const { return seen_; }
-
-  // The pixels of the surface under a control, as a picture sharing them:
-  // only where the control's whole place lies on the surface, the control and
-  // every panel around it are visible and hold it whole, and no control is
-  // painted over any part of it. None otherwise.
-  std::optional<gfx::Bitmap> SurfaceUnder(const Control& control) const;
 
   // The form's own events: after its window is created, when it is destroyed,
   // and when it can be seen again after it could not.
@@ -84,10 +75,20 @@ class Form : public platform::EventSink {
   void AddControl(Control& control);
   void AddTimer(Timer& timer);
   void StartTimer(int intervalMs);
-  // The picture control whose picture is now the surface's own pixels (at
-  // most one); it is given pixels of its own again before anything else is
-  // painted over its place or the surface is replaced.
-  void SetPictureInSurface(PictureControl* control) { inSurface_ = control; }
+  // The picture a picture control is drawn on (PictureControl::Canvas). Where
+  // the control is shown whole with nothing over it, and its picture, of the
+  // control's size, has a format whose every colour the surface holds as it
+  // is (gfx::HoldsEveryDisplayColour), the picture's pixels become the
+  // surface's there (the surface being the memory the platform shows the
+  // window from): what is drawn on it is then what the window shows, and
+  // showing it copies nothing. The picture gets pixels of its own again, the
+  // same as it had, before anything else is painted over that place and
+  // before the surface is replaced. At most one picture lives in the surface.
+  gfx::Bitmap& PictureToDraw(PictureControl& control);
+  // A picture control's picture was drawn on in rect (client coordinates):
+  // the platform shows it there, painted first unless the picture's pixels
+  // are the surface's own.
+  void ShowPicture(const PictureControl& control, const gfx::Rect& rect);
 
   // --- platform::EventSink ---------------------------------------------------
   const gfx::Bitmap& Surface() const override { return surface_; }
@@ -101,6 +102,15 @@ class Form : public platform::EventSink {
  private:
   // Paints a part of the surface without asking the platform to show it.
   gfx::Rect PaintArea(const gfx::Rect& rect);
+  // True when the control's whole place lies on the surface, the control and
+  // every panel around it are visible and hold it whole, and no control is
+  // painted over any part of it.
+  bool ShownAlone(const Control& control) const;
+  // True when the picture living in the surface still is that control's
+  // picture (a new picture given to it lives elsewhere).
+  bool InSurface(const PictureControl& control) const;
+  // Gives the picture living in the surface pixels of its own again.
+  void TakePictureOutOfSurface();
   bool InputBlocked() const;
   Control* MouseTarget(int x, int y) const;
 
@@ -118,7 +128,11 @@ class Form : public platform::EventSink {
   std::vector<Timer*> timers_;
   Control* capture_ = nullptr;
   bool seen_ = true;
+  // The picture control whose picture lives in the surface, those pixels, and
+  // their place.
   PictureControl* inSurface_ = nullptr;
+  std::optional<gfx::Bitmap> surfacePart_;
+  gfx::Rect surfacePlace_;
 };
 
 }  // namespace ui

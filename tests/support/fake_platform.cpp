@@ -102,6 +102,7 @@ void FakePlatform::SetRegion(const std::vector<gfx::Rect>& rects) {
 
 void FakePlatform::Invalidate(const gfx::Rect& clientRect) {
   Record(CallKind::Invalidate).rect = clientRect;
+  if (!invalidateFailure_.empty()) throw base::Failure(std::exchange(invalidateFailure_, std::string()));
   HeadlessPlatform::Invalidate(clientRect);
 }
 

@@ -92,6 +92,9 @@ class FakePlatform : public headless::HeadlessPlatform {
   // The next key query throws base::Failure(message), as a failing platform
   // call inside a handler would.
   void FailNextKeyQuery(std::string message) { keyQueryFailure_ = std::move(message); }
+  // The next Invalidate throws base::Failure(message) and shows nothing: a
+  // failure inside a tick, after its frame was drawn.
+  void FailNextInvalidate(std::string message) { invalidateFailure_ = std::move(message); }
   // For RunEventLoop: the action runs when the clock reaches timeMs.
   void At(std::int64_t timeMs, std::function<void()> action);
   void CloseAt(std::int64_t timeMs);
@@ -115,6 +118,7 @@ class FakePlatform : public headless::HeadlessPlatform {
   std::string executablePathFailure_;
   std::string createFailure_;
   std::string keyQueryFailure_;
+  std::string invalidateFailure_;
   std::multimap<std::int64_t, std::function<void()>> script_;
   std::function<void()> pendingHook_;
   std::function<void(const ErrorBox&)> boxHook_;

@@ -342,16 +342,15 @@ INSTANTIATE_TEST_SUITE_P(Sets, EmptyScene, ::testing::ValuesIn(EmptySceneCases()
 
 TEST(Frames, FailureInsideATickLeavesTheNextTickToMakeTheFrame) {
   TempDir dir;
-  // An 8-bit screen: the first frame takes memory to move into, which fails.
+  // An 8-bit screen; showing the first frame fails.
   AssetSet set = FixedSet("0");
   coretest::WriteAssets(dir, set);
   dir.Write("teste1.bmp", coretest::Bmp8(20, 16, {gfx::kBlack, gfx::kWhite}, std::vector<std::uint8_t>(20 * 16, 0)));
   Program program;
   program.Start(dir.Path());
   const gfx::Bitmap first = program.os.Shown();
-  gfx::SetAllocationFailureHookForTesting([](std::size_t) { return true; });
+  program.os.FailNextInvalidate("Out of memory");
   program.Tick();
-  gfx::SetAllocationFailureHookForTesting({});
   ASSERT_EQ(program.os.ErrorBoxes().size(), 1u);
   EXPECT_EQ(program.os.ErrorBoxes()[0].text, "Out of memory.");
   EXPECT_TRUE(coretest::SamePixels(program.os.Shown(), first));

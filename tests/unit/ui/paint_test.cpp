@@ -201,23 +201,31 @@ TEST(Paint, APictureInTheSurfaceLeavesItBeforeAnotherControlIsPaintedOverIt) {
   application.ShowMainForm();
   const gfx::Colour blue = gfx::MakeColour(0, 0, 255);
   const gfx::Colour green = gfx::MakeColour(0, 255, 0);
+  const gfx::Colour red = gfx::MakeColour(255, 0, 0);
   form.picture.SetPicture(coretest::Solid(10, 8, blue));
-  ASSERT_TRUE(form.picture.MoveIntoSurface());
-  ASSERT_TRUE(form.picture.InSurface());
+  // Shown whole with nothing over it, the picture is drawn on in the surface:
+  // what is drawn is there before it is shown.
+  form.picture.Canvas().FillRect({0, 0, 2, 2}, green);
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), green);
+  gfx::Bitmap drawn = coretest::Solid(10, 8, blue);
+  drawn.FillRect({0, 0, 2, 2}, green);
 
   form.cover.SetVisible(true);
-  EXPECT_FALSE(form.picture.InSurface());
-  EXPECT_TRUE(coretest::SamePixels(form.picture.Picture(), coretest::Solid(10, 8, blue)));
-  // Drawn on now, the picture shows only where nothing lies over it.
+  EXPECT_EQ(form.Surface().PixelAt(13, 11), red);
+  EXPECT_TRUE(coretest::SamePixels(form.picture.Picture(), drawn));
+  // Drawn on now, the picture has pixels of its own, and shows only where
+  // nothing lies over it once it is shown.
   form.picture.Canvas().FillRect({0, 0, 10, 8}, green);
+  EXPECT_EQ(form.Surface().PixelAt(6, 6), blue);
   form.picture.Changed();
-  EXPECT_EQ(form.Surface().PixelAt(4, 4), green);
-  EXPECT_EQ(form.Surface().PixelAt(13, 11), gfx::MakeColour(255, 0, 0));
+  EXPECT_EQ(form.Surface().PixelAt(6, 6), green);
+  EXPECT_EQ(form.Surface().PixelAt(13, 11), red);
   EXPECT_TRUE(coretest::SamePixels(form.picture.Picture(), coretest::Solid(10, 8, green)));
-  // Nothing over it any more: it may move back into the surface.
+  // Nothing over it any more: it is drawn on in the surface again.
   form.cover.SetVisible(false);
   EXPECT_EQ(form.Surface().PixelAt(13, 11), green);
-  EXPECT_TRUE(form.picture.MoveIntoSurface());
+  form.picture.Canvas().FillRect({0, 0, 10, 8}, blue);
+  EXPECT_EQ(form.Surface().PixelAt(13, 11), blue);
 }
 
 }  // namespace
