@@ -22,6 +22,7 @@
 #include "platform/x11/x11_message_box.h"
 #include "platform/x11/x11_text_fonts.h"
 #include "platform/x11/x11_platform.h"
+#include "wait_for.h"
 #include "x_server.h"
 
 namespace gfx {
@@ -424,6 +425,28 @@ TEST_F(XBackendTest, ASurfaceOfTheBackendsOwnShowsEachFrameAsDrawnAndOutlivesThe
          {std::pair{0, 0}, std::pair{119, 89}, std::pair{30, 20}, std::pair{69, 49}, std::pair{70, 50}})
       EXPECT_EQ(shown.PixelAt(x, y), expected.PixelAt(x, y)) << "at " << x << ", " << y;
   }
+
+  // A small part (a sprite's places) is shown alone, with the pixels it had
+  // when it was shown: the next frame may be drawn into the surface at once.
+  // The last frame is white there.
+  const gfx::Rect part{80, 55, 20, 10};
+  const gfx::Colour drawn = gfx::MakeColour(90, 200, 20);
+  sink.surface.FillRect({0, 0, kWidth, kHeight}, drawn);
+  x11->Invalidate(part);
+  x11->HandlePendingEvents();
+  sink.surface.FillRect({0, 0, kWidth, kHeight}, gfx::kBlack);
+  gfx::Bitmap shown;
+  const bool partShown = e2e::WaitFor(
+      [&] {
+        shown = WindowPixels(probe.get(), window, kWidth, kHeight);
+        return shown.PixelAt(80, 55) != gfx::kWhite;
+      },
+      e2e::Scaled(2s));
+  ASSERT_TRUE(partShown);
+  for (const auto& [x, y] : {std::pair{80, 55}, std::pair{99, 64}})
+    EXPECT_EQ(shown.PixelAt(x, y), drawn) << "at " << x << ", " << y;
+  for (const auto& [x, y] : {std::pair{79, 55}, std::pair{100, 64}, std::pair{80, 54}, std::pair{99, 65}})
+    EXPECT_EQ(shown.PixelAt(x, y), gfx::kWhite) << "at " << x << ", " << y;
 
   // The display's connection goes first; the surface's pixels stay the
   // program's until the surface goes.

@@ -110,13 +110,24 @@ bool X11Platform::HandleOneReady() {
 
 void X11Platform::Step() {
   if (HandleOneReady()) return;
-  XFlush(dpy_);
+  SendRequests();
   // Flushing may have read events (while Xlib waited to write); they come first.
   if (XEventsQueued(dpy_, QueuedAlready) > 0) return;
   pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {folderWatch_ ? folderWatch_->Descriptor() : -1, POLLIN, 0}};
   poll(p, folderWatch_ ? 2 : 1, timer_.WaitTimeoutMs(PeriodicDeadline::Clock::now()));
   // A broken connection reads as readable too: Xlib then reports it.
   if (p[0].revents != 0) XEventsQueued(dpy_, QueuedAfterReading);
+}
+
+void X11Platform::SendRequests() {
+  // XFlush also reads the connection once, which finds nothing whenever
+  // nothing was sent. With no request made since the last flush there is
+  // nothing to send, and nothing was read into xcb's own queue either (only
+  // sending and waiting for a reply do that), so poll sees all that comes.
+  const unsigned long next = XNextRequest(dpy_);
+  if (next == sentBefore_) return;
+  XFlush(dpy_);
+  sentBefore_ = XNextRequest(dpy_);
 }
 
 void X11Platform::WatchFolder(const std::string& utf8Path) { folderWatch_.emplace(utf8Path); }

@@ -72,6 +72,8 @@ class X11Platform final : public Platform {
   // One pass of the event loop: one ready thing, or else a wait for the next
   // event or the timer's deadline.
   void Step();
+  // Flushes the requests made since the last time, if any.
+  void SendRequests();
   void Dispatch(XEvent& event);
   void DispatchMain(XEvent& event);
   void FireTimer(PeriodicDeadline::TimePoint now);
@@ -127,6 +129,7 @@ class X11Platform final : public Platform {
 
   KeyState keys_;
   PeriodicDeadline timer_;
+  unsigned long sentBefore_ = 0;  // the request number the last SendRequests flushed up to
   bool invalid_ = false;
   gfx::Rect invalidRect_;
   bool captured_ = false;

@@ -10,6 +10,10 @@
 namespace platform::x11 {
 namespace {
 
+// The most bytes of a shared surface's part sent down the connection rather
+// than put from the shared memory.
+constexpr long long kLargestCopiedPart = 32 * 1024;
+
 struct ImageDestroyer {
   void operator()(XImage* image) const {
     image->data = nullptr;  // the pixels belong to the painter's staging buffer
@@ -77,8 +81,13 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
   if (const std::shared_ptr<ShmImage> image = shared_.lock(); image && surface.Row(0) == image->Pixels() &&
                                                               surface.Width() == image->Width() &&
                                                               surface.Height() == image->Height()) {
-    image->PutInPlace(window, gc, left, top, w, h);
-    return;
+    // A small part (a sprite's places) goes down the connection instead: it
+    // is copied out as it is sent, so there is no notice to wait for, which
+    // costs both sides more than sending a few kilobytes.
+    if (static_cast<long long>(w) * h * 4 > kLargestCopiedPart) {
+      image->PutInPlace(window, gc, left, top, w, h);
+      return;
+    }
   }
 
   if (plainLayout_ && fill_ == 0 && surface.Stride() <= static_cast<std::size_t>(INT_MAX)) {

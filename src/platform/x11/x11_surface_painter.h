@@ -1,8 +1,8 @@
 #pragma once
 // Puts part of the form's display-format surface into a window of a true-colour
 // visual, whatever that visual's channel masks and the server's byte order are:
-// a surface it handed out itself (shared memory) in place, any other through
-// the connection.
+// a surface it handed out itself (shared memory) in place, any other, and a
+// small part of its own, through the connection.
 #include <X11/Xlib.h>
 
 #include <cstdint>
