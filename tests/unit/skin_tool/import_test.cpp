@@ -4,21 +4,27 @@
 // folder made or kept, nothing changed on a failure, check's findings and status.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #endif
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/utf8_path.h"
 #include "case_names.h"
 #include "platform/file_bytes.h"
 #include "bmp_file.h"
@@ -387,6 +393,76 @@ TEST(Import, AFailedWriteRemovesEveryFolderItMade) {
   EXPECT_EQ(SortedNames(work.Path()), std::vector<std::string>{"body.bmp"});
 }
 #endif
+
+// While it lives, a rename over path fails, though path is a regular file
+// that import may replace: on Linux another file is mounted over it (a mount
+// point is never renamed over; it takes the right to mount), on Windows it is
+// held open by a reader that does not share deletion.
+class RenameRefused {
+ public:
+  RenameRefused(const std::string& path, const std::string& cover) : path_(path) {
+#ifdef _WIN32
+    (void)cover;
+    handle_ = ::CreateFileW(base::PathFromUtf8(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle_ == INVALID_HANDLE_VALUE) why_ = "cannot open " + path;
+#else
+    if (::mount(cover.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+      why_ = "cannot mount a file over " + path + ": " + std::strerror(errno);
+    }
+#endif
+  }
+  ~RenameRefused() {
+#ifdef _WIN32
+    if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
+#else
+    if (why_.empty()) ::umount(path_.c_str());
+#endif
+  }
+  RenameRefused(const RenameRefused&) = delete;
+  RenameRefused& operator=(const RenameRefused&) = delete;
+  // Why it could not be set up; empty when in place.
+  const std::string& Why() const { return why_; }
+
+ private:
+  std::string path_;
+  std::string why_;
+#ifdef _WIN32
+  HANDLE handle_ = INVALID_HANDLE_VALUE;
+#endif
+};
+
+// A rename that fails after another one succeeded (no check before the
+// renames rules that out) is told with the files already replaced, each a
+// whole picture, and those not changed; no temporary is left.
+TEST(Import, ARenameThatFailsAfterTheFirstSaysWhichFilesWereAlreadyReplaced) {
+  TempDir work;
+  work.Write("body.bmp", BodyBmp());
+  work.WriteText("cover", "a file over the scene");
+  const std::string dir = work.Path() + "set";
+  fs::create_directories(dir);
+  for (const char* name : {"teste0.bmp", "teste2.bmp", "teste3.bmp"}) std::ofstream(dir + "/" + name) << "old " << name;
+  const std::string body = work.Path() + "body.bmp";
+  ImportRun run;
+  {
+    const RenameRefused refused(base::Utf8FromPath(base::PathFromUtf8(dir) / "teste2.bmp"), work.Path() + "cover");
+    if (!refused.Why().empty()) GTEST_SKIP() << refused.Why();
+    run = RunImport({dir, "--skin", body, "--scene", body, "--sprite", body});
+  }
+  EXPECT_EQ(run.status, skin_tool::kExitFailed);
+  const std::string scene = base::Utf8FromPath(base::PathFromUtf8(dir) / "teste2.bmp");
+  const std::string start = "import: Cannot write file " + scene + " (";
+  const std::string end = "); already replaced in " + dir + ": teste0.bmp; not changed: teste2.bmp, teste3.bmp";
+  EXPECT_TRUE(run.error.starts_with(start) && run.error.ends_with(end)) << run.error;
+  EXPECT_EQ(SortedNames(dir), (std::vector<std::string>{"teste0.bmp", "teste2.bmp", "teste3.bmp"}));
+  const gfx::Bitmap skin = ReadWritten(dir + "/teste0.bmp");
+  const gfx::Bitmap input = ReadWritten(body);
+  EXPECT_EQ(std::pair(skin.Width(), skin.Height()), std::pair(input.Width(), input.Height()));
+  for (const char* name : {"teste2.bmp", "teste3.bmp"}) {
+    const std::vector<std::uint8_t> bytes = platform::ReadFileBytes(dir + "/" + name);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("old ") + name);
+  }
+}
 
 TEST(Import, AFailedImportMakesNoFolder) {
   TempDir work;
