@@ -1,11 +1,14 @@
-// frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--minimise] [--sweep] -- COMMAND...
+// frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--wineserver-pid PID] [--minimise] [--sweep] --
+// COMMAND...
 //
 // Measures a running program from outside, on the X display of DISPLAY:
 // starts COMMAND, times how long until its window (the one whose class names
 // PROGRAM, "miniview" by default) is mapped and has a bounding shape, then for N seconds
 // (30 by default) records when the window's pixels change (the X DAMAGE
 // extension) and how much processor time the started process uses (and the X
-// server's process, given its id, since the server does part of the drawing). Last it
+// server's process, given its id, since the server does part of the drawing; under
+// Wine the wineserver's too, given its id, since every window message passes
+// through it). Last it
 // closes the window the window manager's way and waits for the process.
 // With --minimise the window is first minimised the window manager's way
 // (one is needed) and measured while nobody can see it.
@@ -102,14 +105,15 @@ bool OfProgram(Display* d, Window w, const std::string& program) {
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-// The viewable, shaped window of the program, anywhere below the root.
-Window FindShaped(Display* d, Window parent, const std::string& program) {
+// The viewable, shaped window of the program with the largest shape, anywhere
+// below the root (area: that shape's extents so far). Under Wine the program
+// also has a viewable 1 x 1 window for its task bar button, shaped to nothing.
+void FindLargestShaped(Display* d, Window parent, const std::string& program, Window& found, unsigned long long& area) {
   Window root = 0, up = 0;
   Window* children = nullptr;
   unsigned int n = 0;
-  if (!XQueryTree(d, parent, &root, &up, &children, &n)) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < n && !found; ++i) {
+  if (!XQueryTree(d, parent, &root, &up, &children, &n)) return;
+  for (unsigned int i = 0; i < n; ++i) {
     const Window w = children[i];
     if (OfProgram(d, w, program)) {
       XWindowAttributes a{};
@@ -117,13 +121,21 @@ Window FindShaped(Display* d, Window parent, const std::string& program) {
       int bx, by, cx, cy;
       unsigned bw, bh, cw, ch;
       if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable &&
-          XShapeQueryExtents(d, w, &shaped, &bx, &by, &bw, &bh, &clipShaped, &cx, &cy, &cw, &ch) && shaped) {
+          XShapeQueryExtents(d, w, &shaped, &bx, &by, &bw, &bh, &clipShaped, &cx, &cy, &cw, &ch) && shaped &&
+          static_cast<unsigned long long>(bw) * bh > area) {
         found = w;
+        area = static_cast<unsigned long long>(bw) * bh;
       }
     }
-    if (!found) found = FindShaped(d, w, program);
+    FindLargestShaped(d, w, program, found, area);
   }
   if (children) XFree(children);
+}
+
+Window FindShaped(Display* d, Window root, const std::string& program) {
+  Window found = 0;
+  unsigned long long area = 0;
+  FindLargestShaped(d, root, program, found, area);
   return found;
 }
 
@@ -140,6 +152,7 @@ int main(int argc, char** argv) {
   double seconds = 30;
   std::string program = "miniview";
   pid_t serverPid = 0;
+  pid_t wineserverPid = 0;
   bool minimise = false;
   bool sweep = false;
   int i = 1;
@@ -149,6 +162,8 @@ int main(int argc, char** argv) {
       seconds = std::atof(argv[++i]);
     } else if (a == "--server-pid" && i + 1 < argc) {
       serverPid = static_cast<pid_t>(std::atol(argv[++i]));
+    } else if (a == "--wineserver-pid" && i + 1 < argc) {
+      wineserverPid = static_cast<pid_t>(std::atol(argv[++i]));
     } else if (a == "--class" && i + 1 < argc) {
       program = argv[++i];
     } else if (a == "--minimise") {
@@ -164,8 +179,8 @@ int main(int argc, char** argv) {
   }
   if (i >= argc) {
     std::fprintf(stderr,
-                 "usage: frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--minimise] [--sweep] -- "
-                 "COMMAND...\n");
+                 "usage: frame_intervals [--seconds N] [--class PROGRAM] [--server-pid PID] [--wineserver-pid PID] "
+                 "[--minimise] [--sweep] -- COMMAND...\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -255,6 +270,7 @@ int main(int argc, char** argv) {
   std::vector<Clock::time_point> frames;
   const double cpuBefore = CpuSeconds(pid);
   const double serverBefore = serverPid > 0 ? CpuSeconds(serverPid) : -1;
+  const double wineserverBefore = wineserverPid > 0 ? CpuSeconds(wineserverPid) : -1;
   const Clock::time_point from = Clock::now();
   const Clock::time_point until =
       from + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
@@ -278,6 +294,7 @@ int main(int argc, char** argv) {
   const Clock::time_point to = Clock::now();
   const double cpuAfter = CpuSeconds(pid);
   const double serverAfter = serverPid > 0 ? CpuSeconds(serverPid) : -1;
+  const double wineserverAfter = wineserverPid > 0 ? CpuSeconds(wineserverPid) : -1;
   const long long peakKib = PeakResidentKib(pid);
   if (sweepHeld >= 0) {
     XTestFakeKeyEvent(d, sweepKeys[sweepHeld], False, CurrentTime);
@@ -295,6 +312,8 @@ int main(int argc, char** argv) {
   std::printf("cpu_percent_of_one_core: %.2f\n", cpuPercent);
   if (serverBefore >= 0 && serverAfter >= 0)
     std::printf("server_cpu_percent_of_one_core: %.2f\n", 100.0 * (serverAfter - serverBefore) / measured);
+  if (wineserverBefore >= 0 && wineserverAfter >= 0)
+    std::printf("wineserver_cpu_percent_of_one_core: %.2f\n", 100.0 * (wineserverAfter - wineserverBefore) / measured);
   std::printf("frames: %zu\n", frames.size());
   std::printf("frame_interval_median_ms: %.2f\n", Percentile(intervals, 0.5));
   std::printf("frame_interval_p99_ms: %.2f\n", Percentile(intervals, 0.99));

@@ -19,12 +19,19 @@
 # each case's ratio to its floor (moving loops to their same-job floor, still
 # views and the sprite to the 160 x 120 floor), program and X server.
 #   bench/measure_cases.sh [--seconds N] [--build DIR] [--helper PATH] [--cases "LIST"]
+#                          [--wine EXE [--wine-cases "LIST"]]
 # --build names the build whose program is measured (build/native by
 # default); the helper, the floor programs and the sample generator are this
 # checkout's, so an older build is measured beside the same floors as a newer one.
-# With --wine EXE the Windows build is measured too: its default, wide and
-# wide_still cases under Wine (EXE is any miniview.exe; the sets are drawn anew),
-# beside bench/win32_frame_floor.exe of the same folder when it is there.
+# With --wine EXE the Windows build is measured too, under Wine (EXE is any
+# miniview.exe; the sets are drawn anew): the cases above without the X11
+# floors (default wide wide_indexed wide_still wide_sprite minimised), beside
+# the Win32 floors of the same folder when they are there, else this
+# checkout's: tick_floor (bench/win32_tick_floor.exe, 160 x 120, the floor of
+# the still view and the sprite) and frame_floor, frame_floor_small
+# (bench/win32_frame_floor.exe). --wine-cases picks some of them. Under Wine a
+# ratio is given for the program alone and for the program, the X server and
+# the wineserver together.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=30
@@ -34,6 +41,7 @@ samples=$root/build/native/tools/make_samples/make_samples
 floors=$root/build/native/bench
 cases="floor frame_floor frame_floor_small default wide wide_indexed wide_still wide_sprite floor_openbox wide_minimised"
 wine_exe=""
+wine_cases="tick_floor frame_floor frame_floor_small default wide wide_indexed wide_still wide_sprite minimised"
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
@@ -41,6 +49,7 @@ while [[ $# -gt 0 ]]; do
     --helper) helper=$2; shift 2 ;;
     --cases) cases=$2; shift 2 ;;
     --wine) wine_exe=$(realpath "$2"); shift 2 ;;
+    --wine-cases) wine_cases=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -125,24 +134,39 @@ if [[ -n "$wine_exe" ]]; then
     local cpu server wineserver frames
     cpu=$(sed -n 's/^cpu_percent_of_one_core: //p' <<<"$out")
     server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' <<<"$out")
-    wineserver=$(sed -n 's/^wineserver_cpu_percent_over_whole_run: //p' <<<"$out")
+    # Over the measured time; over the whole run (start-up included) from an older helper.
+    wineserver=$(sed -n 's/^wineserver_cpu_percent_of_one_core: //p' <<<"$out")
+    [[ -n "$wineserver" ]] || wineserver=$(sed -n 's/^wineserver_cpu_percent_over_whole_run: //p' <<<"$out")
     frames=$(sed -n 's/^frames: //p' <<<"$out")
     wine_cpu[$name]=$cpu
     wine_total[$name]=$(awk -v a="${cpu:-0}" -v b="${server:-0}" -v c="${wineserver:-0}" 'BEGIN { print a + b + c }')
     printf '%-16s program %6s%%  X server %6s%%  wineserver %s%%  frames %5s  (load %s)\n' "$name" "${cpu:-?}" \
       "${server:-?}" "${wineserver:-?}" "${frames:-?}" "$(cut -d' ' -f1-3 /proc/loadavg)"
   }
-  win_floor=$(dirname "$wine_exe")/bench/win32_frame_floor.exe
-  [[ -f "$win_floor" ]] || win_floor=$root/build/mingw/bench/win32_frame_floor.exe
-  if [[ -f "$win_floor" ]]; then
-    wine_measure wine_frame_floor "$win_floor" --class win32_frame_floor
-    wine_measure wine_frame_floor_small "$win_floor" --class win32_frame_floor -- 240 360 40 48 160 120 480 2 24 16
-  fi
-  wine_measure wine_default "$(place "$work/plain/hloop" "$wine_exe")"
-  wine_measure wine_wide "$(place "$work/plain/wide" "$wine_exe")"
-  wine_measure wine_wide_still "$(place "$work/still/wide" "$wine_exe")"
-  wine_measure wine_wide_sprite "$(place "$work/still/wide" "$wine_exe")" --sweep
-  wine_measure wine_minimised "$(place "$work/plain/wide" "$wine_exe")" --minimise
+  # The floor programs of the same folder as EXE, else this checkout's.
+  floor_exe() {
+    local f
+    f=$(dirname "$wine_exe")/bench/$1.exe
+    [[ -f "$f" ]] || f=$root/build/mingw/bench/$1.exe
+    [[ -f "$f" ]] && echo "$f"
+  }
+  for c in $wine_cases; do
+    case "$c" in
+      tick_floor)
+        f=$(floor_exe win32_tick_floor) && wine_measure wine_tick_floor "$f" --class win32_tick_floor -- 160 120 ;;
+      frame_floor) f=$(floor_exe win32_frame_floor) && wine_measure wine_frame_floor "$f" --class win32_frame_floor ;;
+      frame_floor_small)
+        f=$(floor_exe win32_frame_floor) &&
+          wine_measure wine_frame_floor_small "$f" --class win32_frame_floor -- 240 360 40 48 160 120 480 2 24 16 ;;
+      default) wine_measure wine_default "$(place "$work/plain/hloop" "$wine_exe")" ;;
+      wide) wine_measure wine_wide "$(place "$work/plain/wide" "$wine_exe")" ;;
+      wide_indexed) wine_measure wine_wide_indexed "$(place "$work/indexed/wide" "$wine_exe")" ;;
+      wide_still) wine_measure wine_wide_still "$(place "$work/still/wide" "$wine_exe")" ;;
+      wide_sprite) wine_measure wine_wide_sprite "$(place "$work/still/wide" "$wine_exe")" --sweep ;;
+      minimised) wine_measure wine_minimised "$(place "$work/plain/wide" "$wine_exe")" --minimise ;;
+      *) echo "unknown Wine case $c" >&2 ;;
+    esac
+  done
   wine_ratio() {  # case, floor: program alone, and program + X server + wineserver
     local c=$1 f=$2
     [[ -n "${wine_cpu[$c]:-}" && -n "${wine_cpu[$f]:-}" ]] || return 0
@@ -154,5 +178,7 @@ if [[ -n "$wine_exe" ]]; then
   echo "ratios under Wine:"
   wine_ratio wine_default wine_frame_floor_small
   wine_ratio wine_wide wine_frame_floor
-  wine_ratio wine_wide_sprite wine_wide_still
+  wine_ratio wine_wide_indexed wine_frame_floor
+  wine_ratio wine_wide_still wine_tick_floor
+  wine_ratio wine_wide_sprite wine_tick_floor
 fi

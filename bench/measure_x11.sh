@@ -2,7 +2,8 @@
 # Measures the program on a private Xvfb: start to the mapped, shaped window,
 # processor use over 30 s at 30 frames a second, and the frame intervals seen
 # from outside through the X DAMAGE extension.
-#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [--screen WxH] [--class NAME] [--minimise] [--sweep] [COMMAND...]
+#   bench/measure_x11.sh [--seconds N] [--helper PATH] [--wm openbox] [--screen WxH] [--class NAME] [--minimise] [--sweep]
+#                        [--wineserver-pid PID] [COMMAND...]
 # COMMAND defaults to the default sample set's program of build/native
 # (build/native/samples/hloop/miniview); for the Windows build give e.g.
 #   bench/measure_x11.sh wine build/mingw/samples/hloop/miniview.exe
@@ -12,6 +13,7 @@
 # --sweep holds Right and Left by turns in the window (the sprite moves to and fro).
 # --minimise measures the window minimised (under openbox, unless --wm says
 # another window manager): what a program nobody can see costs.
+# --wineserver-pid gives the wineserver's processor use over the same time too.
 # The helper (frame_intervals) is built with the native build's benchmarks.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +25,7 @@ screen=1920x1200
 class=miniview
 minimise=()
 sweep=()
+wineserver=()
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
@@ -32,6 +35,7 @@ while [[ $# -gt 0 ]]; do
     --class) class=$2; shift 2 ;;
     --minimise) minimise=(--minimise); shift ;;
     --sweep) sweep=(--sweep); shift ;;
+    --wineserver-pid) wineserver=(--wineserver-pid "$2"); shift 2 ;;
     *) break ;;
   esac
 done
@@ -75,4 +79,4 @@ fi
 echo "program: $*"
 echo "window manager: $wm"
 echo "cores: $(nproc)"
-"$helper" --seconds "$seconds" --class "$class" --server-pid "$xvfb_pid" "${minimise[@]}" "${sweep[@]}" -- "$@"
+"$helper" --seconds "$seconds" --class "$class" --server-pid "$xvfb_pid" "${wineserver[@]}" "${minimise[@]}" "${sweep[@]}" -- "$@"

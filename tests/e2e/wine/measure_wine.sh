@@ -6,9 +6,9 @@
 # The program runs in a Wine prefix of its own, booted once (wineboot -i)
 # before the clock starts, so the start-up time is the program's, not the
 # prefix's. "wine" execs the program in place, so the process measured is the
-# program itself; the wineserver's processor use over the same run is given
-# beside it, since every window message passes through it. Only this prefix's
-# wineserver is ended.
+# program itself; the wineserver's processor use over the same time is given
+# beside it, since every window message passes through it (and over the
+# whole run, start-up included). Only this prefix's wineserver is ended.
 # PROGRAM.exe defaults to build/mingw/samples/hloop/miniview.exe.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -50,6 +50,7 @@ done
 
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null || echo 0; }
 before=$( [[ -n "$server" ]] && ticks "$server" || echo 0 )
+[[ -n "$server" ]] && args+=(--wineserver-pid "$server")
 start=$(date +%s.%N)
 "$root/bench/measure_x11.sh" "${args[@]}" wine "$exe" "$@"
 end=$(date +%s.%N)
