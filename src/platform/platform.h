@@ -61,13 +61,15 @@ class Platform {
   // Sets the window region to the union of the rectangles (window coordinates);
   // an empty list gives an empty region. Redraws at once.
   virtual void SetRegion(const std::vector<gfx::Rect>& rects) = 0;
-  // A display-format surface of the given size for the main window's
-  // EventSink::Surface(): memory the backend shows without copying it where it
-  // has such (X11: memory shared with the server; Win32: a DIB section), else
-  // a plain bitmap; either way in memory that gfx::Bitmap::SharedPart shares.
-  // Throws base::Failure("Out of memory") as a bitmap does.
+  // The main window's framebuffer: a display-format surface of the given
+  // size that the sink draws the window into and hands back as
+  // EventSink::Surface(). Its memory is the backend's, shown without copying
+  // where the backend has such (X11: memory shared with the server; Win32: a
+  // DIB section), else a plain bitmap; either way memory that
+  // gfx::Bitmap::SharedPart shares. Throws base::Failure("Out of memory") as
+  // a bitmap does.
   virtual gfx::Bitmap CreateSurface(int width, int height) = 0;
-  // Marks a client rectangle for repaint; the backend paints it from
+  // Shows a client rectangle of the surface: the backend paints it from
   // EventSink::Surface() when it handles its events.
   virtual void Invalidate(const gfx::Rect& clientRect) = 0;
 
