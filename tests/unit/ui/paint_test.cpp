@@ -228,4 +228,26 @@ TEST(Paint, APictureInTheSurfaceLeavesItBeforeAnotherControlIsPaintedOverIt) {
   EXPECT_EQ(form.Surface().PixelAt(13, 11), blue);
 }
 
+// Moved away, the picture takes its pixels along: its old place is painted
+// over without touching them, and it is drawn on at its new place.
+TEST(Paint, APictureInTheSurfaceKeepsItsPixelsWhenItsControlMoves) {
+  platform::fake::FakePlatform os;
+  ui::Application application(os);
+  CoveredForm& form = application.CreateForm<CoveredForm>();
+  application.ShowMainForm();
+  const gfx::Colour blue = gfx::MakeColour(0, 0, 255);
+  const gfx::Colour green = gfx::MakeColour(0, 255, 0);
+  form.picture.SetPicture(coretest::Solid(10, 8, blue));
+  form.picture.Canvas().FillRect({0, 0, 10, 8}, green);
+  ASSERT_EQ(form.Surface().PixelAt(4, 4), green);
+
+  form.viewport.SetLeft(24);
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), gfx::kBlack);
+  EXPECT_TRUE(coretest::SamePixels(form.picture.Picture(), coretest::Solid(10, 8, green)));
+  EXPECT_EQ(form.Surface().PixelAt(24, 4), green);
+  form.picture.Canvas().FillRect({0, 0, 10, 8}, blue);
+  EXPECT_EQ(form.Surface().PixelAt(24, 4), blue);
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), gfx::kBlack);
+}
+
 }  // namespace
