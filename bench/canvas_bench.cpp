@@ -96,6 +96,85 @@ void BM_DisplayToIndexed8_256Colours_FirstFrame(benchmark::State& state) { Displ
 void BM_DisplayToIndexed8_AllDistinct(benchmark::State& state) { DisplayToIndexed8(state, 1u << 24, false); }
 void BM_DisplayToIndexed8_AllDistinct_FirstFrame(benchmark::State& state) { DisplayToIndexed8(state, 1u << 24, true); }
 
+// Each pixel format read into display pixels and written from them, a row at
+// a time (the row kernels) and one pixel at a time (PixelAt, SetPixel).
+struct FormatCase {
+  PixelFormat format;
+  std::vector<Colour> palette;
+  gfx::ChannelMasks masks;
+};
+
+FormatCase FormatOf(std::int64_t which) {
+  switch (which) {
+    case 0: return {PixelFormat::Indexed1, RandomColours(2, 20), {}};
+    case 1: return {PixelFormat::Indexed4, RandomColours(16, 21), {}};
+    case 2: return {PixelFormat::Indexed8, RandomColours(256, 22), {}};
+    case 3: return {PixelFormat::Masked16, {}, {0xF800, 0x07E0, 0x001F}};
+    case 4: return {PixelFormat::Rgb24, {}, {}};
+    case 5: return {PixelFormat::Masked32, {}, {0x3FF00000, 0x000FFC00, 0x000003FF}};
+    default: return {PixelFormat::Display, {}, {}};
+  }
+}
+
+Bitmap InFormat(int w, int h, const FormatCase& f, unsigned seed) {
+  const Bitmap colours = Picture(w, h, RandomColours(64, seed), seed + 1);
+  Bitmap b(w, h, f.format, f.palette, f.masks);
+  b.Draw(0, 0, colours);
+  return b;
+}
+
+void BM_ReadFormatRows(benchmark::State& state) {
+  const int w = 640, h = 480;
+  const Bitmap source = InFormat(w, h, FormatOf(state.range(0)), 30);
+  Bitmap target(w, h);
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] {
+    target.CopyRect({0, 0, w, h}, source, {0, 0, w, h});
+  });
+}
+
+// An 8-bit target takes every picture's indices, kept beside it, rather than
+// its rows, so it is left out here.
+void BM_WriteFormatRows(benchmark::State& state) {
+  const int w = 640, h = 480;
+  const Bitmap source = Picture(w, h, RandomColours(64, 31), 32);
+  const FormatCase f = FormatOf(state.range(0));
+  Bitmap target(w, h, f.format, f.palette, f.masks);
+  target.Draw(0, 0, source);  // the nearest colours found once
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] {
+    target.CopyRect({0, 0, w, h}, source, {0, 0, w, h});
+  });
+}
+
+void BM_PixelAtEachFormat(benchmark::State& state) {
+  const int w = 256, h = 64;
+  const Bitmap source = InFormat(w, h, FormatOf(state.range(0)), 33);
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] {
+    Colour sum = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) sum += source.PixelAt(x, y);
+    benchmark::DoNotOptimize(sum);
+  });
+}
+
+void BM_SetPixelEachFormat(benchmark::State& state) {
+  const int w = 256, h = 64;
+  const FormatCase f = FormatOf(state.range(0));
+  const std::vector<Colour> colours = RandomColours(64, 34);
+  Bitmap target(w, h, f.format, f.palette, f.masks);
+  TimeAgainstMemcpy(state, static_cast<std::size_t>(w) * h * 4, [&] {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) target.SetPixel(x, y, colours[static_cast<std::size_t>(x + y) % colours.size()]);
+  });
+}
+
+// 0 Indexed1, 1 Indexed4, 2 Indexed8, 3 Masked16 (5-6-5), 4 Rgb24, 5 Masked32
+// (10-10-10), 6 Display.
+#define MINIVIEW_FORMATS ->DenseRange(0, 6)->UseManualTime()
+BENCHMARK(BM_ReadFormatRows) MINIVIEW_FORMATS;
+BENCHMARK(BM_WriteFormatRows)->Arg(0)->Arg(1)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->UseManualTime();
+BENCHMARK(BM_PixelAtEachFormat) MINIVIEW_FORMATS;
+BENCHMARK(BM_SetPixelEachFormat) MINIVIEW_FORMATS;
+
 #define MINIVIEW_SIZES ->Args({100, 100})->Args({640, 480})->UseManualTime()
 BENCHMARK(BM_CopyRectSrcCopy) MINIVIEW_SIZES;
 BENCHMARK(BM_CopyRectSrcAnd) MINIVIEW_SIZES;
