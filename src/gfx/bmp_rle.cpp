@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "gfx/pixel_codec.h"
+
 namespace gfx {
 namespace {
 
@@ -21,7 +23,8 @@ class RleTarget {
   RleTarget(const std::vector<Colour>& table, Bitmap& target)
       : width_(target.Width()), height_(target.Height()), target_(target) {
     // Every index a byte can hold, black past the table.
-    for (std::size_t i = 0; i < colours_.size() && i < table.size(); ++i) colours_[i] = table[i] & 0xFFFFFFu;
+    for (std::size_t i = 0; i < colours_.size(); ++i)
+      colours_[i] = detail::TableColour(table, static_cast<unsigned>(i));
     SeekLine();
   }
 
@@ -42,23 +45,17 @@ class RleTarget {
     if (n <= 0) return;
     const std::uint32_t a = colours_[first & 0xFFu], b = colours_[second & 0xFFu];
     std::uint8_t* p = row_ + static_cast<std::size_t>(x_) * 4;
-    for (int i = 0; i < n; ++i) Store(p + 4 * i, (i & 1) ? b : a);
+    for (int i = 0; i < n; ++i) detail::StoreDisplay(p + 4 * i, (i & 1) ? b : a);
     x_ += n;
   }
   // One pixel of an absolute run.
   void Put(unsigned index) {
     if (x_ >= width_) return;
-    Store(row_ + static_cast<std::size_t>(x_) * 4, colours_[index & 0xFFu]);
+    detail::StoreDisplay(row_ + static_cast<std::size_t>(x_) * 4, colours_[index & 0xFFu]);
     ++x_;
   }
 
  private:
-  static void Store(std::uint8_t* p, std::uint32_t c) {
-    p[0] = static_cast<std::uint8_t>(c);
-    p[1] = static_cast<std::uint8_t>(c >> 8);
-    p[2] = static_cast<std::uint8_t>(c >> 16);
-    p[3] = 0;
-  }
   // The first line of the data is the bottom row. A line past the picture
   // ends the decoding (Done), so it needs no row.
   void SeekLine() {

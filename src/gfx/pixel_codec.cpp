@@ -16,14 +16,8 @@ std::uint32_t MaskOrZero(const Bitmap& bitmap, std::uint32_t ChannelMasks::*chan
 
 }  // namespace
 
-bool StoresDisplayPixels(const Bitmap& bitmap) {
-  return bitmap.Format() == PixelFormat::Display ||
-         (bitmap.Format() == PixelFormat::Masked32 && bitmap.Masks() == kDisplayMasks);
-}
-
-unsigned WidenByReplication(unsigned value, int width) {
+unsigned WidenNarrowByReplication(unsigned value, int width) {
   if (width <= 0) return 0;
-  if (width >= 8) return (value >> (width - 8)) & 0xFFu;
   unsigned result = 0;
   int bits = 0;
   while (bits < 8) {
@@ -33,16 +27,16 @@ unsigned WidenByReplication(unsigned value, int width) {
   return (result >> (bits - 8)) & 0xFFu;
 }
 
-Channel::Channel(std::uint32_t mask) : mask_(mask) {
-  if (mask == 0) {
-    widen_[0] = 0;  // the one value a zero mask reads
-    return;
-  }
-  shift_ = std::countr_zero(mask);
-  width_ = std::bit_width(mask) - shift_;
-  if (width_ <= 8) {
-    for (unsigned v = 0; v < (1u << width_); ++v) widen_[v] = static_cast<std::uint8_t>(WidenByReplication(v, width_));
-  }
+bool StoresDisplayPixels(const Bitmap& bitmap) {
+  return bitmap.Format() == PixelFormat::Display ||
+         (bitmap.Format() == PixelFormat::Masked32 && bitmap.Masks() == kDisplayMasks);
+}
+
+Channel::Channel(std::uint32_t mask) : ChannelShape(mask) {
+  widen_[0] = 0;  // the one value a zero mask reads
+  if (Width() <= 8)
+    for (unsigned v = 0; v < (1u << Width()); ++v)
+      widen_[v] = static_cast<std::uint8_t>(WidenByReplication(v, Width()));
 }
 
 // ---------------------------------------------------------------------------
@@ -54,10 +48,9 @@ RowReader::RowReader(const Bitmap& bitmap)
       green_(MaskOrZero(bitmap, &ChannelMasks::green)),
       blue_(MaskOrZero(bitmap, &ChannelMasks::blue)) {
   if (IsIndexed(bitmap.Format())) {
-    const std::size_t reachable = std::size_t{1} << BitsPerPixel(bitmap.Format());
-    const std::size_t n = std::min(reachable, bitmap.Palette().size());
-    for (std::size_t i = 0; i < n; ++i) table_[i] = bitmap.Palette()[i] & kColourBits;
-    std::fill(table_.begin() + static_cast<std::ptrdiff_t>(n), table_.end(), kBlack);
+    // Every index the format can hold; the rest of the table is never read.
+    const unsigned reachable = 1u << BitsPerPixel(bitmap.Format());
+    for (unsigned i = 0; i < reachable; ++i) table_[i] = TableColour(bitmap.Palette(), i);
   }
   if (StoresDisplayPixels(bitmap)) {
     read_ = &ReadAs<PixelFormat::Display>;
@@ -90,28 +83,32 @@ void RowReader::ReadAs(const RowReader& r, int y, int x, int count, std::uint8_t
       const std::uint32_t four[4] = {r.table_[p[i]], r.table_[p[i + 1]], r.table_[p[i + 2]], r.table_[p[i + 3]]};
       std::memcpy(out + 4 * i, four, sizeof four);
     }
-    for (; i < count; ++i) Store32(out + 4 * i, r.table_[p[i]]);
+    for (; i < count; ++i) StoreDisplay(out + 4 * i, r.table_[p[i]]);
   } else if constexpr (F == PixelFormat::Indexed4) {
-    for (int i = 0; i < count; ++i) {
-      const int px = x + i;
-      const std::uint8_t b = row[px >> 1];
-      Store32(out + 4 * i, r.table_[(px & 1) ? (b & 0x0Fu) : (b >> 4)]);
+    // Both pixels of a byte at once: with the place in the byte known, the
+    // packing folds to one shift or mask.
+    int i = 0;
+    if ((x & 1) != 0 && count > 0) {
+      StoreDisplay(out, r.table_[Index4At(row, static_cast<std::size_t>(x))]);
+      i = 1;
     }
+    for (; i + 2 <= count; i += 2) {
+      const std::uint8_t* pair = row + (static_cast<std::size_t>(x + i) >> 1);
+      StoreDisplay(out + 4 * i, r.table_[Index4At(pair, 0)]);
+      StoreDisplay(out + 4 * i + 4, r.table_[Index4At(pair, 1)]);
+    }
+    if (i < count) StoreDisplay(out + 4 * i, r.table_[Index4At(row, static_cast<std::size_t>(x + i))]);
   } else if constexpr (F == PixelFormat::Indexed1) {
-    for (int i = 0; i < count; ++i) {
-      const int px = x + i;
-      Store32(out + 4 * i, r.table_[(row[px >> 3] >> (7 - (px & 7))) & 1u]);
-    }
+    for (int i = 0; i < count; ++i) StoreDisplay(out + 4 * i, r.table_[Index1At(row, static_cast<std::size_t>(x + i))]);
   } else if constexpr (F == PixelFormat::Masked16) {
     for (int i = 0; i < count; ++i) {
-      const std::uint8_t* p = row + static_cast<std::size_t>(x + i) * 2;
-      const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8);
-      Store32(out + 4 * i, MakeColour(r.red_.Read(v), r.green_.Read(v), r.blue_.Read(v)));
+      const std::uint32_t v = Load16(row + static_cast<std::size_t>(x + i) * 2);
+      StoreDisplay(out + 4 * i, UnpackMasked(r.red_, r.green_, r.blue_, v));
     }
   } else {  // Masked32
     for (int i = 0; i < count; ++i) {
       const std::uint32_t v = Load32(row + static_cast<std::size_t>(x + i) * 4);
-      Store32(out + 4 * i, MakeColour(r.red_.Read(v), r.green_.Read(v), r.blue_.Read(v)));
+      StoreDisplay(out + 4 * i, UnpackMasked(r.red_, r.green_, r.blue_, v));
     }
   }
 }
@@ -162,30 +159,19 @@ void RowWriter::WriteAs(RowWriter& w, int y, int x, int count, const std::uint8_
   } else if constexpr (F == PixelFormat::Indexed8) {
     NearestColour& nearest = *w.nearest_;
     std::uint8_t* p = row + x;
-    for (int i = 0; i < count; ++i) p[i] = nearest.IndexOf(Load32(in + 4 * i));
+    for (int i = 0; i < count; ++i) p[i] = nearest.IndexOf(LoadDisplay(in + 4 * i));
   } else if constexpr (F == PixelFormat::Indexed4) {
-    for (int i = 0; i < count; ++i) {
-      const int px = x + i;
-      const unsigned index = w.nearest_->IndexOf(Load32(in + 4 * i)) & 0x0Fu;
-      std::uint8_t& byte = row[px >> 1];
-      byte = static_cast<std::uint8_t>((px & 1) ? ((byte & 0xF0u) | index) : ((byte & 0x0Fu) | (index << 4)));
-    }
+    for (int i = 0; i < count; ++i)
+      PutIndex4(row, static_cast<std::size_t>(x + i), w.nearest_->IndexOf(LoadDisplay(in + 4 * i)));
   } else if constexpr (F == PixelFormat::Indexed1) {
-    for (int i = 0; i < count; ++i) {
-      const int px = x + i;
-      const unsigned bit = 7u - static_cast<unsigned>(px & 7);
-      std::uint8_t& byte = row[px >> 3];
-      byte = static_cast<std::uint8_t>((byte & ~(1u << bit)) | ((w.nearest_->IndexOf(Load32(in + 4 * i)) & 1u) << bit));
-    }
+    for (int i = 0; i < count; ++i)
+      PutIndex1(row, static_cast<std::size_t>(x + i), w.nearest_->IndexOf(LoadDisplay(in + 4 * i)));
   } else if constexpr (F == PixelFormat::Masked16) {
-    for (int i = 0; i < count; ++i) {
-      const std::uint32_t v = w.Encode(Load32(in + 4 * i));
-      std::uint8_t* p = row + static_cast<std::size_t>(x + i) * 2;
-      p[0] = static_cast<std::uint8_t>(v);
-      p[1] = static_cast<std::uint8_t>(v >> 8);
-    }
+    for (int i = 0; i < count; ++i)
+      Store16(row + static_cast<std::size_t>(x + i) * 2, w.Encode(LoadDisplay(in + 4 * i)));
   } else {  // Masked32
-    for (int i = 0; i < count; ++i) Store32(row + static_cast<std::size_t>(x + i) * 4, w.Encode(Load32(in + 4 * i)));
+    for (int i = 0; i < count; ++i)
+      Store32(row + static_cast<std::size_t>(x + i) * 4, w.Encode(LoadDisplay(in + 4 * i)));
   }
 }
 
@@ -197,33 +183,10 @@ namespace gfx::detail {
 
 namespace {
 
-unsigned ReadChannel(std::uint32_t mask, std::uint32_t pixel) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask);
-  const int width = std::bit_width(mask) - shift;
-  return WidenByReplication((pixel & mask) >> shift, width);
-}
-
-std::uint32_t WriteChannel(std::uint32_t mask, unsigned value8) {
-  if (mask == 0) return 0;
-  const int shift = std::countr_zero(mask);
-  const int width = std::bit_width(mask) - shift;
-  std::uint64_t v = value8 & 0xFFu;
-  v = width <= 8 ? v >> (8 - width) : v << (width - 8);
-  return static_cast<std::uint32_t>(v << shift) & mask;
-}
-
-Colour ReadMasked(const ChannelMasks& m, std::uint32_t v) {
-  return MakeColour(ReadChannel(m.red, v), ReadChannel(m.green, v), ReadChannel(m.blue, v));
-}
-
-std::uint32_t WriteMasked(const ChannelMasks& m, Colour c) {
-  return WriteChannel(m.red, RedOf(c)) | WriteChannel(m.green, GreenOf(c)) | WriteChannel(m.blue, BlueOf(c));
-}
-
-Colour PaletteEntry(const Bitmap& bitmap, unsigned index) {
-  return index < bitmap.Palette().size() ? bitmap.Palette()[index] & kColourBits : kBlack;
-}
+struct MaskedShape {
+  ChannelShape red, green, blue;
+  explicit MaskedShape(const ChannelMasks& m) : red(m.red), green(m.green), blue(m.blue) {}
+};
 
 }  // namespace
 
@@ -231,62 +194,45 @@ Colour ReadPixel(const Bitmap& bitmap, int x, int y) {
   const std::uint8_t* row = bitmap.Row(y);
   const auto ux = static_cast<std::size_t>(x);
   switch (bitmap.Format()) {
-    case PixelFormat::Indexed1: return PaletteEntry(bitmap, (row[ux >> 3] >> (7 - (ux & 7))) & 1u);
-    case PixelFormat::Indexed4: return PaletteEntry(bitmap, (ux & 1) ? (row[ux >> 1] & 0x0Fu) : (row[ux >> 1] >> 4));
-    case PixelFormat::Indexed8: return PaletteEntry(bitmap, row[ux]);
+    case PixelFormat::Indexed1: return TableColour(bitmap.Palette(), Index1At(row, ux));
+    case PixelFormat::Indexed4: return TableColour(bitmap.Palette(), Index4At(row, ux));
+    case PixelFormat::Indexed8: return TableColour(bitmap.Palette(), row[ux]);
     case PixelFormat::Masked16: {
-      const std::uint8_t* p = row + ux * 2;
-      return ReadMasked(bitmap.Masks(), static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8));
+      const MaskedShape m(bitmap.Masks());
+      return UnpackMasked(m.red, m.green, m.blue, Load16(row + ux * 2));
     }
-    case PixelFormat::Rgb24: {
-      const std::uint8_t* p = row + ux * 3;
-      return MakeColour(p[2], p[1], p[0]);
+    case PixelFormat::Rgb24: return LoadRgb24(row + ux * 3);
+    case PixelFormat::Masked32: {
+      const MaskedShape m(bitmap.Masks());
+      return UnpackMasked(m.red, m.green, m.blue, Load32(row + ux * 4));
     }
-    case PixelFormat::Masked32: return ReadMasked(bitmap.Masks(), Load32(row + ux * 4));
-    case PixelFormat::Display: return Load32(row + ux * 4) & kColourBits;
+    case PixelFormat::Display: return LoadDisplay(row + ux * 4);
   }
   return kBlack;
 }
 
 void WritePixel(Bitmap& bitmap, int x, int y, Colour colour) {
   colour &= kColourBits;
-  if (IsIndexed(bitmap.Format())) {
-    const std::uint8_t index = BitmapAccess::Nearest(bitmap).IndexOf(colour);
-    std::uint8_t* row = bitmap.RowToWrite(y);
-    const auto ux = static_cast<std::size_t>(x);
-    switch (bitmap.Format()) {
-      case PixelFormat::Indexed1: {
-        const unsigned bit = 7u - static_cast<unsigned>(ux & 7);
-        row[ux >> 3] = static_cast<std::uint8_t>((row[ux >> 3] & ~(1u << bit)) | ((index & 1u) << bit));
-        break;
-      }
-      case PixelFormat::Indexed4: {
-        std::uint8_t& b = row[ux >> 1];
-        b = static_cast<std::uint8_t>((ux & 1) ? ((b & 0xF0u) | (index & 0x0Fu))
-                                               : ((b & 0x0Fu) | ((index & 0x0Fu) << 4)));
-        break;
-      }
-      default: row[ux] = index; break;
-    }
-    return;
-  }
-  std::uint8_t* row = bitmap.RowToWrite(y);
   const auto ux = static_cast<std::size_t>(x);
-  switch (bitmap.Format()) {
+  const PixelFormat format = bitmap.Format();
+  const unsigned index = IsIndexed(format) ? BitmapAccess::Nearest(bitmap).IndexOf(colour) : 0;
+  std::uint8_t* row = BitmapAccess::RowForWriting(bitmap, y);
+  switch (format) {
+    case PixelFormat::Indexed1: PutIndex1(row, ux, index); break;
+    case PixelFormat::Indexed4: PutIndex4(row, ux, index); break;
+    case PixelFormat::Indexed8: row[ux] = static_cast<std::uint8_t>(index); break;
     case PixelFormat::Masked16: {
-      const std::uint32_t v = WriteMasked(bitmap.Masks(), colour);
-      row[ux * 2] = static_cast<std::uint8_t>(v);
-      row[ux * 2 + 1] = static_cast<std::uint8_t>(v >> 8);
+      const MaskedShape m(bitmap.Masks());
+      Store16(row + ux * 2, PackMasked(m.red, m.green, m.blue, colour));
       break;
     }
-    case PixelFormat::Rgb24:
-      row[ux * 3] = static_cast<std::uint8_t>(BlueOf(colour));
-      row[ux * 3 + 1] = static_cast<std::uint8_t>(GreenOf(colour));
-      row[ux * 3 + 2] = static_cast<std::uint8_t>(RedOf(colour));
+    case PixelFormat::Rgb24: StoreRgb24(row + ux * 3, colour); break;
+    case PixelFormat::Masked32: {
+      const MaskedShape m(bitmap.Masks());
+      Store32(row + ux * 4, PackMasked(m.red, m.green, m.blue, colour));
       break;
-    case PixelFormat::Masked32: Store32(row + ux * 4, WriteMasked(bitmap.Masks(), colour)); break;
-    case PixelFormat::Display: Store32(row + ux * 4, colour); break;
-    default: break;
+    }
+    case PixelFormat::Display: StoreDisplay(row + ux * 4, colour); break;
   }
 }
 

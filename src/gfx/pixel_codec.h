@@ -11,69 +11,13 @@
 #include "base/failure.h"
 #include "gfx/bitmap.h"
 #include "gfx/nearest_colour.h"
+#include "gfx/pixel_packing.h"
 
 namespace gfx::detail {
-
-// Display pixels are the bytes B, G, R, 0; loading them as a little-endian
-// 32-bit value gives 0x00RRGGBB on any host.
-inline std::uint32_t Load32(const std::uint8_t* p) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-  } else {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-  }
-}
-inline void Store32(std::uint8_t* p, std::uint32_t v) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(p, &v, 4);
-  } else {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-    p[2] = static_cast<std::uint8_t>(v >> 16);
-    p[3] = static_cast<std::uint8_t>(v >> 24);
-  }
-}
-
-// The fourth byte of a stored display pixel may be anything (a 32-bit BMP can
-// carry alpha there); colours never include it.
-constexpr std::uint32_t kColourBits = 0x00FFFFFFu;
 
 // True when the bitmap's pixels are display pixels as stored (Display, or
 // Masked32 with the masks of a plain 32-bit picture).
 bool StoresDisplayPixels(const Bitmap& bitmap);
-
-// One colour channel of a masked format. The channel's bits are the span of
-// its mask from the lowest to the highest set bit; bits of a non-contiguous
-// mask that are not set read as 0 and are never written.
-class Channel {
- public:
-  explicit Channel(std::uint32_t mask);
-
-  unsigned Read(std::uint32_t pixel) const {
-    const std::uint32_t value = (pixel & mask_) >> shift_;
-    if (width_ <= 8) return widen_[value];
-    return (value >> (width_ - 8)) & 0xFFu;
-  }
-  // Truncates an 8-bit value to the channel's width.
-  std::uint32_t Write(unsigned value8) const {
-    if (width_ == 0) return 0;
-    std::uint64_t v = value8 & 0xFFu;
-    v = width_ <= 8 ? v >> (8 - width_) : v << (width_ - 8);
-    return static_cast<std::uint32_t>(v << shift_) & mask_;
-  }
-
- private:
-  std::uint32_t mask_;
-  int shift_ = 0;
-  int width_ = 0;
-  std::array<std::uint8_t, 256> widen_;  // value of a channel of <= 8 bits -> 0..255; set as far as read
-};
-
-// Widens a value of `width` bits (1..8) to 8 bits by repeating its bits.
-unsigned WidenByReplication(unsigned value, int width);
 
 // One pixel, without the tables that pay off only over a run.
 Colour ReadPixel(const Bitmap& bitmap, int x, int y);
@@ -126,9 +70,7 @@ class RowWriter {
   using Kernel = void (*)(RowWriter&, int y, int x, int count, const std::uint8_t* in);
   template <PixelFormat F>
   static void WriteAs(RowWriter& w, int y, int x, int count, const std::uint8_t* in);
-  std::uint32_t Encode(Colour colour) const {
-    return red_.Write(RedOf(colour)) | green_.Write(GreenOf(colour)) | blue_.Write(BlueOf(colour));
-  }
+  std::uint32_t Encode(Colour colour) const { return PackMasked(red_, green_, blue_, colour); }
 
   Bitmap& bitmap_;
   Kernel write_;

@@ -27,6 +27,8 @@ namespace {
 
 // --- any processor -------------------------------------------------------------
 
+// The loops of four pixels at a time are the packing of pixel_packing.h done
+// on whole words; the tails go through it pixel by pixel.
 // Four 24-bit pixels are three 32-bit words: B0 G0 R0 B1 | G1 R1 B2 G2 | R2 B3 G3 R3.
 void Rgb24ToDisplayPlain(const std::uint8_t* p, int count, std::uint8_t* out) {
   int i = 0;
@@ -39,7 +41,7 @@ void Rgb24ToDisplayPlain(const std::uint8_t* p, int count, std::uint8_t* out) {
       Store32(out + 4 * i + 12, w2 >> 8);
     }
   }
-  for (; i < count; ++i, p += 3) Store32(out + 4 * i, MakeColour(p[2], p[1], p[0]));
+  for (; i < count; ++i, p += 3) StoreDisplay(out + 4 * i, LoadRgb24(p));
 }
 
 void DisplayToRgb24Plain(const std::uint8_t* in, int count, std::uint8_t* p) {
@@ -53,16 +55,11 @@ void DisplayToRgb24Plain(const std::uint8_t* in, int count, std::uint8_t* p) {
       Store32(p + 8, (c2 >> 16) | (c3 << 8));
     }
   }
-  for (; i < count; ++i, p += 3) {
-    const Colour c = Load32(in + 4 * i);
-    p[0] = static_cast<std::uint8_t>(BlueOf(c));
-    p[1] = static_cast<std::uint8_t>(GreenOf(c));
-    p[2] = static_cast<std::uint8_t>(RedOf(c));
-  }
+  for (; i < count; ++i, p += 3) StoreRgb24(p, LoadDisplay(in + 4 * i));
 }
 
 void CopyDisplayPlain(const std::uint8_t* in, int count, std::uint8_t* out) {
-  for (int i = 0; i < count; ++i) Store32(out + 4 * i, Load32(in + 4 * i) & kColourBits);
+  for (int i = 0; i < count; ++i) StoreDisplay(out + 4 * i, LoadDisplay(in + 4 * i));
 }
 
 #if MINIVIEW_X86_64

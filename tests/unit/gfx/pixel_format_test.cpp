@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/bitmap.h"
+#include "case_names.h"
 #include "gfx_test_util.h"
 
 namespace gfx {
@@ -433,6 +434,85 @@ TEST(BitmapRows, ToDisplayConvertsEveryPixel) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x) EXPECT_EQ(d.PixelAt(x, y), colours[(x + y) % 5]);
 }
+
+// --- rows and single pixels ----------------------------------------------------
+//
+// A run of pixels is read and written by the row kernels, one pixel by
+// PixelAt and SetPixel; both must pack every format the same way, at any
+// place in a row (the packed indices at every bit offset).
+
+struct PackingCase {
+  std::string name;
+  PixelFormat format;
+  std::vector<Colour> palette;
+  ChannelMasks masks;
+};
+
+void PrintTo(const PackingCase& c, std::ostream* os) { *os << c.name; }
+
+class PixelPacking : public ::testing::TestWithParam<PackingCase> {};
+
+TEST_P(PixelPacking, RowsReadEveryStoredValueAsSinglePixelsDo) {
+  const PackingCase& c = GetParam();
+  const int w = 45;
+  Bitmap picture(w, 3, c.format, c.palette, c.masks);
+  std::mt19937 random(7);
+  // Any bytes at all: indices past the table, the fourth byte, bits outside
+  // the masks.
+  for (int y = 0; y < 3; ++y)
+    for (std::size_t i = 0; i < picture.Stride(); ++i) picture.RowToWrite(y)[i] = static_cast<std::uint8_t>(random());
+  for (const int start : {0, 1, 3, 5}) {
+    Bitmap rows = testing::DisplayFrom(w, 3, std::vector<Colour>(3 * w, 0x0A0B0C));
+    rows.CopyRect({start, 0, w - start - 2, 3}, picture, {start, 0, w - start - 2, 3});
+    for (int y = 0; y < 3; ++y)
+      for (int x = start; x < w - 2; ++x) ASSERT_EQ(rows.PixelAt(x, y), picture.PixelAt(x, y)) << start << " @" << x;
+  }
+}
+
+TEST_P(PixelPacking, RowsStoreTheBytesSinglePixelsStore) {
+  const PackingCase& c = GetParam();
+  const int w = 45;
+  std::mt19937 random(8);
+  std::vector<Colour> colours(3 * w);
+  for (Colour& colour : colours) colour = random() & 0xFFFFFFu;
+  // Some colours of the table itself, which the nearest entry must find.
+  for (std::size_t i = 0; i < c.palette.size() && i < colours.size(); i += 2) colours[i] = c.palette[i];
+  const Bitmap source = testing::DisplayFrom(w, 3, colours);
+  for (const int start : {0, 1, 3, 5}) {
+    const int count = w - start - 2;
+    Bitmap rows(w, 3, c.format, c.palette, c.masks);
+    rows.CopyRect({start, 0, count, 3}, source, {start, 0, count, 3});
+    Bitmap pixels(w, 3, c.format, c.palette, c.masks);
+    for (int y = 0; y < 3; ++y)
+      for (int x = start; x < start + count; ++x) pixels.SetPixel(x, y, source.PixelAt(x, y));
+    for (int y = 0; y < 3; ++y)
+      for (std::size_t i = 0; i < rows.Stride(); ++i) ASSERT_EQ(rows.Row(y)[i], pixels.Row(y)[i]) << start << " @" << i;
+  }
+}
+
+std::vector<Colour> TableOf(std::size_t n) {
+  std::vector<Colour> table;
+  for (std::size_t i = 0; i < n; ++i) table.push_back(static_cast<Colour>((i * 0x2F1D37u) & 0xFFFFFFu));
+  return table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PixelPacking,
+    ::testing::Values(PackingCase{"Indexed1", PixelFormat::Indexed1, kTwo, {}},
+                      PackingCase{"Indexed1ShortTable", PixelFormat::Indexed1, {0x123456}, {}},
+                      PackingCase{"Indexed4", PixelFormat::Indexed4, TableOf(16), {}},
+                      PackingCase{"Indexed4ShortTable", PixelFormat::Indexed4, kThree, {}},
+                      PackingCase{"Indexed8", PixelFormat::Indexed8, TableOf(256), {}},
+                      PackingCase{"Indexed8ShortTable", PixelFormat::Indexed8, TableOf(40), {}},
+                      PackingCase{"Masked16_555", PixelFormat::Masked16, {}, k555},
+                      PackingCase{"Masked16_565", PixelFormat::Masked16, {}, k565},
+                      PackingCase{"Masked16GapsAndZero", PixelFormat::Masked16, {}, {0xA000, 0x0F0F, 0}},
+                      PackingCase{"Rgb24", PixelFormat::Rgb24, {}, {}},
+                      PackingCase{"Masked32_101010", PixelFormat::Masked32, {}, k101010},
+                      PackingCase{"Masked32Wide", PixelFormat::Masked32, {}, {0xFFF00000, 0x000FFF00, 0x000000FF}},
+                      PackingCase{"Masked32DisplayMasks", PixelFormat::Masked32, {}, kDisplayMasks},
+                      PackingCase{"Display", PixelFormat::Display, {}, {}}),
+    casenames::ByName());
 
 }  // namespace
 }  // namespace gfx
