@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "draw_counter.h"
 #include "expected_frames.h"
 #include "ui/program_title.h"
 #include "wait_for.h"
@@ -454,6 +455,18 @@ TEST_F(Pages, F4TurnsToTheNextPagesAndF1BackToTheFirst) {
 
 // --- a window nobody can see -------------------------------------------------------
 
+// Frames drawn into the window, counted by the server's record of the
+// program's requests; the count moves while the window is in sight.
+std::unique_ptr<DrawCounter> CountDrawing(const std::string& displayName, Window w) {
+  auto drawn = std::make_unique<DrawCounter>(displayName, w);
+  EXPECT_TRUE(drawn->Recording()) << "the X server records no requests";
+  EXPECT_TRUE(drawn->WaitForMoreThan(3, Scaled(10s))) << "nothing drawn into the window in sight";
+  return drawn;
+}
+
+// Enough puts for some ten frames: whole frames of a loop are one put or a few.
+constexpr long kFramesComing = 10;
+
 using Minimise = E2eTest;
 
 // Minimised, the window draws nothing while its ticks go on; restored, the
@@ -467,6 +480,8 @@ TEST_F(Minimise, RestoredWindowShowsTheFrameItHasReachedNotTheOneItLeft) {
   Start(dir);
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
+  const auto drawn = CountDrawing(server_->Name(), w);
+  ASSERT_FALSE(HasFailure());
   const auto before = WaitForFrame(
       w, frames, skin, [](const auto&) { return true; }, "frame_before");
   ASSERT_FALSE(before.empty());
@@ -475,9 +490,13 @@ TEST_F(Minimise, RestoredWindowShowsTheFrameItHasReachedNotTheOneItLeft) {
   XIconifyWindow(d_, w, DefaultScreen(d_));
   XFlush(d_);
   ASSERT_TRUE(WaitFor([&] { return !Viewable(d_, w); }, Scaled(10s))) << "the window was not minimised";
-  // A second of ticks at two pixels each: the loop moves on by some 60 pixels.
-  const auto hiddenUntil = std::chrono::steady_clock::now() + 1s;
-  WaitFor([&] { return std::chrono::steady_clock::now() >= hiddenUntil; }, 2s);
+  // A second or more of ticks at two pixels each, with nothing drawn (both
+  // builds know a minimised window is not seen): the loop moves on by some
+  // 60 pixels.
+  const long atMinimise = drawn->Count();
+  EXPECT_TRUE(drawn->WaitForStill(1s, Scaled(8s)))
+      << "the program kept drawing while minimised: " << drawn->Count() - atMinimise << " puts";
+  std::printf("draw requests while minimised: %ld\n", drawn->Count() - atMinimise);
   ASSERT_TRUE(program_.Running());
 
   // Restored as a task bar does it: the program's minimised windows (under
@@ -639,12 +658,19 @@ TEST_F(Covered, ASpriteMovedUnderACoverLeavesItsWholeTrailOverAnEmptyScene) {
 
   const auto place = RootGeometry(d_, w);
   ASSERT_TRUE(place);
+  DrawCounter drawn(server_->Name(), w);
+  ASSERT_TRUE(drawn.Recording());
   CoverWindow cover(d_, {place->left - 10, place->top - 10, place->width + 20, place->height + 20});
   std::this_thread::sleep_for(Scaled(300ms));
+  const long atCover = drawn.Count();
   PressKey(d_, XK_Right);
   std::this_thread::sleep_for(Scaled(400ms));
   ReleaseKey(d_, XK_Right);
   std::this_thread::sleep_for(Scaled(200ms));
+  // The X11 build draws none of the sprite's moves while nobody can see them.
+  if (!UnderLauncher()) {
+    EXPECT_EQ(drawn.Count(), atCover) << "the program drew while wholly covered";
+  }
   cover.Remove();
 
   ASSERT_TRUE(WaitForStill(w, skin));
@@ -657,6 +683,68 @@ TEST_F(Covered, ASpriteMovedUnderACoverLeavesItsWholeTrailOverAnEmptyScene) {
   EXPECT_GE(runs[0].second, 2 + 2 * 4) << "the sprite hardly moved while covered";
 }
 
+// Wholly covered, the window is one nobody can see. The X11 build hears so
+// from the server and draws nothing until it is uncovered; Windows tells a
+// program nothing of windows over its own, so the Windows build draws on
+// (what it draws is only counted). Either way its ticks go on, and the frame
+// shown on uncovering is the one they have reached.
+TEST_F(Covered, AWholeCoverStopsTheDrawingAndUncoveringShowsTheFrameReached) {
+  const std::string dir = SetDir("hloop");
+  const Mask skin = SkinMask(dir);
+  const FrameSet frames = ExpectedFrames(dir, 300, {}, skin, ExeName());
+  Start(dir);
+  const Window w = WaitForShapedMain(skin);
+  ASSERT_NE(w, 0u);
+  const auto drawn = CountDrawing(server_->Name(), w);
+  ASSERT_FALSE(HasFailure());
+  // Some ten frames counted in sight, then the frame on the screen just
+  // before the cover comes.
+  const long inSightFrom = drawn->Count();
+  const auto inSightAt = std::chrono::steady_clock::now();
+  ASSERT_TRUE(drawn->WaitForMoreThan(inSightFrom + kFramesComing, Scaled(5s))) << "the frames stopped in sight";
+  std::printf("draw requests in sight: %ld in %.1f s\n", drawn->Count() - inSightFrom,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - inSightAt).count());
+  const auto before = WaitForFrame(
+      w, frames, skin, [](const auto&) { return true; }, "frame_before");
+  ASSERT_FALSE(before.empty());
+  const std::uint64_t left = frames.hashes[static_cast<std::size_t>(before.front())];
+
+  const auto place = RootGeometry(d_, w);
+  ASSERT_TRUE(place);
+  CoverWindow cover(d_, {place->left - 10, place->top - 10, place->width + 20, place->height + 20});
+  const long atCover = drawn->Count();
+  const auto coveredAt = std::chrono::steady_clock::now();
+  if (!UnderLauncher()) {
+    // A tick under way when the cover came may still finish its frame; then
+    // nothing, for as long as any timer period takes.
+    EXPECT_TRUE(drawn->WaitForStill(1s, Scaled(8s)))
+        << "the program kept drawing under a whole cover: " << drawn->Count() - atCover << " puts";
+  } else {
+    WaitFor([&] { return std::chrono::steady_clock::now() - coveredAt >= 1500ms; }, 2s);
+  }
+  const long whileCovered = drawn->Count() - atCover;
+  const double coveredSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - coveredAt).count();
+  std::printf("draw requests while wholly covered: %ld in %.1f s\n", whileCovered, coveredSeconds);
+  ASSERT_TRUE(program_.Running());
+
+  const long atUncover = drawn->Count();
+  cover.Remove();
+  std::uint64_t shown = 0;
+  gfx::Bitmap last;
+  const bool uncovered = WaitFor(
+      [&] {
+        last = Shot(w);
+        shown = MaskedHash(last, skin);
+        return !frames.Matches(shown).empty();
+      },
+      Scaled(20s));
+  if (!uncovered) WritePpm(work_ + "/uncovered.ppm", last);
+  ASSERT_TRUE(uncovered) << "the uncovered window showed no frame of the run (last one: " << work_ << "/uncovered.ppm)";
+  EXPECT_NE(shown, left) << "the uncovered window showed the frame it was covered with";
+  EXPECT_TRUE(drawn->WaitForMoreThan(atUncover + kFramesComing, Scaled(10s)))
+      << "the frames did not come again once uncovered";
+}
+
 // A window over part of the program's leaves the rest of it seen: the frames
 // keep coming in the viewport's part nobody covers.
 TEST_F(Covered, AWindowOverPartOfTheSkinLeavesTheFramesComing) {
@@ -666,12 +754,16 @@ TEST_F(Covered, AWindowOverPartOfTheSkinLeavesTheFramesComing) {
   Start(dir);
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
+  const auto drawn = CountDrawing(server_->Name(), w);
   const auto place = RootGeometry(d_, w);
   ASSERT_TRUE(place);
   // Over the left part of the window up to the viewport's middle.
   CoverWindow cover(d_,
                     {place->left - 10, place->top - 10, viewport.left + viewport.width / 2 + 10, place->height + 20});
   std::this_thread::sleep_for(Scaled(300ms));
+  const long atCover = drawn->Count();
+  EXPECT_TRUE(drawn->WaitForMoreThan(atCover + kFramesComing, Scaled(5s)))
+      << "the program stopped drawing under a partial cover";
   const gfx::Rect seen{place->left + viewport.left + viewport.width / 2 + 1, place->top + viewport.top,
                        viewport.width - viewport.width / 2 - 1, viewport.height};
   const gfx::Bitmap first = Screenshot(d_, seen);
@@ -688,6 +780,7 @@ TEST_F(Covered, AWindowPartlyOffTheScreenKeepsShowingFrames) {
   Start(dir);
   const Window w = WaitForShapedMain(skin);
   ASSERT_NE(w, 0u);
+  const auto drawn = CountDrawing(server_->Name(), w);
   // Moved so that the screen's left edge runs through the viewport's middle.
   const int left = -(viewport.left + viewport.width / 2);
   XMoveWindow(d_, w, left, 40);
@@ -700,6 +793,9 @@ TEST_F(Covered, AWindowPartlyOffTheScreenKeepsShowingFrames) {
       Scaled(5s)))
       << "the window could not be moved partly off the screen";
   std::this_thread::sleep_for(Scaled(300ms));
+  const long atMove = drawn->Count();
+  EXPECT_TRUE(drawn->WaitForMoreThan(atMove + kFramesComing, Scaled(5s)))
+      << "the program stopped drawing partly off the screen";
   const auto place = RootGeometry(d_, w);
   ASSERT_TRUE(place);
   const int seenLeft = std::max(0, place->left + viewport.left);
