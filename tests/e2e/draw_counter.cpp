@@ -49,7 +49,8 @@ struct DrawCounter::Connections {
   }
 };
 
-DrawCounter::DrawCounter(const std::string& displayName, Window target) : connections_(std::make_unique<Connections>()) {
+DrawCounter::DrawCounter(const std::string& displayName, Window target)
+    : connections_(std::make_unique<Connections>()) {
   lastDrawn_ = Clock::now().time_since_epoch().count();
   Connections& c = *connections_;
   c.control = XOpenDisplay(displayName.c_str());

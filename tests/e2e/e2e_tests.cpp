@@ -12,8 +12,13 @@
 //   MINIVIEW_E2E_WM          "none" or "openbox"
 //   MINIVIEW_E2E_TIME_SCALE  stretches every deadline (slow runners)
 //   MINIVIEW_E2E_KEEP        keep each scenario's work folder even on success
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/keysym.h>
+#include <sys/shm.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -628,6 +634,135 @@ std::string SolidBmp(int width, int height, gfx::Colour colour) {
   }
   return b;
 }
+
+// --- the counter of what is drawn, itself -----------------------------------------
+
+// An X image of the display's format over memory of its own.
+struct OwnImage {
+  OwnImage(Display* d, int width, int height)
+      : pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4),
+        image(XCreateImage(d, DefaultVisual(d, DefaultScreen(d)), static_cast<unsigned>(DefaultDepth(d, 0)), ZPixmap, 0,
+                           reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(width),
+                           static_cast<unsigned>(height), 32, width * 4)) {}
+  ~OwnImage() {
+    if (!image) return;
+    image->data = nullptr;  // the vector's own
+    XDestroyImage(image);
+  }
+  OwnImage(const OwnImage&) = delete;
+  OwnImage& operator=(const OwnImage&) = delete;
+  std::vector<std::uint8_t> pixels;
+  XImage* image;
+};
+
+// A put through shared memory, as the X11 build paints.
+void SharedMemoryPut(Display* d, Window target, int width, int height) {
+  XShmSegmentInfo segment{};
+  XImage* image =
+      XShmCreateImage(d, DefaultVisual(d, DefaultScreen(d)), static_cast<unsigned>(DefaultDepth(d, 0)), ZPixmap,
+                      nullptr, &segment, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  ASSERT_NE(image, nullptr);
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image->bytes_per_line * height), IPC_CREAT | 0600);
+  ASSERT_GE(segment.shmid, 0);
+  segment.shmaddr = image->data = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+  shmctl(segment.shmid, IPC_RMID, nullptr);  // gone once both sides let go
+  ASSERT_NE(segment.shmaddr, reinterpret_cast<char*>(-1));
+  ASSERT_TRUE(XShmAttach(d, &segment));
+  XShmPutImage(d, target, DefaultGC(d, DefaultScreen(d)), image, 0, 0, 0, 0, static_cast<unsigned>(width),
+               static_cast<unsigned>(height), False);
+  XSync(d, False);
+  XShmDetach(d, &segment);
+  XSync(d, False);
+  shmdt(segment.shmaddr);
+  image->data = nullptr;
+  XDestroyImage(image);
+}
+
+struct DrawingCase {
+  const char* name;
+  // Draws into the target, a window inside it or another window.
+  std::function<void(Display* d, Window target, Window inside, Window other)> draw;
+  long counted;  // how many requests of it the counter counts
+};
+
+class CountedDrawing : public E2eTest, public ::testing::WithParamInterface<DrawingCase> {};
+
+// What is drawn into a wholly covered window is counted, however it is sent;
+// what is drawn elsewhere, or read from the window, is not.
+TEST_P(CountedDrawing, EveryRequestThatDrawsIntoTheWindowIsCountedAlsoUnderACover) {
+  Display* d = d_;
+  const Window root = DefaultRootWindow(d);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const auto window = [&](Window parent, int x, int y, int size) {
+    const Window w = XCreateWindow(d, parent, x, y, static_cast<unsigned>(size), static_cast<unsigned>(size), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect, &attributes);
+    XMapWindow(d, w);
+    return w;
+  };
+  const Window target = window(root, 50, 50, 500);
+  const Window inside = window(target, 10, 10, 50);
+  const Window other = window(root, 600, 50, 100);
+  XSync(d, False);
+  DrawCounter drawn(server_->Name(), target);
+  ASSERT_TRUE(drawn.Recording());
+  CoverWindow cover(d, {40, 40, 520, 520});
+  GetParam().draw(d, target, inside, other);
+  // A last put the counter must see: once it is counted, so is all before it.
+  OwnImage sentinel(d, 1, 1);
+  XPutImage(d, target, DefaultGC(d, DefaultScreen(d)), sentinel.image, 0, 0, 0, 0, 1, 1);
+  XSync(d, False);
+  EXPECT_TRUE(drawn.WaitForMoreThan(GetParam().counted, Scaled(5s)));
+  EXPECT_EQ(drawn.Count(), GetParam().counted + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, CountedDrawing,
+    ::testing::Values(
+        DrawingCase{"PlainPut",
+                    [](Display* d, Window target, Window, Window) {
+                      OwnImage image(d, 20, 20);
+                      XPutImage(d, target, DefaultGC(d, DefaultScreen(d)), image.image, 0, 0, 0, 0, 20, 20);
+                    },
+                    1},
+        // 400 x 400 x 4 bytes is more than one request holds: Xlib sends
+        // three of at most 256 KiB, each of them drawing.
+        DrawingCase{"PutInSeveralRequests",
+                    [](Display* d, Window target, Window, Window) {
+                      OwnImage image(d, 400, 400);
+                      XPutImage(d, target, DefaultGC(d, DefaultScreen(d)), image.image, 0, 0, 0, 0, 400, 400);
+                    },
+                    3},
+        DrawingCase{"SharedMemoryPut",
+                    [](Display* d, Window target, Window, Window) { SharedMemoryPut(d, target, 300, 300); }, 1},
+        DrawingCase{"CopyFromAPixmap",
+                    [](Display* d, Window target, Window, Window) {
+                      const Pixmap from = XCreatePixmap(d, target, 30, 30, static_cast<unsigned>(DefaultDepth(d, 0)));
+                      XCopyArea(d, from, target, DefaultGC(d, DefaultScreen(d)), 0, 0, 30, 30, 5, 5);
+                      XFreePixmap(d, from);
+                    },
+                    1},
+        DrawingCase{"FillInsideTheWindow",
+                    [](Display* d, Window, Window inside, Window) {
+                      XFillRectangle(d, inside, DefaultGC(d, DefaultScreen(d)), 0, 0, 20, 20);
+                    },
+                    1},
+        DrawingCase{"DrawingIntoAnotherWindow",
+                    [](Display* d, Window, Window, Window other) {
+                      OwnImage image(d, 20, 20);
+                      XPutImage(d, other, DefaultGC(d, DefaultScreen(d)), image.image, 0, 0, 0, 0, 20, 20);
+                      SharedMemoryPut(d, other, 20, 20);
+                      XFillRectangle(d, other, DefaultGC(d, DefaultScreen(d)), 0, 0, 20, 20);
+                    },
+                    0},
+        DrawingCase{"ReadingOrCopyingFromTheWindow",
+                    [](Display* d, Window target, Window, Window other) {
+                      XCopyArea(d, target, other, DefaultGC(d, DefaultScreen(d)), 0, 0, 30, 30, 0, 0);
+                      XImage* read = XGetImage(d, target, 0, 0, 10, 10, AllPlanes, ZPixmap);
+                      if (read) XDestroyImage(read);
+                    },
+                    0}),
+    [](const ::testing::TestParamInfo<DrawingCase>& info) { return std::string(info.param.name); });
 
 using Covered = E2eTest;
 
