@@ -690,6 +690,7 @@ class CountedDrawing : public E2eTest, public ::testing::WithParamInterface<Draw
 // What is drawn into a wholly covered window is counted, however it is sent;
 // what is drawn elsewhere, or read from the window, is not.
 TEST_P(CountedDrawing, EveryRequestThatDrawsIntoTheWindowIsCountedAlsoUnderACover) {
+  if (UnderLauncher()) GTEST_SKIP() << "no program takes part: the X11 build's list runs it";
   Display* d = d_;
   const Window root = DefaultRootWindow(d);
   XSetWindowAttributes attributes{};
