@@ -106,6 +106,10 @@ if(EXISTS "${MINIVIEW_E2E_DRIVER}")
       if(wm STREQUAL "openbox" AND scenario MATCHES "^Breaks/StartUpFailure\\.")
         continue()
       endif()
+      # The drawing counter's own cases start no program: the X11 build runs them.
+      if(scenario MATCHES "^Requests/CountedDrawing\\.")
+        continue()
+      endif()
       miniview_add_wine_test(wine.${scenario}.${wm} ${MINIVIEW_E2E_DRIVER} ${scenario}
         ${wine_env} "MINIVIEW_E2E_WM=${wm}")
     endforeach()
