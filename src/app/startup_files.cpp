@@ -42,7 +42,8 @@ std::string SetFilePath(const std::string& assetDir, const std::string& name) {
 
 StartupFiles ReadStartupFiles(const std::string& assetDir, const FileReader& read,
                               const std::array<bool, 4>& leaveUnread) {
-  const FileReader bytesOf = read ? read : FileReader(platform::ReadFileBytes);
+  const FileReader bytesOf =
+      read ? read : FileReader([](const std::string& at) { return platform::ShareBytes(platform::ReadFileBytes(at)); });
   const auto path = [&assetDir](AssetFile file) { return SetFilePath(assetDir, AssetFileName(file)); };
 
   StartupFiles files;
@@ -53,11 +54,11 @@ StartupFiles ReadStartupFiles(const std::string& assetDir, const FileReader& rea
   for (const AssetFile picture : {AssetFile::Skin, AssetFile::Screen, AssetFile::Scene, AssetFile::Sprite}) {
     auto& slot = files.pictures[static_cast<std::size_t>(picture)];
     if (leaveUnread[static_cast<std::size_t>(picture)]) continue;
-    fail(picture, 0, FailureOf([&] { slot = gfx::ReadBmp(bytesOf(path(picture))); }));
+    fail(picture, 0, FailureOf([&] { slot = gfx::ReadBmp(*bytesOf(path(picture))); }));
   }
 
   layout::LineList lines;
-  fail(AssetFile::Layout, 0, FailureOf([&] { lines = layout::LayoutLines(bytesOf(path(AssetFile::Layout))); }));
+  fail(AssetFile::Layout, 0, FailureOf([&] { lines = layout::LayoutLines(*bytesOf(path(AssetFile::Layout))); }));
   if (!files.failures.empty() && files.failures.back().file == AssetFile::Layout) return files;
   files.layoutLines = lines.Lines();
 

@@ -12,6 +12,7 @@
 
 #include "app/set_files.h"
 #include "gfx/bitmap.h"
+#include "platform/file_bytes.h"
 
 namespace app {
 
@@ -44,7 +45,7 @@ struct StartupFiles {
 };
 
 // How a file is read: platform::ReadFileBytes, or a set read already.
-using FileReader = std::function<std::vector<std::uint8_t>(const std::string& utf8Path)>;
+using FileReader = std::function<platform::SharedBytes(const std::string& utf8Path)>;
 
 // assetDir may end with a separator or not; the messages name each file as
 // start-up would, the folder followed by the file's name. A picture marked in

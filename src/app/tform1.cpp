@@ -50,7 +50,7 @@ void TForm1::FormCreate() {
 
   // The layout, each line converted and applied before the next is taken, so a
   // bad line keeps what the lines before it set.
-  const layout::LineList lines = layout::LayoutLines(Platform().ReadFile(path(AssetFile::Layout)));
+  const layout::LineList lines = layout::LayoutLines(*Platform().ReadFile(path(AssetFile::Layout)));
   const auto line = [&lines](LayoutLine which) { return lines.At(IndexOf(which)); };
   skin.SetLeft(layout::StrToInt(line(LayoutLine::SkinLeft)));
   skin.SetTop(layout::StrToInt(line(LayoutLine::SkinTop)));

@@ -9,6 +9,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/rect.h"
+#include "platform/file_bytes.h"
 #include "platform/key_codes.h"
 
 namespace platform {
@@ -99,8 +100,8 @@ class Platform {
 
   // The whole file at utf8Path, as platform::ReadFileBytes reads it and failing as
   // it does ("Cannot open file <path>", "Out of memory", "Stream read error").
-  // A headless run may hand out a set it has read already.
-  virtual std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) = 0;
+  // A headless run may hand out a set it has read already, without a copy.
+  virtual SharedBytes ReadFile(const std::string& utf8Path) = 0;
 };
 
 // The backend for this build's operating system (x11 or win32).

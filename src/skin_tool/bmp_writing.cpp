@@ -1,5 +1,7 @@
 #include "bmp_writing.h"
 
+#include <algorithm>
+
 #include "bmp_file.h"
 
 namespace skin_tool {
@@ -9,18 +11,17 @@ std::size_t RowBytes(int width, int bitsPerPixel) {
   return ((static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel) + 31) / 32) * 4;
 }
 
-bool WriteRows(std::FILE* file, int width, int height, int bitsPerPixel, const std::vector<gfx::Colour>& table,
-               const BmpRowSource& rows) {
-  const std::vector<std::uint8_t> header = BmpHeaderBytes(width, height, bitsPerPixel, table);
-  if (std::fwrite(header.data(), 1, header.size(), file) != header.size()) return false;
+std::vector<std::uint8_t> FileOfRows(int width, int height, int bitsPerPixel, const std::vector<gfx::Colour>& table,
+                                     const BmpRowSource& rows) {
+  std::vector<std::uint8_t> file = BmpHeaderBytes(width, height, bitsPerPixel, table);
+  const std::size_t start = file.size();
+  const std::size_t stride = RowBytes(width, bitsPerPixel);
   // The padding stays zero: rows fill only their used part.
-  std::vector<std::uint8_t> row(RowBytes(width, bitsPerPixel), 0);
+  file.resize(start + stride * static_cast<std::size_t>(std::max(height, 0)));
   const std::size_t used = static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel / 8);
-  for (int y = height - 1; y >= 0; --y) {
-    rows(y, std::span<std::uint8_t>(row.data(), used));
-    if (std::fwrite(row.data(), 1, row.size(), file) != row.size()) return false;
-  }
-  return std::fflush(file) == 0;
+  std::uint8_t* row = file.data() + start;
+  for (int y = height - 1; y >= 0; --y, row += stride) rows(y, std::span<std::uint8_t>(row, used));
+  return file;
 }
 
 }  // namespace
@@ -36,13 +37,13 @@ std::vector<std::uint8_t> BmpHeaderBytes(int width, int height, int bitsPerPixel
   return file.Header();
 }
 
-bool WriteBmp24(std::FILE* file, int width, int height, const BmpRowSource& rows) {
-  return WriteRows(file, width, height, 24, {}, rows);
+std::vector<std::uint8_t> Bmp24File(int width, int height, const BmpRowSource& rows) {
+  return FileOfRows(width, height, 24, {}, rows);
 }
 
-bool WriteBmp8(std::FILE* file, int width, int height, const std::vector<gfx::Colour>& table,
-               const BmpRowSource& rows) {
-  return WriteRows(file, width, height, 8, table, rows);
+std::vector<std::uint8_t> Bmp8File(int width, int height, const std::vector<gfx::Colour>& table,
+                                   const BmpRowSource& rows) {
+  return FileOfRows(width, height, 8, table, rows);
 }
 
 }  // namespace skin_tool

@@ -1,10 +1,10 @@
 #pragma once
 // The BMP files import writes: 24-bit true colour, or 8 bits with a colour
 // table, both uncompressed with a 40-byte header and rows bottom-up, the kind
-// every reader takes. Rows are asked for one at a time, so a large picture is
-// written without a second copy of it in memory.
+// every reader takes. The file is made in memory, row by row, so that the
+// bytes written can be looked at again (import's check) without reading them
+// back.
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <span>
 #include <string>
@@ -22,8 +22,9 @@ using BmpRowSource = std::function<void(int y, std::span<std::uint8_t> row)>;
 std::vector<std::uint8_t> BmpHeaderBytes(int width, int height, int bitsPerPixel,
                                          const std::vector<gfx::Colour>& table);
 
-// Writes the whole file to `file`; false when a write fails.
-bool WriteBmp24(std::FILE* file, int width, int height, const BmpRowSource& rows);
-bool WriteBmp8(std::FILE* file, int width, int height, const std::vector<gfx::Colour>& table, const BmpRowSource& rows);
+// The whole file's bytes. Throws std::bad_alloc when they cannot be held.
+std::vector<std::uint8_t> Bmp24File(int width, int height, const BmpRowSource& rows);
+std::vector<std::uint8_t> Bmp8File(int width, int height, const std::vector<gfx::Colour>& table,
+                                   const BmpRowSource& rows);
 
 }  // namespace skin_tool

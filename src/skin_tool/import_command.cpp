@@ -7,13 +7,15 @@
 // given the rules of its part (import_rules.h) and written into DIR as a BMP
 // under a temporary name, then renamed into place, so that a watch running on
 // DIR never reads half a picture and a failure leaves DIR as it was. Then the
-// set is checked as check does, and the exit status is check's. A BMP is
+// set is checked as check does, on the bytes just written (the other files of
+// the set read from the disk), and the exit status is check's. A BMP is
 // first looked at as check looks at it: one check would not read is refused,
 // and one cut short is written only when the user accepts it so.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -21,9 +23,12 @@
 #include <system_error>
 #include <vector>
 
+#include "app/served_files.h"
 #include "app/set_files.h"
+#include "app/startup_files.h"
 #include "base/failure.h"
 #include "base/utf8_path.h"
+#include "platform/file_bytes.h"
 #include "platform/interrupt_cleanup.h"
 #include "bmp_writing.h"
 #include "command.h"
@@ -76,19 +81,20 @@ struct Planned {
   ImportedPicture picture;
   std::optional<std::string> bytes;  // the layout file's, instead of a picture
   std::string summary;               // the line printed once it is written
+  platform::SharedBytes written;     // the file's bytes, once made
 };
 
-bool WritePicture(const ImportedPicture& imported, std::FILE* file) {
+std::vector<std::uint8_t> PictureFile(const ImportedPicture& imported) {
   const InputPicture& p = imported.picture;
   const std::size_t width = static_cast<std::size_t>(p.width);
   if (imported.eightBit) {
     std::vector<gfx::Colour> table;
     for (const Rgba& entry : p.table) table.push_back(gfx::MakeColour(entry[0], entry[1], entry[2]));
-    return WriteBmp8(file, p.width, p.height, table, [&](int y, std::span<std::uint8_t> row) {
+    return Bmp8File(p.width, p.height, table, [&](int y, std::span<std::uint8_t> row) {
       std::copy_n(p.indices.data() + static_cast<std::size_t>(y) * width, width, row.data());
     });
   }
-  return WriteBmp24(file, p.width, p.height, [&](int y, std::span<std::uint8_t> row) {
+  return Bmp24File(p.width, p.height, [&](int y, std::span<std::uint8_t> row) {
     const std::uint8_t* from = p.rgba.data() + static_cast<std::size_t>(y) * width * 4;
     std::uint8_t* to = row.data();
     for (std::size_t x = 0; x < width; ++x, from += 4, to += 3) {
@@ -216,15 +222,17 @@ int RunImport(std::span<const std::string> words) {
   }
   for (Planned& p : planned) {
     try {
-      const bool written =
-          p.bytes ? (p.file->Write(p.bytes->data(), p.bytes->size()), true) : WritePicture(p.picture, p.file->Stream());
+      p.written = platform::ShareBytes(p.bytes ? std::vector<std::uint8_t>(p.bytes->begin(), p.bytes->end())
+                                               : PictureFile(p.picture));
+      // The decoded picture is no longer needed.
+      p.picture.picture = InputPicture{};
+      p.file->Write(p.written->data(), p.written->size());
       p.file->Finish();
-      if (!written) throw base::Failure("Cannot write file " + base::Utf8FromPath(p.target));
     } catch (const base::Failure& failure) {
       fail(failure.what());
+    } catch (const std::bad_alloc&) {
+      fail(std::string("Cannot write file ") + base::Utf8FromPath(p.target) + " (" + base::kOutOfMemory + ")");
     }
-    // The decoded picture is no longer needed.
-    p.picture.picture = InputPicture{};
   }
   // A rename can still fail (no check rules that out); those already in place
   // stay, each a whole picture, and the message says which they are.
@@ -250,7 +258,14 @@ int RunImport(std::span<const std::string> words) {
     for (Finding& f : ImportFindings(p.picture, p.input)) findings.push_back(std::move(f));
   }
   std::fputs(FormatFindings(findings).c_str(), stdout);
-  const SkinCheck check = CheckSkin(dir);
+  // The check looks at the bytes just written, as check would read them
+  // from the disk; the set's other files are read from there.
+  app::ServedFiles written;
+  for (Planned& p : planned) {
+    written[app::SetFilePath(dir, base::Utf8FromPath(p.target.filename()))].bytes = std::move(p.written);
+  }
+  planned.clear();
+  const SkinCheck check = CheckFiles(dir, app::ReadSetFiles(dir, std::move(written))).check;
   std::fputs(FormatCheck(dir, check).c_str(), stdout);
   return check.startsClean ? kExitOk : kExitFailed;
 }

@@ -47,7 +47,7 @@ std::array<int, 2> NumberPair(const std::string& option, const std::string& comm
 // The lines as the program reads them from the bytes check read.
 std::optional<std::string> ServedLine(const CheckedSet& checked, const std::string& dir, LayoutLine which) {
   try {
-    const layout::LineList lines = layout::LayoutLines(app::ReadServedFile(checked.files.get(), LayoutPath(dir)));
+    const layout::LineList lines = layout::LayoutLines(*app::ReadServedFile(checked.files.get(), LayoutPath(dir)));
     if (app::IndexOf(which) < lines.Count()) return lines.At(app::IndexOf(which));
   } catch (const std::exception&) {
     // check reports it

@@ -19,11 +19,13 @@ namespace {
 constexpr app::AssetFile kPictures[] = {app::AssetFile::Skin, app::AssetFile::Screen, app::AssetFile::Scene,
                                         app::AssetFile::Sprite};
 
-std::vector<std::uint8_t> FileBytes(const app::FileReader& read, const std::string& skinDir, app::AssetFile file) {
+// The file's bytes as read (the same bytes at every look, not copies); none
+// when it could not be read (start-up reports it).
+platform::SharedBytes FileBytes(const app::FileReader& read, const std::string& skinDir, app::AssetFile file) {
   try {
     return read(app::SetFilePath(skinDir, app::AssetFileName(file)));
   } catch (const std::exception&) {
-    return {};  // start-up reports it
+    return platform::ShareBytes({});
   }
 }
 
@@ -57,7 +59,7 @@ FileSurveys SurveyFiles(const std::string& skinDir, const app::FileReader& read,
   FileSurveys surveys;
   for (const app::AssetFile file : kPictures) {
     const std::size_t i = static_cast<std::size_t>(file);
-    const PictureSurvey survey = SurveyPictureFile(app::AssetFileName(file), FileBytes(read, skinDir, file));
+    const PictureSurvey survey = SurveyPictureFile(app::AssetFileName(file), *FileBytes(read, skinDir, file));
     for (const Finding& finding : survey.findings) findings.push_back(finding);
     surveys.leaveUnread[i] = survey.tooLargeToRead;
     surveys.mayHaveAlpha[i] = survey.mayHaveAlpha;
@@ -72,7 +74,7 @@ void AddStartupFailures(const std::string& skinDir, const app::FileReader& read,
   for (const app::StartupFailure& failure : files.failures) {
     findings.push_back(
         {app::AssetFileName(failure.file), failure.line, Severity::Error, SafeMessage(failure, files), {}});
-    for (Finding& note : NotesAfterFailure(failure, FileBytes(read, skinDir, failure.file), folderNames)) {
+    for (Finding& note : NotesAfterFailure(failure, *FileBytes(read, skinDir, failure.file), folderNames)) {
       // A note two failures share (a layout saved as UTF-16) is said once.
       const bool said = std::any_of(findings.begin(), findings.end(), [&](const Finding& f) {
         return f.severity == Severity::Note && f.file == note.file && f.text == note.text;
@@ -88,7 +90,7 @@ void AddAlphaWarnings(const std::string& skinDir, const app::FileReader& read, c
   for (const app::AssetFile file : kPictures) {
     const auto& picture = files.Picture(file);
     if (!surveys.mayHaveAlpha[static_cast<std::size_t>(file)] || !picture) continue;
-    if (auto warning = AlphaWarning(app::AssetFileName(file), FileBytes(read, skinDir, file), *picture,
+    if (auto warning = AlphaWarning(app::AssetFileName(file), *FileBytes(read, skinDir, file), *picture,
                                     file == app::AssetFile::Skin || file == app::AssetFile::Sprite)) {
       findings.push_back(std::move(*warning));
     }

@@ -24,7 +24,7 @@ WatchSession::~WatchSession() { application_.reset(); }
 
 std::string WatchSession::ExecutablePath() { return app::SetFilePath(skinDir_, "miniview"); }
 
-std::vector<std::uint8_t> WatchSession::ReadFile(const std::string& utf8Path) {
+platform::SharedBytes WatchSession::ReadFile(const std::string& utf8Path) {
   return app::ReadServedFile(shownFiles_.get(), utf8Path);
 }
 
@@ -86,7 +86,7 @@ bool WatchSession::SameFilesAsShown(const app::ServedFiles& now) const {
     // A file that could not be read then and cannot now is the same absence.
     const bool readNow = !file.failure;
     const bool readThen = !shown->second.failure;
-    if (readNow != readThen || (readNow && file.bytes != shown->second.bytes)) return false;
+    if (readNow != readThen || (readNow && *file.bytes != *shown->second.bytes)) return false;
   }
   return true;
 }

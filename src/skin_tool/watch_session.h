@@ -77,7 +77,7 @@ class WatchSession final : public platform::Platform, private platform::EventSin
   // No modal box while a skin is being made: the text goes to the terminal.
   void ShowErrorBox(const std::string& title, const std::string& text) override;
   // The files of the set as the last reload read them.
-  std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override;
+  platform::SharedBytes ReadFile(const std::string& utf8Path) override;
 
  private:
   // --- platform::EventSink, from the backend --------------------------------

@@ -85,7 +85,7 @@ void PictureControl::SetPicture(gfx::Bitmap picture) {
 
 void PictureControl::LoadFromFile(const std::string& utf8Path) {
   // Through the platform, which may hand out a set read already.
-  SetPicture(gfx::ReadBmp(Owner().Platform().ReadFile(utf8Path)));
+  SetPicture(gfx::ReadBmp(*Owner().Platform().ReadFile(utf8Path)));
 }
 
 gfx::Bitmap& PictureControl::Canvas() {

@@ -50,7 +50,8 @@ Difference Compare(const gfx::Bitmap& got, const gfx::Bitmap& want) {
 std::shared_ptr<const app::ServedFiles> Serve(const std::string& dir, const differential::RandomSet& set) {
   auto files = std::make_shared<app::ServedFiles>();
   for (int i = 0; i < app::kAssetFileCount; ++i) {
-    (*files)[app::SetFilePath(dir, app::AssetFileName(static_cast<app::AssetFile>(i)))].bytes = set.files[i];
+    (*files)[app::SetFilePath(dir, app::AssetFileName(static_cast<app::AssetFile>(i)))].bytes =
+        platform::ShareBytes(set.files[i]);
   }
   return files;
 }

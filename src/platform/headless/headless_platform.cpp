@@ -100,8 +100,8 @@ void HeadlessPlatform::ShowErrorBox(const std::string& title, const std::string&
 
 void HeadlessPlatform::WatchFolder(const std::string& utf8Path) { watchedFolder_ = utf8Path; }
 
-std::vector<std::uint8_t> HeadlessPlatform::ReadFile(const std::string& utf8Path) {
-  return reader_ ? reader_(utf8Path) : platform::ReadFileBytes(utf8Path);
+SharedBytes HeadlessPlatform::ReadFile(const std::string& utf8Path) {
+  return reader_ ? reader_(utf8Path) : ShareBytes(ReadFileBytes(utf8Path));
 }
 
 void HeadlessPlatform::SetKeyHeld(int virtualKey, bool held) { keys_[virtualKey] = held; }

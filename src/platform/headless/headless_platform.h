@@ -38,7 +38,7 @@ struct ErrorBox {
 
 // How the program's files are read instead of from the disk: their bytes,
 // or the failure reading them throws.
-using FileReader = std::function<std::vector<std::uint8_t>(const std::string& utf8Path)>;
+using FileReader = std::function<SharedBytes(const std::string& utf8Path)>;
 
 class HeadlessPlatform : public Platform {
  public:
@@ -75,7 +75,7 @@ class HeadlessPlatform : public Platform {
   void ShowErrorBox(const std::string& title, const std::string& text) override;
   void WatchFolder(const std::string& utf8Path) override;
   // Through the reader the driver handed over, else from the disk.
-  std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override;
+  SharedBytes ReadFile(const std::string& utf8Path) override;
 
   // --- driving it ------------------------------------------------------------
   void SetExecutablePath(std::string path) { executablePath_ = std::move(path); }

@@ -41,7 +41,7 @@ class Win32Platform final : public Platform {
   void Sleep(int ms) override;
   void ShowErrorBox(const std::string& title, const std::string& text) override;
   void WatchFolder(const std::string& utf8Path) override;
-  std::vector<std::uint8_t> ReadFile(const std::string& utf8Path) override { return platform::ReadFileBytes(utf8Path); }
+  SharedBytes ReadFile(const std::string& utf8Path) override { return ShareBytes(ReadFileBytes(utf8Path)); }
 
  private:
   bool WindowAlive() const;
