@@ -70,18 +70,56 @@ double DifferenceFromBody(const KeyedPicture& p, int x, int y, gfx::Colour c) {
   return -1;
 }
 
+// The picture's rows in the display format, three at a time: the row looked
+// at and the ones above and below it, converted once each as the look moves
+// down, so the scan of every pixel reads plain memory.
+class DisplayRows {
+ public:
+  explicit DisplayRows(const gfx::Bitmap& picture) : picture_(picture), rows_(picture.Width(), kRows) {}
+
+  // Rows y - 1 to y + 1 (those inside the picture) are ready after this;
+  // called for y = 0, 1, 2, ... in turn.
+  void MoveTo(int y) {
+    for (int row = y == 0 ? 0 : y + 1; row <= y + 1 && row < picture_.Height(); ++row) {
+      rows_.CopyRect({0, row % kRows, picture_.Width(), 1}, picture_, {0, row, picture_.Width(), 1});
+    }
+  }
+  // A pixel of a ready row.
+  gfx::Colour At(int x, int y) const {
+    const std::uint8_t* px = rows_.Row(y % kRows) + static_cast<std::size_t>(x) * 4;
+    return gfx::MakeColour(px[2], px[1], px[0]);
+  }
+  bool TouchesKey(int x, int y) const {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (y + dy < 0 || y + dy >= picture_.Height()) continue;
+      for (int dx = -1; dx <= 1; ++dx) {
+        if ((dx != 0 || dy != 0) && x + dx >= 0 && x + dx < picture_.Width() && At(x + dx, y + dy) == gfx::kKeyColour)
+          return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kRows = 3;
+  const gfx::Bitmap& picture_;
+  gfx::Bitmap rows_;
+};
+
 }  // namespace
 
 PixelCount CountFringe(const gfx::Bitmap& picture) {
   const KeyedPicture p(picture);
+  DisplayRows rows(picture);
   PixelCount fringe;
   for (int y = 0; y < picture.Height(); ++y) {
+    rows.MoveTo(y);
     for (int x = 0; x < picture.Width(); ++x) {
-      const gfx::Colour c = picture.PixelAt(x, y);
+      const gfx::Colour c = rows.At(x, y);
       if (c == gfx::kKeyColour) continue;
       const bool near = NearMagenta(c);
       if (!near && !Purplish(c)) continue;
-      if (!p.TouchesKey(x, y)) continue;
+      if (!rows.TouchesKey(x, y)) continue;
       const double difference = DifferenceFromBody(p, x, y, c);
       if (difference < 0 ? near : difference >= kFringeStepDifference) fringe.Add(x, y);
     }

@@ -24,38 +24,42 @@ struct Area {
   int left = 0, top = 0, right = 0, bottom = 0;  // right and bottom inclusive
 };
 
-// Indices fit 32 bits: no picture holds more than gfx::kMaxPixels.
-Area Flood(const InputPicture& p, std::vector<std::uint8_t>& label, std::vector<std::uint32_t>& queue,
-           std::size_t start, std::uint8_t mark) {
+struct Seed {
+  int x, y;
+};
+
+// Marks the unseen area that holds (sx, sy), joined through side neighbours,
+// a run of a row at a time: each run is filled whole, and the rows above and
+// below it get one seed for each unseen run they hold along it.
+Area Flood(const InputPicture& p, std::vector<std::uint8_t>& label, std::vector<Seed>& seeds, int sx, int sy,
+           std::uint8_t mark) {
   Area area;
-  const int sx = static_cast<int>(start % static_cast<std::size_t>(p.width));
-  const int sy = static_cast<int>(start / static_cast<std::size_t>(p.width));
   area.left = area.right = sx;
   area.top = area.bottom = sy;
-  queue.clear();
-  queue.push_back(static_cast<std::uint32_t>(start));
-  label[start] = mark;
-  while (!queue.empty()) {
-    const std::size_t at = queue.back();
-    queue.pop_back();
-    const int x = static_cast<int>(at % static_cast<std::size_t>(p.width));
-    const int y = static_cast<int>(at / static_cast<std::size_t>(p.width));
-    ++area.pixels;
-    area.left = std::min(area.left, x);
-    area.right = std::max(area.right, x);
-    area.top = std::min(area.top, y);
-    area.bottom = std::max(area.bottom, y);
-    const auto visit = [&](int nx, int ny) {
-      if (nx < 0 || ny < 0 || nx >= p.width || ny >= p.height) return;
-      const std::size_t next = IndexOf(p, nx, ny);
-      if (label[next] != kUnseen) return;
-      label[next] = mark;
-      queue.push_back(static_cast<std::uint32_t>(next));
-    };
-    visit(x - 1, y);
-    visit(x + 1, y);
-    visit(x, y - 1);
-    visit(x, y + 1);
+  seeds.clear();
+  seeds.push_back({sx, sy});
+  while (!seeds.empty()) {
+    const Seed seed = seeds.back();
+    seeds.pop_back();
+    std::uint8_t* const row = label.data() + IndexOf(p, 0, seed.y);
+    if (row[seed.x] != kUnseen) continue;  // filled since it was seeded
+    int left = seed.x;
+    int right = seed.x;
+    while (left > 0 && row[left - 1] == kUnseen) --left;
+    while (right + 1 < p.width && row[right + 1] == kUnseen) ++right;
+    std::fill(row + left, row + right + 1, mark);
+    area.pixels += right - left + 1;
+    area.left = std::min(area.left, left);
+    area.right = std::max(area.right, right);
+    area.top = std::min(area.top, seed.y);
+    area.bottom = std::max(area.bottom, seed.y);
+    for (const int y : {seed.y - 1, seed.y + 1}) {
+      if (y < 0 || y >= p.height) continue;
+      const std::uint8_t* const next = label.data() + IndexOf(p, 0, y);
+      for (int x = left; x <= right; ++x) {
+        if (next[x] == kUnseen && (x == left || next[x - 1] != kUnseen)) seeds.push_back({x, y});
+      }
+    }
   }
   return area;
 }
@@ -67,11 +71,10 @@ std::optional<gfx::Rect> FindScreenArea(const InputPicture& skin) {
   const std::size_t count = static_cast<std::size_t>(skin.width) * static_cast<std::size_t>(skin.height);
   std::vector<std::uint8_t> label(count);
   for (std::size_t i = 0; i < count; ++i) label[i] = CutAway(skin.rgba.data() + i * 4) ? kUnseen : kOpaque;
-  std::vector<std::uint32_t> queue;
+  std::vector<Seed> seeds;
   // Everything transparent that the border reaches is outside the body.
   const auto fromBorder = [&](int x, int y) {
-    const std::size_t i = IndexOf(skin, x, y);
-    if (label[i] == kUnseen) Flood(skin, label, queue, i, kOutside);
+    if (label[IndexOf(skin, x, y)] == kUnseen) Flood(skin, label, seeds, x, y, kOutside);
   };
   for (int x = 0; x < skin.width; ++x) {
     fromBorder(x, 0);
@@ -85,7 +88,9 @@ std::optional<gfx::Rect> FindScreenArea(const InputPicture& skin) {
   long long bestPixels = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (label[i] != kUnseen) continue;
-    const Area area = Flood(skin, label, queue, i, kInside);
+    const int x = static_cast<int>(i % static_cast<std::size_t>(skin.width));
+    const int y = static_cast<int>(i / static_cast<std::size_t>(skin.width));
+    const Area area = Flood(skin, label, seeds, x, y, kInside);
     const int width = area.right - area.left + 1;
     const int height = area.bottom - area.top + 1;
     if (width < kScreenAreaMinSide || height < kScreenAreaMinSide) continue;

@@ -120,14 +120,6 @@ void WarnViewportPlace(const StartedSet& set, std::vector<Finding>& out) {
   if (view.Empty() || !set.region) return;
   const int width = set.windowWidth;
   const int height = set.windowHeight;
-  std::vector<bool> opaque(static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0), false);
-  for (const gfx::Rect& run : *set.region) {
-    for (int y = std::max(run.top, 0); y < std::min(run.Bottom(), height); ++y) {
-      for (int x = std::max(run.left, 0); x < std::min(run.Right(), width); ++x) {
-        opaque[static_cast<std::size_t>(y) * width + x] = true;
-      }
-    }
-  }
   // In 64 bits: a viewport placed near the ends of the int range reaches past
   // them, and its pixels past the window are counted, not lost to overflow.
   const std::int64_t left = view.left;
@@ -140,12 +132,28 @@ void WarnViewportPlace(const StartedSet& set, std::vector<Finding>& out) {
   const long long outside = static_cast<std::int64_t>(view.width) * view.height - inside;
   long long overHole = 0;
   std::optional<gfx::Point> firstHole;
-  for (std::int64_t y = y0; y < y1; ++y) {
-    for (std::int64_t x = x0; x < x1; ++x) {
-      if (!opaque[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]) {
-        if (!firstHole) firstHole = gfx::Point{static_cast<int>(x), static_cast<int>(y)};
-        ++overHole;
+  if (inside > 0) {
+    // The region's pixels inside the window's part of the viewport, one byte
+    // each, row by row.
+    const std::size_t across = static_cast<std::size_t>(x1 - x0);
+    std::vector<std::uint8_t> opaque(across * static_cast<std::size_t>(y1 - y0), 0);
+    for (const gfx::Rect& run : *set.region) {
+      const std::int64_t runX0 = std::max<std::int64_t>(run.left, x0);
+      const std::int64_t runX1 = std::min<std::int64_t>(static_cast<std::int64_t>(run.left) + run.width, x1);
+      if (runX1 <= runX0) continue;
+      const std::int64_t runY1 = std::min<std::int64_t>(static_cast<std::int64_t>(run.top) + run.height, y1);
+      for (std::int64_t y = std::max<std::int64_t>(run.top, y0); y < runY1; ++y) {
+        std::uint8_t* row = opaque.data() + static_cast<std::size_t>(y - y0) * across;
+        std::fill(row + (runX0 - x0), row + (runX1 - x0), std::uint8_t{1});
       }
+    }
+    for (std::size_t i = 0; i < opaque.size(); ++i) {
+      if (opaque[i]) continue;
+      if (!firstHole) {
+        firstHole = gfx::Point{static_cast<int>(x0 + static_cast<std::int64_t>(i % across)),
+                               static_cast<int>(y0 + static_cast<std::int64_t>(i / across))};
+      }
+      ++overHole;
     }
   }
   const std::string where = "the viewport (" + Size(view.width, view.height) + " at " + std::to_string(view.left) +

@@ -6,26 +6,20 @@
 namespace skin_tool {
 namespace {
 
-// Grows the marked pixels by one step in every direction (diagonals too),
-// across and then down.
-std::vector<std::uint8_t> Grown(const std::vector<std::uint8_t>& marked, int width, int height) {
-  std::vector<std::uint8_t> across(marked.size(), 0);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = marked.data() + static_cast<std::size_t>(y) * width;
-    std::uint8_t* out = across.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      out[x] = row[x] | (x > 0 ? row[x - 1] : 0) | (x + 1 < width ? row[x + 1] : 0);
-    }
+constexpr int kReach = kThinEdgeWidth;
+
+// Row y's body pixels (alpha above kSoftAlphaHigh) grown by kReach to either
+// side: out[kReach + x] is 1 where one lies within kReach of x in the row.
+// out has kReach spare bytes at each end, which stay 0.
+void BodyAcross(const InputPicture& picture, int y, std::vector<std::uint8_t>& body, std::vector<std::uint8_t>& out) {
+  const std::size_t width = static_cast<std::size_t>(picture.width);
+  const std::uint8_t* alpha = picture.rgba.data() + static_cast<std::size_t>(y) * width * 4 + 3;
+  for (std::size_t x = 0; x < width; ++x) body[kReach + x] = alpha[x * 4] > kSoftAlphaHigh ? 1 : 0;
+  for (std::size_t x = 0; x < width; ++x) {
+    std::uint8_t any = 0;
+    for (int d = 0; d <= 2 * kReach; ++d) any |= body[x + static_cast<std::size_t>(d)];
+    out[kReach + x] = any;
   }
-  std::vector<std::uint8_t> grown(marked.size(), 0);
-  for (int y = 0; y < height; ++y) {
-    std::uint8_t* out = grown.data() + static_cast<std::size_t>(y) * width;
-    const std::uint8_t* row = across.data() + static_cast<std::size_t>(y) * width;
-    for (int x = 0; x < width; ++x) {
-      out[x] = row[x] | (y > 0 ? row[x - width] : 0) | (y + 1 < height ? row[x + width] : 0);
-    }
-  }
-  return grown;
 }
 
 }  // namespace
@@ -36,23 +30,37 @@ SoftEdge SurveySoftEdge(const InputPicture& picture, int alphaThreshold) {
   const int height = picture.height;
   if (width <= 0 || height <= 0) return edge;
   const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  std::vector<std::uint8_t> near(pixels, 0);
   bool anyPartly = false;
-  for (std::size_t i = 0; i < pixels; ++i) {
+  for (std::size_t i = 0; i < pixels && !anyPartly; ++i) {
     const int alpha = picture.rgba[i * 4 + 3];
-    near[i] = alpha > kSoftAlphaHigh ? 1 : 0;
-    anyPartly = anyPartly || (alpha >= kSoftAlphaLow && alpha <= kSoftAlphaHigh);
+    anyPartly = alpha >= kSoftAlphaLow && alpha <= kSoftAlphaHigh;
   }
   if (!anyPartly) return edge;
-  for (int step = 0; step < kThinEdgeWidth; ++step) near = Grown(near, width, height);
+  // A partly transparent pixel is near the body when a body pixel lies
+  // within kReach steps, diagonals counting one: within the square of
+  // kReach round it. The rows' body grown across is kept for the 2 * kReach
+  // + 1 rows round the one looked at, in a ring.
+  const std::size_t padded = static_cast<std::size_t>(width) + 2 * kReach;
+  std::vector<std::uint8_t> body(padded, 0);
+  std::vector<std::vector<std::uint8_t>> across(2 * kReach + 1, std::vector<std::uint8_t>(padded, 0));
+  const auto ring = [&](int y) -> std::vector<std::uint8_t>& {
+    return across[static_cast<std::size_t>(y % (2 * kReach + 1))];
+  };
+  for (int y = 0; y < std::min(kReach, height); ++y) BodyAcross(picture, y, body, ring(y));
   for (int y = 0; y < height; ++y) {
+    if (y + kReach < height) BodyAcross(picture, y + kReach, body, ring(y + kReach));
+    const int top = std::max(0, y - kReach);
+    const int bottom = std::min(height - 1, y + kReach);
+    const std::uint8_t* alpha =
+        picture.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) * 4 + 3;
     for (int x = 0; x < width; ++x) {
-      const std::size_t i = static_cast<std::size_t>(y) * width + x;
-      const int alpha = picture.rgba[i * 4 + 3];
-      if (alpha < kSoftAlphaLow || alpha > kSoftAlphaHigh) continue;
+      const int a = alpha[static_cast<std::size_t>(x) * 4];
+      if (a < kSoftAlphaLow || a > kSoftAlphaHigh) continue;
       ++edge.partly;
-      ++(alpha >= alphaThreshold ? edge.kept : edge.cutAway);
-      if (!near[i]) edge.beyondEdge.Add(x, y);
+      ++(a >= alphaThreshold ? edge.kept : edge.cutAway);
+      bool near = false;
+      for (int r = top; r <= bottom && !near; ++r) near = ring(r)[static_cast<std::size_t>(kReach + x)] != 0;
+      if (!near) edge.beyondEdge.Add(x, y);
     }
   }
   return edge;

@@ -253,6 +253,66 @@ TEST(ScreenInDrawing, ASmallScreenInAHugeDrawingIsNotLookedFor) {
   EXPECT_FALSE(skin_tool::ScreenSearchFeasible(skin, screen));
 }
 
+// A skin as import keys it, drawn in text: '.' cut away (exact magenta),
+// anything else opaque grey.
+skin_tool::InputPicture Keyed(const std::vector<std::string>& rows) {
+  skin_tool::InputPicture p;
+  p.width = static_cast<int>(rows.front().size());
+  p.height = static_cast<int>(rows.size());
+  for (const std::string& row : rows) {
+    for (const char c : row) {
+      const bool cut = c == '.';
+      p.rgba.insert(p.rgba.end(), {static_cast<std::uint8_t>(cut ? 255 : 120), static_cast<std::uint8_t>(cut ? 0 : 124),
+                                   static_cast<std::uint8_t>(cut ? 255 : 130), 255});
+    }
+  }
+  return p;
+}
+
+struct HoleShape {
+  const char* name;
+  std::vector<std::string> rows;
+  std::optional<gfx::Rect> found;
+};
+
+void PrintTo(const HoleShape& c, std::ostream* out) { *out << c.name; }
+
+class HoleShapes : public ::testing::TestWithParam<HoleShape> {};
+
+// An area is measured whole however its rows fork and join (reached only by
+// going up again, or down and up by turns), and only through side
+// neighbours: a corner touching the outside does not open it.
+TEST_P(HoleShapes, AreMeasuredWhole) { EXPECT_EQ(skin_tool::FindScreenArea(Keyed(GetParam().rows)), GetParam().found); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Floods, HoleShapes,
+    ::testing::Values(
+        // A wall down from the top splits every row but the last: the right
+        // arm is reached only from the bottom row, upwards.
+        HoleShape{"joined_at_the_bottom",
+                  {"..............", ".############.", ".#....#.....#.", ".#....#.....#.", ".#....#.....#.",
+                   ".#....#.....#.", ".#....#.....#.", ".#....#.....#.", ".#....#.....#.", ".#....#.....#.",
+                   ".#....#.....#.", ".#..........#.", ".############.", ".............."},
+                  gfx::Rect{2, 2, 10, 10}},
+        // Walls from the top and from the bottom by turns: a path that goes
+        // down, up and down again.
+        HoleShape{
+            "winding",
+            {"................................", ".##############################.", ".#.........#.........#........#.",
+             ".#.........#.........#........#.", ".#.........#....#....#........#.", ".#.........#....#....#........#.",
+             ".#.........#....#....#........#.", ".#.........#....#....#........#.", ".#.........#....#....#........#.",
+             ".#..............#.............#.", ".#..............#.............#.", ".##############################.",
+             "................................"},
+            gfx::Rect{2, 2, 28, 9}},
+        // Its top-left corner touches the outside only across a corner: it
+        // stays enclosed.
+        HoleShape{"corner_to_corner_with_the_outside",
+                  {"..............", "..############", "...###########", "..#.........##", "###.........##",
+                   "###.........##", "###.........##", "###.........##", "###.........##", "###.........##",
+                   "###.........##", "###.........##", "##############", "##############"},
+                  gfx::Rect{3, 3, 9, 9}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct AreaUse {
   const char* name;
   std::vector<std::string> options;
