@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "display_rows.h"
 
 namespace skin_tool {
 
@@ -70,58 +74,51 @@ double DifferenceFromBody(const KeyedPicture& p, int x, int y, gfx::Colour c) {
   return -1;
 }
 
-// The picture's rows in the display format, three at a time: the row looked
-// at and the ones above and below it, converted once each as the look moves
-// down, so the scan of every pixel reads plain memory.
-class DisplayRows {
- public:
-  explicit DisplayRows(const gfx::Bitmap& picture) : picture_(picture), rows_(picture.Width(), kRows) {}
-
-  // Rows y - 1 to y + 1 (those inside the picture) are ready after this;
-  // called for y = 0, 1, 2, ... in turn.
-  void MoveTo(int y) {
-    for (int row = y == 0 ? 0 : y + 1; row <= y + 1 && row < picture_.Height(); ++row) {
-      rows_.CopyRect({0, row % kRows, picture_.Width(), 1}, picture_, {0, row, picture_.Width(), 1});
-    }
-  }
-  // A pixel of a ready row.
-  gfx::Colour At(int x, int y) const {
-    const std::uint8_t* px = rows_.Row(y % kRows) + static_cast<std::size_t>(x) * 4;
-    return gfx::MakeColour(px[2], px[1], px[0]);
-  }
-  bool TouchesKey(int x, int y) const {
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (y + dy < 0 || y + dy >= picture_.Height()) continue;
-      for (int dx = -1; dx <= 1; ++dx) {
-        if ((dx != 0 || dy != 0) && x + dx >= 0 && x + dx < picture_.Width() && At(x + dx, y + dy) == gfx::kKeyColour)
-          return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  static constexpr int kRows = 3;
-  const gfx::Bitmap& picture_;
-  gfx::Bitmap rows_;
-};
-
 }  // namespace
 
 PixelCount CountFringe(const gfx::Bitmap& picture) {
   const KeyedPicture p(picture);
-  DisplayRows rows(picture);
+  const int width = picture.Width();
+  const int height = picture.Height();
+  if (width <= 0 || height <= 0) return {};
+  const std::size_t w = static_cast<std::size_t>(width);
+  // Three rows in the display format (the one looked at and its neighbours)
+  // and which of their pixels are keyed; from those, the pixels of the row
+  // that touch a keyed one. Only these are looked at more closely.
+  DisplayRows rows(picture, 3);
+  std::vector<std::vector<std::uint8_t>> keyed(3, std::vector<std::uint8_t>(w));
+  const auto load = [&](int y) {
+    const std::uint8_t* row = rows.Load(y);
+    std::uint8_t* marks = keyed[static_cast<std::size_t>(y % 3)].data();
+    for (std::size_t x = 0; x < w; ++x) marks[x] = DisplayRows::At(row, static_cast<int>(x)) == gfx::kKeyColour;
+  };
+  const std::vector<std::uint8_t> none(w, 0);
+  std::vector<std::uint8_t> column(w);
+  std::vector<std::uint8_t> touches(w);
   PixelCount fringe;
-  for (int y = 0; y < picture.Height(); ++y) {
-    rows.MoveTo(y);
-    for (int x = 0; x < picture.Width(); ++x) {
-      const gfx::Colour c = rows.At(x, y);
-      if (c == gfx::kKeyColour) continue;
-      const bool near = NearMagenta(c);
-      if (!near && !Purplish(c)) continue;
-      if (!rows.TouchesKey(x, y)) continue;
+  load(0);
+  for (int y = 0; y < height; ++y) {
+    if (y + 1 < height) load(y + 1);
+    const std::uint8_t* above = (y > 0 ? keyed[static_cast<std::size_t>((y - 1) % 3)] : none).data();
+    const std::uint8_t* here = keyed[static_cast<std::size_t>(y % 3)].data();
+    const std::uint8_t* below = (y + 1 < height ? keyed[static_cast<std::size_t>((y + 1) % 3)] : none).data();
+    std::uint8_t* const across = column.data();
+    for (std::size_t x = 0; x < w; ++x) across[x] = above[x] | here[x] | below[x];
+    // Keyed pixels themselves are passed over.
+    std::uint8_t* const near = touches.data();
+    near[0] = (across[0] | (w > 1 ? across[1] : 0)) & (here[0] ^ 1);
+    for (std::size_t x = 1; x + 1 < w; ++x) near[x] = (across[x - 1] | across[x] | across[x + 1]) & (here[x] ^ 1);
+    if (w > 1) near[w - 1] = (across[w - 2] | across[w - 1]) & (here[w - 1] ^ 1);
+    const std::uint8_t* row = rows.Row(y);
+    for (const std::uint8_t *at = touches.data(), *end = at + w;
+         (at = static_cast<const std::uint8_t*>(std::memchr(at, 1, static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at) {
+      const int x = static_cast<int>(at - touches.data());
+      const gfx::Colour c = DisplayRows::At(row, x);
+      const bool nearMagenta = NearMagenta(c);
+      if (!nearMagenta && !Purplish(c)) continue;
       const double difference = DifferenceFromBody(p, x, y, c);
-      if (difference < 0 ? near : difference >= kFringeStepDifference) fringe.Add(x, y);
+      if (difference < 0 ? nearMagenta : difference >= kFringeStepDifference) fringe.Add(x, y);
     }
   }
   return fringe;

@@ -1,3 +1,4 @@
+#include "display_rows.h"
 #include "set_warnings.h"
 
 #include <cstdint>
@@ -80,14 +81,7 @@ std::optional<gfx::Colour> SharedCorner(const gfx::Bitmap& picture) {
   return c;
 }
 
-bool HasKeyColour(const gfx::Bitmap& picture) {
-  for (int y = 0; y < picture.Height(); ++y) {
-    for (int x = 0; x < picture.Width(); ++x) {
-      if (picture.IsKeyColour(x, y)) return true;
-    }
-  }
-  return false;
-}
+bool HasKeyColour(const gfx::Bitmap& picture) { return KeyedPixels(picture, true) > 0; }
 
 std::string LostBackground(gfx::Colour corner) {
   return "; its four corners are all " + ColourName(corner) +
@@ -281,10 +275,7 @@ void WarnSprite(const StartedSet& set, std::vector<Finding>& out) {
                            Size(set.viewport.width, set.viewport.height) + ")"));
   }
   if (sprite.Empty()) return;
-  long long keyed = 0;
-  for (int y = 0; y < sprite.Height(); ++y) {
-    for (int x = 0; x < sprite.Width(); ++x) keyed += sprite.IsKeyColour(x, y) ? 1 : 0;
-  }
+  const long long keyed = KeyedPixels(sprite);
   if (keyed == 0) {
     const std::optional<gfx::Colour> corner = SharedCorner(sprite);
     out.push_back(Warn(AssetFile::Sprite, 0,

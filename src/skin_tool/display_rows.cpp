@@ -1,0 +1,16 @@
+#include "display_rows.h"
+
+namespace skin_tool {
+
+long long KeyedPixels(const gfx::Bitmap& picture, bool stopAtFirst) {
+  DisplayRows rows(picture);
+  long long keyed = 0;
+  for (int y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* row = rows.Load(y);
+    for (int x = 0; x < picture.Width(); ++x) keyed += DisplayRows::At(row, x) == gfx::kKeyColour ? 1 : 0;
+    if (stopAtFirst && keyed > 0) return 1;
+  }
+  return keyed;
+}
+
+}  // namespace skin_tool
