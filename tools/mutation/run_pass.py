@@ -19,6 +19,7 @@ import argparse
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -28,13 +29,21 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BUILD_TIMEOUT = 900
 
 
+def default_signals():
+    # A pass started in the background (nohup, &) inherits ignored SIGINT and
+    # SIGHUP; the tests that interrupt the tool need them as they normally are.
+    for number in (signal.SIGINT, signal.SIGHUP, signal.SIGQUIT, signal.SIGTERM):
+        signal.signal(number, signal.SIG_DFL)
+
+
 def run(cmd, cwd, log, timeout):
     """Runs cmd, its output appended to log; returns 'ok', 'failed' or 'timeout'."""
     with open(log, "a") as out:
         out.write("$ " + " ".join(cmd) + "\n")
         out.flush()
         try:
-            result = subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT, timeout=timeout)
+            result = subprocess.run(cmd, cwd=cwd, stdout=out, stderr=subprocess.STDOUT, timeout=timeout,
+                                    preexec_fn=default_signals)
         except subprocess.TimeoutExpired:
             out.write("(timed out after %d s)\n" % timeout)
             return "timeout"
