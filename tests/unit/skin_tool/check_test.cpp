@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -638,6 +639,25 @@ std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t
   return bytes;
 }
 
+// Run-length data for the 60 x 16 scene: each row begins with pixels given as
+// they are (absolute mode, padded to an even number of bytes: 3 pixels at 8
+// bits, 5 at 4 bits), then one run of white to the row's end and an
+// end-of-line mark; `rows` such rows, then the end-of-picture mark if asked.
+std::vector<std::uint8_t> RunLengthScene(int bits, int rows, bool endMark) {
+  bmpfile::BmpFile f;
+  f.bits = static_cast<std::uint16_t>(bits);
+  f.compression = bits == 8 ? 1 : 2;
+  f.width = 60;
+  f.height = 16;
+  f.table = {gfx::kBlack, gfx::kWhite};
+  const std::vector<std::uint8_t> row = bits == 8
+                                            ? std::vector<std::uint8_t>{0, 3, 1, 0, 1, 0, 57, 1, 0, 0}
+                                            : std::vector<std::uint8_t>{0, 5, 0x10, 0x10, 0x00, 0, 55, 0x11, 0, 0};
+  for (int y = 0; y < rows; ++y) f.pixels.insert(f.pixels.end(), row.begin(), row.end());
+  if (endMark) f.pixels.insert(f.pixels.end(), {0, 1});
+  return f.Build();
+}
+
 struct FileCase {
   const char* name;
   std::function<void(const TempDir&)> change;
@@ -775,6 +795,15 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste3.bmp", coretest::Bmp24(sprite));
                  },
                  "teste3.bmp: warning: 6 magenta-tinted pixels touch the sprite's magenta", "(at 1,0)"},
+        // A thin smoothed line on magenta has no body near it to be compared
+        // with: its tint alone counts.
+        FileCase{"thin_line_of_magenta_tint",
+                 [](const TempDir& d) {
+                   gfx::Bitmap sprite = coretest::Solid(8, 8, gfx::kKeyColour);
+                   for (int x = 2; x < 5; ++x) sprite.SetPixel(x, 3, gfx::MakeColour(230, 40, 220));
+                   d.Write("teste3.bmp", coretest::Bmp24(sprite));
+                 },
+                 "teste3.bmp: warning: 3 magenta-tinted pixels touch the sprite's magenta", "(at 2,3)"},
         FileCase{"bright_sprite_next_to_magenta",
                  [](const TempDir& d) { d.Write("teste3.bmp", coretest::Bmp24(BrightSprite())); }, "", ""},
         FileCase{"rows_missing",
@@ -830,6 +859,22 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste2.bmp", f.Build());
                  },
                  "", ""},
+        // Absolute runs are stepped over whole, their padding byte too.
+        FileCase{"run_length_absolute_runs_8_bit",
+                 [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(8, 16, true)); }, "", ""},
+        FileCase{"run_length_absolute_runs_4_bit",
+                 [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(4, 16, true)); }, "", ""},
+        // Every row given is a whole picture, end-of-picture mark or not.
+        FileCase{"run_length_every_row_without_the_end_mark",
+                 [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(8, 16, false)); }, "", ""},
+        FileCase{"run_length_absolute_runs_then_cut_8_bit",
+                 [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(8, 5, false)); },
+                 "teste2.bmp: warning: the run-length data ends without its end-of-picture mark, 11 rows of 16 short",
+                 "(at 0,10)"},
+        FileCase{"run_length_absolute_runs_then_cut_4_bit",
+                 [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(4, 5, false)); },
+                 "teste2.bmp: warning: the run-length data ends without its end-of-picture mark, 11 rows of 16 short",
+                 "(at 0,10)"},
         FileCase{"longer_than_needed",
                  [](const TempDir& d) {
                    std::vector<std::uint8_t> bytes = coretest::Bmp24(Scene16Rows());
@@ -866,18 +911,25 @@ TEST(Check, APictureDeclaredFarBeyondItsFileIsNotRead) {
   struct ClearHook {
     ~ClearHook() { gfx::SetAllocationFailureHookForTesting({}); }
   } clearHook;
-  TempDir dir;
-  coretest::WriteAssets(dir, GoodSet());
-  bmpfile::BmpFile f;
-  f.width = 16000;
-  f.height = 16000;
-  dir.Write("teste0.bmp", f.Build());
-  dir.WriteText("teste.def", Layout({"0", "0", "8 ", "6", "3", "1", "xx"}));
-  // The other files' errors are still found; nothing the skin's size is made.
-  const std::vector<std::string> lines = CheckLines(dir);
-  ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
-  EXPECT_TRUE(lines[0].starts_with("teste0.bmp: warning: the header declares 16000x16000 pixels")) << lines[0];
-  EXPECT_EQ(lines[1], "teste.def:3: error: '8 ' is not a valid integer value.");
+  // With another file's error, and in a set that would otherwise start (the
+  // program is then not started on it either).
+  for (const bool layoutError : {true, false}) {
+    SCOPED_TRACE(layoutError ? "with a layout error" : "in a set that starts");
+    TempDir dir;
+    coretest::WriteAssets(dir, GoodSet());
+    bmpfile::BmpFile f;
+    f.width = 16000;
+    f.height = 16000;
+    dir.Write("teste0.bmp", f.Build());
+    if (layoutError) dir.WriteText("teste.def", Layout({"0", "0", "8 ", "6", "3", "1", "xx"}));
+    // The other files' errors are still found; nothing the skin's size is made.
+    const std::vector<std::string> lines = CheckLines(dir);
+    ASSERT_EQ(lines.size(), layoutError ? 2u : 1u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("teste0.bmp: warning: the header declares 16000x16000 pixels")) << lines[0];
+    if (layoutError) {
+      EXPECT_EQ(lines[1], "teste.def:3: error: '8 ' is not a valid integer value.");
+    }
+  }
 }
 
 // The findings of one file come in the order of its lines, whichever rule
