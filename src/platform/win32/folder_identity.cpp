@@ -13,8 +13,12 @@ std::optional<FolderIdentity> IdentifyFolder(const std::filesystem::path& path) 
                      (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   ::CloseHandle(handle);
   if (!known) return std::nullopt;
+  // Not held: a folder held open would stay, pending deletion, after it was
+  // removed, and none could be made under its name until it went. NTFS gives
+  // a number again with a new sequence part, so a new folder is told apart.
   return FolderIdentity{information.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+                        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow,
+                        {}};
 }
 
 }  // namespace platform

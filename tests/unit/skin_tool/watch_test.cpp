@@ -345,6 +345,29 @@ TEST(Watch, AFolderRemovedAndMadeAgainIsWatchedAgain) {
   EXPECT_EQ(watch.session.Reloads(), 1);
 }
 
+#ifndef _WIN32
+// Removed and made again between two looks, as `rm -r` and a copy do: the
+// system would give the new folder the old one's number at once, but the old
+// one is still held, so the new one is told apart and watched anew. (Not on
+// Windows, where a folder is not held: under Wine its number is the Unix one,
+// given again at once, and the case is missed.)
+TEST(Watch, AFolderRemovedAndMadeAgainBetweenTwoLooksIsWatchedAgain) {
+  Watch watch(FixedSet(kOldScene));
+  for (int round = 0; round < 3; ++round) {
+    std::filesystem::remove_all(watch.dir.Path());
+    std::filesystem::create_directories(watch.dir.Path());
+    coretest::WriteAssets(watch.dir, FixedSet(round % 2 == 0 ? kNewScene : kOldScene));
+    watch.os.AdvanceTime(skin_tool::kQuietMs + 300);
+    EXPECT_EQ(watch.ViewportPixel(), round % 2 == 0 ? kNewScene : kOldScene) << "round " << round;
+    EXPECT_EQ(watch.session.Reloads(), round + 1) << "round " << round;
+  }
+  EXPECT_EQ(std::count_if(watch.printed.begin(), watch.printed.end(),
+                          [](const std::string& line) { return line.find("was made again") != std::string::npos; }),
+            3)
+      << ::testing::PrintToString(watch.printed);
+}
+#endif
+
 }  // namespace
 
 namespace {
