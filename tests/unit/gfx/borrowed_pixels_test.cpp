@@ -174,6 +174,22 @@ INSTANTIATE_TEST_SUITE_P(Formats, SharedPartFormats,
                            }
                          });
 
+// A copy of a picture in shared memory is made row by row: a row of 1 or 4
+// bits a pixel that ends inside a byte keeps that byte's pixels too.
+TEST(SharedPixels, ACopyKeepsTheLastPixelsOfRowsThatEndInsideAByte) {
+  const std::vector<gfx::Colour> table{gfx::kBlack, gfx::kWhite};
+  for (const auto& [format, width] :
+       {std::pair{gfx::PixelFormat::Indexed1, 11}, std::pair{gfx::PixelFormat::Indexed4, 3}}) {
+    SCOPED_TRACE(width);
+    gfx::Bitmap shared = gfx::Bitmap(width, 3, format, table).InSharedMemory();
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width; ++x) shared.SetPixel(x, y, (x + y) % 2 == 0 ? gfx::kWhite : gfx::kBlack);
+    const gfx::Bitmap copy = shared;
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < width; ++x) EXPECT_EQ(copy.PixelAt(x, y), shared.PixelAt(x, y)) << x << "," << y;
+  }
+}
+
 TEST(SharedPixels, StampChangesWithEveryWriteAndOnlyThen) {
   gfx::Bitmap picture = gfx::Bitmap(4, 4).InSharedMemory();
   const gfx::Bitmap source(4, 4);

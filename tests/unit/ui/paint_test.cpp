@@ -250,4 +250,41 @@ TEST(Paint, APictureInTheSurfaceKeepsItsPixelsWhenItsControlMoves) {
   EXPECT_EQ(form.Surface().PixelAt(4, 4), gfx::kBlack);
 }
 
+// Of two pictures of one kind the later one lies over the earlier: only the
+// later one, with nothing over it, is drawn on in the surface; the earlier one
+// is drawn on its own pixels and shown under the later one.
+struct OverlappingPicturesForm : ui::Form {
+  explicit OverlappingPicturesForm(ui::Application& application)
+      : ui::Form(application, "Form1", {0, 0, 40, 30}, gfx::kBlack),
+        under(*this, nullptr, "under", {2, 2, 10, 8}),
+        over(*this, nullptr, "over", {8, 6, 10, 8}) {
+    onCreate = [this] { SetOuterSize(40, 30); };
+  }
+  ui::PictureControl under;
+  ui::PictureControl over;
+};
+
+TEST(Paint, OnlyTheLaterOfTwoOverlappingPicturesIsDrawnOnInTheSurface) {
+  platform::fake::FakePlatform os;
+  ui::Application application(os);
+  OverlappingPicturesForm& form = application.CreateForm<OverlappingPicturesForm>();
+  application.ShowMainForm();
+  const gfx::Colour blue = gfx::MakeColour(0, 0, 255);
+  const gfx::Colour green = gfx::MakeColour(0, 255, 0);
+  const gfx::Colour red = gfx::MakeColour(255, 0, 0);
+  form.under.SetPicture(coretest::Solid(10, 8, blue));
+  form.over.SetPicture(coretest::Solid(10, 8, blue));
+
+  form.under.Canvas().FillRect({0, 0, 10, 8}, green);
+  EXPECT_EQ(form.Surface().PixelAt(2, 2), blue);
+  EXPECT_EQ(form.Surface().PixelAt(9, 7), blue);
+  form.under.Changed();
+  EXPECT_EQ(form.Surface().PixelAt(2, 2), green);
+  EXPECT_EQ(form.Surface().PixelAt(9, 7), blue);  // the later picture still over it
+
+  form.over.Canvas().FillRect({0, 0, 10, 8}, red);
+  EXPECT_EQ(form.Surface().PixelAt(9, 7), red);
+  EXPECT_EQ(form.Surface().PixelAt(2, 2), green);
+}
+
 }  // namespace
