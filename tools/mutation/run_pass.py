@@ -13,7 +13,8 @@ fails (killed) or all pass (survived), and the file's own bytes are put back.
     tools/mutation/run_pass.py --commit main --only F6,X1
 
 A survivor judged equivalent (the same output for every input) carries its
-reason in mutants.json ("equivalent": "..."), and is counted as such.
+reason in mutants.json ("equivalent": "...") and is counted as such; one judged
+a real fault no test here can show carries a "note".
 """
 import argparse
 import json
@@ -178,9 +179,10 @@ def main():
         count = lambda s: sum(1 for r in rows if r["status"] == s)
         print("%-32s %6d %8d %10d %6d" % (area, count("killed"), count("survived"), count("equivalent"),
                                           count("does not build")))
+    notes = {m["id"]: m.get("note") for m in mutants}
     survivors = [r for r in results if r["status"] == "survived"]
-    if survivors:
-        print("\nsurvived, not judged: " + ", ".join(r["id"] for r in survivors))
+    for r in survivors:
+        print("survived %s: %s" % (r["id"], notes[r["id"]] or "not judged"))
     print("results in " + os.path.join(scratch, "results.json"))
 
 
