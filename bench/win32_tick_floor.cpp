@@ -60,8 +60,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"TickFloor";
   if (::RegisterClassW(&windowClass) == 0) return 1;
-  HWND window = ::CreateWindowExW(0, L"TickFloor", L"Form1", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
-                                  instance, nullptr);
+  HWND window =
+      ::CreateWindowExW(0, L"TickFloor", L"Form1", WS_POPUP, 0, 0, width, height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 1;
   // A region, as the program's window has one.
   ::SetWindowRgn(window, ::CreateRectRgn(0, 0, width, height), TRUE);
