@@ -109,6 +109,15 @@ void MainWindow::StartTimer(int intervalMs) {
     throw base::Failure(ErrorText("Cannot start the timer"));
 }
 
+bool MainWindow::KeyHeld(int virtualKey) {
+  if (inTick_ && virtualKey >= 0 && virtualKey < 256) {
+    if (!keysRead_) keysRead_ = ::GetKeyboardState(keys_) != 0;
+    if (keysRead_) return (keys_[virtualKey] & 0x80u) != 0;
+  }
+  // The high bit is "down"; the low bit (toggled) does not count.
+  return (static_cast<unsigned short>(::GetKeyState(virtualKey)) & 0x8000u) != 0;
+}
+
 void MainWindow::RethrowPendingFailure() {
   if (pendingFailures_.empty()) return;
   const std::exception_ptr failure = pendingFailures_.front();
@@ -187,11 +196,15 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
           // A tick inside a tick (a page pause handles messages) leaves the
           // outer one still ticking.
           struct Ticking {
-            bool& flag;
+            MainWindow& window;
             bool before;
-            ~Ticking() { flag = before; }
-          } ticking{inTick_, inTick_};
+            ~Ticking() {
+              window.inTick_ = before;
+              window.keysRead_ = false;
+            }
+          } ticking{*this, inTick_};
           inTick_ = true;
+          keysRead_ = false;
           sink_->OnTimer();
         }
         return 0;

@@ -40,6 +40,13 @@ class MainWindow {
   void CapturePointer();
   void ReleasePointer();
   void StartTimer(int intervalMs);
+  // Whether the key is down as the thread's last message left it. A tick
+  // reads the whole keyboard once for all the keys it asks about (under Wine
+  // each GetKeyState is a call to the server); anything else asks GetKeyState.
+  bool KeyHeld(int virtualKey);
+  // Messages have been taken from the queue inside a tick: the keys may have
+  // changed since the tick read them.
+  void ForgetKeys() { keysRead_ = false; }
   // The DIB section the form's surface lives in, painted from without
   // conversion for as long as the surface is its pixels.
   void UseSurface(const std::shared_ptr<DibSurface>& section) { section_ = section; }
@@ -72,6 +79,9 @@ class MainWindow {
   // True while the frame timer's tick runs: what it repaints is its frame,
   // shown at once rather than through an invalid area and WM_PAINT.
   bool inTick_ = false;
+  // The keyboard as the running tick read it, when keysRead_.
+  BYTE keys_[256] = {};
+  bool keysRead_ = false;
 };
 
 }  // namespace platform::win32

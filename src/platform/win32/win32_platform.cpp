@@ -83,6 +83,7 @@ void Win32Platform::Invalidate(const gfx::Rect& clientRect) {
 }
 
 bool Win32Platform::KeyHeld(int virtualKey) {
+  if (window_) return window_->KeyHeld(virtualKey);
   // The high bit is "down"; the low bit (toggled) does not count.
   return (static_cast<unsigned short>(::GetKeyState(virtualKey)) & 0x8000u) != 0;
 }
@@ -155,6 +156,13 @@ void Win32Platform::HandlePendingEvents() {
   // validates it, and a due WM_TIMER is reported once per expiry, so this ends
   // once the queue is drained.
   MSG message{};
+  // Called inside a tick (a page pause), the messages taken may change the keys.
+  struct KeysChanged {
+    std::unique_ptr<MainWindow>& window;
+    ~KeysChanged() {
+      if (window) window->ForgetKeys();
+    }
+  } keysChanged{window_};
   while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // Leave it for the event loop, which ends on it.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,10 +37,14 @@ class RecordingSink : public platform::EventSink {
     if (failMoves) throw std::runtime_error("move to " + std::to_string(x) + ", " + std::to_string(y));
   }
   void OnMouseUp(MouseButton button, int x, int y) override { mouse.push_back({'u', button, x, y}); }
-  void OnTimer() override { ++ticks; }
+  void OnTimer() override {
+    ++ticks;
+    if (onTick) onTick();
+  }
   void OnDestroy() override { ++destroys; }
 
   bool failMoves = false;
+  std::function<void()> onTick;
   mutable int surfaceReads = 0;
   int ticks = 0;
   int destroys = 0;
@@ -248,6 +253,35 @@ TEST_F(Win32WindowTest, HandlingPendingEventsPaintsAndReturns) {
   EXPECT_EQ(sink_.surfaceReads, reads);
 }
 
+TEST_F(Win32WindowTest, ATicksRepaintReachesTheWindowAtOnceAndAnyOtherWaitsForPaint) {
+  platform_.ShowMainWindow();
+  const auto nothingInvalid = [&] { return ::GetUpdateRect(window_, nullptr, FALSE) == FALSE; };
+  ASSERT_TRUE(PumpUntil(nothingInvalid));
+
+  // Outside a tick the area waits, invalid, for WM_PAINT.
+  const int before = sink_.surfaceReads;
+  platform_.Invalidate({0, 0, 10, 10});
+  EXPECT_EQ(sink_.surfaceReads, before);
+  EXPECT_FALSE(nothingInvalid());
+  ASSERT_TRUE(PumpUntil(nothingInvalid));
+
+  // A tick's frame is painted before Invalidate returns, and nothing is left
+  // for WM_PAINT to paint again.
+  bool ticked = false, paintedAtOnce = false, leftNothingInvalid = false;
+  sink_.onTick = [&] {
+    if (ticked) return;
+    ticked = true;
+    const int reads = sink_.surfaceReads;
+    platform_.Invalidate({20, 20, 48, 48});
+    paintedAtOnce = sink_.surfaceReads > reads;
+    leftNothingInvalid = nothingInvalid();
+  };
+  platform_.StartTimer(10);
+  ASSERT_TRUE(PumpUntil([&] { return ticked; }));
+  EXPECT_TRUE(paintedAtOnce);
+  EXPECT_TRUE(leftNothingInvalid);
+}
+
 TEST_F(Win32WindowTest, TimerTicksReachTheSink) {
   platform_.StartTimer(10);
   EXPECT_TRUE(PumpUntil([&] { return sink_.ticks >= 3; }));
@@ -310,6 +344,29 @@ TEST_F(Win32WindowTest, KeyStateIsTheQueuesHighBit) {
   EXPECT_FALSE(platform_.KeyHeld(platform::kVkLeft));
   BYTE none[256] = {};
   ::SetKeyboardState(none);
+}
+
+TEST_F(Win32WindowTest, ATickSeesTheKeysAsItsMessageLeftThemAndTheNextTickSeesTheirChange) {
+  BYTE keys[256] = {};
+  keys[platform::kVkF1] = 0x01;  // toggled only
+  ASSERT_TRUE(::SetKeyboardState(keys));
+  std::vector<std::vector<bool>> seen;
+  sink_.onTick = [&] {
+    if (seen.size() >= 2) return;
+    seen.push_back(
+        {platform_.KeyHeld(platform::kVkF4), platform_.KeyHeld(platform::kVkF1), platform_.KeyHeld(platform::kVkLeft)});
+    // Held from the next message on.
+    keys[platform::kVkF4] = 0x80;
+    keys[platform::kVkLeft] = 0x81;
+    ::SetKeyboardState(keys);
+  };
+  platform_.StartTimer(10);
+  EXPECT_TRUE(PumpUntil([&] { return seen.size() >= 2; }));
+  BYTE none[256] = {};
+  ::SetKeyboardState(none);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (std::vector<bool>{false, false, false}));
+  EXPECT_EQ(seen[1], (std::vector<bool>{true, false, true}));
 }
 
 TEST_F(Win32WindowTest, ClosingEndsTheLoopAfterOneDestroy) {
