@@ -21,6 +21,9 @@ build_packages=(
 # stb_image is used only by the picture benchmark, beside our own reader.
 test_packages=(
   "${build_packages[@]}"
+  # libxtst-dev: the end-to-end tests drive the program through XTEST and count
+  # what it draws through RECORD (both in libXtst); the frame benchmark reads
+  # the window's damage (libxdamage-dev)
   googletest libgtest-dev libgmock-dev libbenchmark-dev libxtst-dev libxdamage-dev
   clang libclang-rt-14-dev
   # test.sh checks the sources' layout with it (.clang-format)

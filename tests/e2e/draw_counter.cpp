@@ -58,7 +58,13 @@ DrawCounter::DrawCounter(const std::string& displayName, Window target)
   if (!c.control || !c.data) return;
   int major = 0, minor = 0;
   if (!XRecordQueryVersion(c.control, &major, &minor)) return;
-  WindowAndInside(c.control, target, targets_);
+  {
+    // A window gone meanwhile has nothing inside it: no reason to end the test.
+    const auto old = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    WindowAndInside(c.control, target, targets_);
+    XSync(c.control, False);
+    XSetErrorHandler(old);
+  }
   int firstEvent = 0, firstError = 0;
   if (!XQueryExtension(c.control, "MIT-SHM", &shmMajor_, &firstEvent, &firstError)) shmMajor_ = -1;
 
