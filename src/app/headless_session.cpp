@@ -11,8 +11,9 @@
 namespace app {
 
 HeadlessSession::HeadlessSession(const std::string& assetDir, const std::string& exeName,
-                                 std::shared_ptr<const ServedFiles> files) {
+                                 std::shared_ptr<const ServedFiles> files, ShownFrames frames) {
   os_.SetExecutablePath(SetFilePath(assetDir, exeName));
+  os_.KeepShownPixels(frames == ShownFrames::Kept);
   if (files) {
     os_.ReadFilesWith(
         [files = std::move(files)](const std::string& path) { return ReadServedFile(files.get(), path); });

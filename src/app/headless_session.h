@@ -43,12 +43,17 @@ struct HeadlessBox {
   std::string text;
 };
 
+// Whether the session keeps what the window shows (Frame()): a driver that
+// only looks at the started form, its window and region needs no copy of the
+// window's pixels.
+enum class ShownFrames { Kept, NotKept };
+
 class HeadlessSession {
  public:
   // exeName is the executable's file name inside assetDir; it gives the title.
   // Files of the set that are not in files are read from the disk.
   explicit HeadlessSession(const std::string& assetDir, const std::string& exeName = "miniview",
-                           std::shared_ptr<const ServedFiles> files = nullptr);
+                           std::shared_ptr<const ServedFiles> files = nullptr, ShownFrames frames = ShownFrames::Kept);
   ~HeadlessSession();
   HeadlessSession(const HeadlessSession&) = delete;
   HeadlessSession& operator=(const HeadlessSession&) = delete;
@@ -64,7 +69,8 @@ class HeadlessSession {
   // The message boxes shown so far (each answered at once).
   std::vector<HeadlessBox> Boxes() const;
 
-  // What the window shows now: its whole surface in the display format.
+  // What the window shows now: its whole surface in the display format
+  // (empty when the session keeps no frames).
   const gfx::Bitmap& Frame() const { return os_.Shown(); }
   // Ticks run so far.
   int Ticks() const { return ticks_; }

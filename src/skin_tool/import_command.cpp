@@ -265,7 +265,7 @@ int RunImport(std::span<const std::string> words) {
     written[app::SetFilePath(dir, base::Utf8FromPath(p.target.filename()))].bytes = std::move(p.written);
   }
   planned.clear();
-  const SkinCheck check = CheckFiles(dir, app::ReadSetFiles(dir, std::move(written))).check;
+  const SkinCheck check = CheckFiles(dir, app::ReadSetFiles(dir, std::move(written)), app::ShownFrames::NotKept).check;
   std::fputs(FormatCheck(dir, check).c_str(), stdout);
   return check.startsClean ? kExitOk : kExitFailed;
 }

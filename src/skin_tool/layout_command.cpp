@@ -146,7 +146,7 @@ int RunLayout(std::span<const std::string> args) {
       std::fputs(LayoutChangeWords(dir, edited, file.has_value()).c_str(), stdout);
     }
   }
-  const CheckedSet checked = ReadAndCheck(dir);
+  const CheckedSet checked = ReadAndCheck(dir, app::ShownFrames::NotKept);
   if (checked.session && checked.check.startsClean) {
     const StartedSet set = StartedSetOf(*checked.session);
     std::fputs(DescribeLayout(set, ServedLine(checked, dir, LayoutLine::ScrollMode),

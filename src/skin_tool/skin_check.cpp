@@ -100,8 +100,9 @@ void AddAlphaWarnings(const std::string& skinDir, const app::FileReader& read, c
 // The program started on the files as read, and the warnings about what it
 // shows; a box it showed although every file read (no memory for a bitmap,
 // say) is an error, as the program would show it too.
-void StartAndWarn(const std::string& skinDir, const app::StartupFiles& files, CheckedSet& checked) {
-  checked.session = std::make_unique<app::HeadlessSession>(skinDir, "miniview", checked.files);
+void StartAndWarn(const std::string& skinDir, const app::StartupFiles& files, app::ShownFrames frames,
+                  CheckedSet& checked) {
+  checked.session = std::make_unique<app::HeadlessSession>(skinDir, "miniview", checked.files, frames);
   const StartedSet set = StartedSetOf(*checked.session);
   std::vector<Finding>& findings = checked.check.findings;
   for (const std::string& box : set.boxes) {
@@ -114,9 +115,12 @@ void StartAndWarn(const std::string& skinDir, const app::StartupFiles& files, Ch
 
 }  // namespace
 
-CheckedSet ReadAndCheck(const std::string& skinDir) { return CheckFiles(skinDir, app::ReadSetFiles(skinDir)); }
+CheckedSet ReadAndCheck(const std::string& skinDir, app::ShownFrames frames) {
+  return CheckFiles(skinDir, app::ReadSetFiles(skinDir), frames);
+}
 
-CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::ServedFiles> served) {
+CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::ServedFiles> served,
+                      app::ShownFrames frames) {
   CheckedSet checked;
   checked.files = std::move(served);
   std::vector<Finding>& findings = checked.check.findings;
@@ -133,7 +137,7 @@ CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::Ser
   // From here on check looks at the started program's own pictures: these go
   // first, so a large set is not held twice.
   files.pictures = {};
-  if (files.failures.empty() && surveys.allRead) StartAndWarn(skinDir, files, checked);
+  if (files.failures.empty() && surveys.allRead) StartAndWarn(skinDir, files, frames, checked);
 
   SortFindings(findings);
   checked.check.startsClean = !HasErrors(findings);
@@ -141,7 +145,7 @@ CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::Ser
   return checked;
 }
 
-SkinCheck CheckSkin(const std::string& skinDir) { return ReadAndCheck(skinDir).check; }
+SkinCheck CheckSkin(const std::string& skinDir) { return ReadAndCheck(skinDir, app::ShownFrames::NotKept).check; }
 
 std::string FormatFindings(const std::vector<Finding>& findings) {
   std::string text;

@@ -26,11 +26,14 @@ struct CheckedSet {
 };
 
 // Reads each file of the set once: check, render and watch go on from what
-// this read and started.
-CheckedSet ReadAndCheck(const std::string& skinDir);
+// this read and started. A session that will not be ticked for its frames
+// (render does) keeps none: the findings are the same either way.
+CheckedSet ReadAndCheck(const std::string& skinDir, app::ShownFrames frames = app::ShownFrames::Kept);
 // The same for a set read already.
-CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::ServedFiles> files);
+CheckedSet CheckFiles(const std::string& skinDir, std::shared_ptr<const app::ServedFiles> files,
+                      app::ShownFrames frames = app::ShownFrames::Kept);
 
+// The findings alone, from a session that keeps no frames.
 SkinCheck CheckSkin(const std::string& skinDir);
 
 // The findings, one line each, for a terminal or an editor.

@@ -53,7 +53,7 @@ void WatchSession::ShowErrorBox(const std::string& /*title*/, const std::string&
 void WatchSession::Open() {
   folder_ = platform::IdentifyFolder(base::PathFromUtf8(skinDir_));
   native_.WatchFolder(skinDir_);
-  const CheckedSet checked = ReadAndCheck(skinDir_);
+  const CheckedSet checked = ReadAndCheck(skinDir_, app::ShownFrames::NotKept);
   const SkinCheck& check = checked.check;
   PrintFindings(FormatFindings(check.findings));
   if (!check.startsClean) {
@@ -253,7 +253,7 @@ void WatchSession::Reload() {
     failedSinceShown_ = false;
     return;
   }
-  const CheckedSet checked = CheckFiles(skinDir_, files);
+  const CheckedSet checked = CheckFiles(skinDir_, files, app::ShownFrames::NotKept);
   const SkinCheck& check = checked.check;
   if (!check.startsClean) {
     PrintFindings(FormatFindings(check.findings));

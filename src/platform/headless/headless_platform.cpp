@@ -183,11 +183,13 @@ void HeadlessPlatform::InvalidateAll() { invalid_.push_back({0, 0, outerWidth_, 
 
 void HeadlessPlatform::Paint() {
   if (sink_ == nullptr || destroyed_ || !visible_ || invalid_.empty()) return;
-  const gfx::Bitmap& surface = sink_->Surface();
-  if (shown_.Width() != surface.Width() || shown_.Height() != surface.Height()) {
-    shown_ = gfx::Bitmap(surface.Width(), surface.Height());
+  if (keepShown_) {
+    const gfx::Bitmap& surface = sink_->Surface();
+    if (shown_.Width() != surface.Width() || shown_.Height() != surface.Height()) {
+      shown_ = gfx::Bitmap(surface.Width(), surface.Height());
+    }
+    for (const gfx::Rect& rect : invalid_) shown_.CopyRect(rect, surface, rect);
   }
-  for (const gfx::Rect& rect : invalid_) shown_.CopyRect(rect, surface, rect);
   lastPainted_ = std::move(invalid_);
   invalid_.clear();
   ++paints_;

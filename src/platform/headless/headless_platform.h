@@ -131,6 +131,10 @@ class HeadlessPlatform : public Platform {
   const std::vector<ErrorBox>& ErrorBoxes() const { return boxes_; }
   // The pixels shown so far: repainted parts of the sink's surface.
   const gfx::Bitmap& Shown() const { return shown_; }
+  // A driver that never looks at the pixels shown (a check of a set) has
+  // none kept: paints are counted and their rectangles noted, and Shown()
+  // stays empty, so a large window is not held a second time.
+  void KeepShownPixels(bool keep) { keepShown_ = keep; }
   int Paints() const { return paints_; }
   // The client rectangles the last paint showed, in the order asked for.
   const std::vector<gfx::Rect>& LastPainted() const { return lastPainted_; }
@@ -192,6 +196,7 @@ class HeadlessPlatform : public Platform {
   std::vector<gfx::Rect> invalid_;  // asked for since the last paint
   std::vector<gfx::Rect> lastPainted_;
   gfx::Bitmap shown_;
+  bool keepShown_ = true;
   int paints_ = 0;
   int surfacesCreated_ = 0;
   std::vector<ErrorBox> boxes_;
