@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Times miniview-skin import of one large RGBA PNG from outside, beside
 # ImageMagick doing the same conversion (the picture flattened over magenta
-# and written as a 24-bit BMP), all on one core, back to back, several runs
-# each: seconds and peak resident memory, and each median's ratio to
-# ImageMagick's.
+# and written as a 24-bit BMP), all on one core, back to back, several rounds
+# of one run each: seconds and peak resident memory, and each median's ratio
+# to ImageMagick's.
 #   bench/measure_import.sh [--runs N] [--core N] [--build DIR] [--png FILE] [--cases "scene skin sprite"]
 # The PNG is drawn anew when it is not there (4096 x 4096: shaded noise of a
 # fixed seed under a skin's outline, a rounded body with a square screen area
@@ -36,7 +36,7 @@ if [[ ! -f "$png" ]]; then
        -fill black -draw "rectangle 1024,1024 3071,3071" -blur 0x2 \) \
     -alpha off -compose CopyOpacity -composite -define png:exclude-chunks=date,time "PNG32:$png"
 fi
-echo "picture: $png ($(md5sum <"$png" | cut -c1-32))"
+echo "picture: $png ($(md5sum <"$png" | cut -c1-32)); core $core; load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 work=$(mktemp -d /tmp/miniview-import.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -48,29 +48,33 @@ run_once() {
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-declare -A seconds kilobytes
-measure() {  # name, command...
-  local name=$1
-  shift
-  local times=() sizes=()
-  for _ in $(seq "$runs"); do
+# Round by round, each command once a round, so that a change in the
+# machine's load falls on all of them alike.
+names=(imagemagick $cases)
+declare -A times sizes seconds kilobytes
+command_of() {  # name: the command line, in words
+  case "$1" in
+    imagemagick) echo convert "$png" -background '#FF00FF' -flatten "BMP3:$work/out.bmp" ;;
+    *) echo "$tool" import "$work/set" "--$1" "$png" ;;
+  esac
+}
+for _ in $(seq "$runs"); do
+  for name in "${names[@]}"; do
     rm -rf "$work/set" "$work/out.bmp"
     cp -r "$build/samples/hloop" "$work/set"
-    local figures
-    figures=$(run_once "$@")
-    times+=("${figures% *}")
-    sizes+=("${figures#* }")
+    # shellcheck disable=SC2046  # the words of the command, none with spaces
+    figures=$(run_once $(command_of "$name"))
+    times[$name]="${times[$name]:-} ${figures% *}"
+    sizes[$name]="${sizes[$name]:-} ${figures#* }"
   done
-  seconds[$name]=$(printf '%s\n' "${times[@]}" | median)
-  kilobytes[$name]=$(printf '%s\n' "${sizes[@]}" | median)
-  printf '%-12s %s s  %s KB  (median %s s, %s KB; load %s)\n' "$name" "${times[*]}" "${sizes[*]}" \
-    "${seconds[$name]}" "${kilobytes[$name]}" "$(cut -d' ' -f1-3 /proc/loadavg)"
-}
-
-measure imagemagick convert "$png" -background '#FF00FF' -flatten "BMP3:$work/out.bmp"
-for c in $cases; do
-  measure "$c" "$tool" import "$work/set" "--$c" "$png"
 done
+for name in "${names[@]}"; do
+  seconds[$name]=$(tr ' ' '\n' <<<"${times[$name]}" | sed '/^$/d' | median)
+  kilobytes[$name]=$(tr ' ' '\n' <<<"${sizes[$name]}" | sed '/^$/d' | median)
+  printf '%-12s s:%s  KB:%s  (median %s s, %s KB)\n' "$name" "${times[$name]}" "${sizes[$name]}" \
+    "${seconds[$name]}" "${kilobytes[$name]}"
+done
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "ratios to ImageMagick (median time, median peak memory):"
 for c in $cases; do
   awk -v name="$c" -v a="${seconds[$c]}" -v b="${seconds[imagemagick]}" -v m="${kilobytes[$c]}" \

@@ -7,7 +7,8 @@ long long KeyedPixels(const gfx::Bitmap& picture, bool stopAtFirst) {
   long long keyed = 0;
   for (int y = 0; y < picture.Height(); ++y) {
     const std::uint8_t* row = rows.Load(y);
-    for (int x = 0; x < picture.Width(); ++x) keyed += DisplayRows::At(row, x) == gfx::kKeyColour ? 1 : 0;
+    const std::size_t width = static_cast<std::size_t>(picture.Width());
+    for (std::size_t x = 0; x < width; ++x) keyed += DisplayRows::IsKey(row, x) ? 1 : 0;
     if (stopAtFirst && keyed > 0) return 1;
   }
   return keyed;

@@ -5,6 +5,7 @@
 // is never held twice.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "gfx/bitmap.h"
 
@@ -29,6 +30,15 @@ class DisplayRows {
   static gfx::Colour At(const std::uint8_t* row, int x) {
     const std::uint8_t* px = row + static_cast<std::size_t>(x) * 4;
     return gfx::MakeColour(px[2], px[1], px[0]);
+  }
+  // At(row, x) == gfx::kKeyColour, in one load: the bytes B, G, R, 0 read as
+  // one little-endian value.
+  static bool IsKey(const std::uint8_t* row, std::size_t x) {
+    constexpr std::uint32_t kKeyBytes =
+        gfx::BlueOf(gfx::kKeyColour) | (gfx::GreenOf(gfx::kKeyColour) << 8) | (gfx::RedOf(gfx::kKeyColour) << 16);
+    std::uint32_t bytes;
+    std::memcpy(&bytes, row + x * 4, 4);
+    return (bytes & 0x00FFFFFFu) == kKeyBytes;
   }
 
  private:

@@ -90,7 +90,7 @@ PixelCount CountFringe(const gfx::Bitmap& picture) {
   const auto load = [&](int y) {
     const std::uint8_t* row = rows.Load(y);
     std::uint8_t* marks = keyed[static_cast<std::size_t>(y % 3)].data();
-    for (std::size_t x = 0; x < w; ++x) marks[x] = DisplayRows::At(row, static_cast<int>(x)) == gfx::kKeyColour;
+    for (std::size_t x = 0; x < w; ++x) marks[x] = DisplayRows::IsKey(row, x) ? 1 : 0;
   };
   const std::vector<std::uint8_t> none(w, 0);
   std::vector<std::uint8_t> column(w);

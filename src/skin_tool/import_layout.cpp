@@ -88,22 +88,37 @@ ImportedPicture SolidScreen(gfx::Size size, gfx::Colour fill) {
 // cut there, and the viewport covers it.
 void FillBox(ImportedPicture& skin, const gfx::Rect& box, gfx::Colour fill) {
   InputPicture& p = skin.picture;
+  const auto cut = [](const std::uint8_t* px) { return px[0] == 255 && px[1] == 0 && px[2] == 255; };
+  long long cutInBox = 0;
   for (int y = box.top; y < box.Bottom(); ++y) {
     for (int x = box.left; x < box.Right(); ++x) {
       std::uint8_t* px =
           p.rgba.data() +
           (static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 4;
+      cutInBox += cut(px) ? 1 : 0;
       px[0] = static_cast<std::uint8_t>(gfx::RedOf(fill));
       px[1] = static_cast<std::uint8_t>(gfx::GreenOf(fill));
       px[2] = static_cast<std::uint8_t>(gfx::BlueOf(fill));
     }
   }
-  // The count of cut-away pixels import reports, taken again.
-  skin.cutAway = PixelCount{};
-  const std::uint8_t* px = p.rgba.data();
-  for (int y = 0; y < p.height; ++y) {
-    for (int x = 0; x < p.width; ++x, px += 4) {
-      if (px[0] == 255 && px[1] == 0 && px[2] == 255) skin.cutAway.Add(x, y);
+  // The count of cut-away pixels import reports, without those of the box;
+  // the first of them is looked for again from the old first on when it lay
+  // in the box (the fill colour is never magenta).
+  PixelCount& cutAway = skin.cutAway;
+  cutAway.count -= cutInBox;
+  const auto inBox = [&box](gfx::Point at) {
+    return at.x >= box.left && at.x < box.Right() && at.y >= box.top && at.y < box.Bottom();
+  };
+  if (!cutAway.first || !inBox(*cutAway.first)) return;
+  const gfx::Point from = *cutAway.first;
+  cutAway.first.reset();
+  if (cutAway.count == 0) return;
+  const std::size_t width = static_cast<std::size_t>(p.width);
+  for (std::size_t i = static_cast<std::size_t>(from.y) * width + static_cast<std::size_t>(from.x);
+       i < width * static_cast<std::size_t>(p.height); ++i) {
+    if (cut(p.rgba.data() + i * 4)) {
+      cutAway.first = gfx::Point{static_cast<int>(i % width), static_cast<int>(i / width)};
+      return;
     }
   }
 }
