@@ -47,6 +47,13 @@ void TForm1::FormCreate() {
 
   // A white back buffer of the screen's size.
   viewer.backBuffer = viewport::MakeBackBuffer(screen.Width(), screen.Height(), screen.Picture());
+  // The scene and the sprite go into every frame: converted once here to the
+  // frames' display pixels (a 24-bit scene grows by a third), each frame
+  // copies them as whole rows instead of converting them again.
+  if (viewport::ComposesInDisplayPixels(screen.Picture())) {
+    scene.KeepInDisplayFormat();
+    sprite.KeepInDisplayFormat();
+  }
 
   // The layout, each line converted and applied before the next is taken, so a
   // bad line keeps what the lines before it set.

@@ -84,6 +84,7 @@ Bitmap::Bitmap(int width, int height, PixelFormat format, std::vector<Colour> pa
   const std::int64_t stride = (w * BitsPerPixel(format) + 31) / 32 * 4;
   const std::int64_t bytes = stride * h;
   data_ = AllocatePixels(static_cast<std::size_t>(bytes), zeroed);
+  fourthBytesClear_ = zeroed;
   width_ = static_cast<int>(w);
   height_ = static_cast<int>(h);
   stride_ = static_cast<std::size_t>(stride);
@@ -100,6 +101,8 @@ Bitmap::Bitmap(Borrowed, int width, int height, std::size_t stride, std::uint8_t
                     stride % 4 != 0))
     throw std::invalid_argument("rows too short for the picture");
   data_ = Pixels(w * h > 0 ? pixels : nullptr, detail::PixelsDeleter{true, std::move(owner)});
+  // Memory of another owner may hold anything, and may be written past us.
+  fourthBytesClear_ = false;
   width_ = static_cast<int>(w);
   height_ = static_cast<int>(h);
   stride_ = w * h > 0 ? stride : 0;
@@ -142,6 +145,7 @@ Bitmap::Bitmap(const Bitmap& other)
       masks_(other.masks_),
       stride_((static_cast<std::size_t>(other.width_) * static_cast<std::size_t>(BitsPerPixel(other.format_)) + 31) /
               32 * 4),
+      fourthBytesClear_(other.fourthBytesClear_),
       data_(AllocatePixels(stride_ * static_cast<std::size_t>(other.height_), false)) {
   // A copy owns its pixels, in rows of its own width, even of a picture that
   // borrows part of a larger one. Only a picture that owns its pixels is
@@ -175,6 +179,7 @@ Bitmap::Bitmap(Bitmap&& other) noexcept
       masks_(other.masks_),
       stride_(std::exchange(other.stride_, 0)),
       stamp_(std::exchange(other.stamp_, NextStamp())),
+      fourthBytesClear_(std::exchange(other.fourthBytesClear_, true)),
       data_(std::move(other.data_)),
       nearest_(std::move(other.nearest_)),
       indices_(std::move(other.indices_)) {
@@ -190,6 +195,7 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     masks_ = other.masks_;
     stride_ = std::exchange(other.stride_, 0);
     stamp_ = std::exchange(other.stamp_, NextStamp());
+    fourthBytesClear_ = std::exchange(other.fourthBytesClear_, true);
     data_ = std::move(other.data_);
     nearest_ = std::move(other.nearest_);
     indices_ = std::move(other.indices_);
@@ -214,6 +220,54 @@ Bitmap Bitmap::ToDisplay() const {
   Bitmap out(width_, height_, PixelFormat::Display);
   out.CopyRect({0, 0, width_, height_}, *this, {0, 0, width_, height_});
   return out;
+}
+
+void Bitmap::ConvertToDisplay() {
+  detail::OutOfMemoryAsFailure([&] {
+    const bool owned = !data_.get_deleter().borrowed;
+    if (Empty() || detail::StoresDisplayPixels(*this)) {
+      // The same bytes, now called display pixels, their fourth bytes cleared
+      // where they lie.
+      if (!fourthBytesClear_) {
+        Touch();
+        for (int y = 0; y < height_; ++y) {
+          std::uint8_t* row = data_.get() + static_cast<std::size_t>(y) * stride_;
+          for (int x = 0; x < width_; ++x) row[4 * static_cast<std::size_t>(x) + 3] = 0;
+        }
+      }
+      format_ = PixelFormat::Display;
+      masks_ = {};
+      // Borrowed memory may be written past us, so it never promises.
+      fourthBytesClear_ = owned;
+      return;
+    }
+    if (format_ != PixelFormat::Rgb24 || !owned) {
+      *this = ToDisplay();
+      return;
+    }
+    // A row's display pixels start no earlier than its 24-bit pixels (a
+    // 24-bit row is padded to at most four bytes a pixel), so, from the last
+    // row up, widening a row only overwrites rows already widened and the
+    // row itself, which is first taken aside.
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    const std::size_t bytes = stride * static_cast<std::size_t>(height_);
+    std::vector<std::uint8_t> aside(rowBytes);
+    AskAllocationHook(bytes);
+    void* grown = std::realloc(data_.get(), bytes);
+    if (grown == nullptr) ThrowOutOfMemory();  // the old block is still ours, as it was
+    (void)data_.release();
+    data_.reset(static_cast<std::uint8_t*>(grown));
+    for (int y = height_ - 1; y >= 0; --y) {
+      std::memcpy(aside.data(), data_.get() + static_cast<std::size_t>(y) * stride_, rowBytes);
+      detail::Rgb24ToDisplayRow(aside.data(), width_, data_.get() + static_cast<std::size_t>(y) * stride);
+    }
+    Touch();
+    indices_.reset();
+    format_ = PixelFormat::Display;
+    stride_ = stride;
+    fourthBytesClear_ = true;
+  });
 }
 
 bool HoldsEveryDisplayColour(const Bitmap& picture) {

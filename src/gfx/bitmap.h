@@ -124,6 +124,20 @@ class Bitmap {
   // True when both are pictures of the same pixel memory, of one size and format.
   bool SharesPixelsWith(const Bitmap& other) const;
 
+  // True when every pixel's fourth byte is known to be 0, so that display
+  // pixels copy onto display pixels as plain bytes: a picture made zeroed and
+  // drawn on only through this API, a display picture from the BMP reader, or
+  // one ConvertToDisplay made. Not a picture over borrowed memory, one made
+  // Unfilled, nor any picture once RowToWrite was taken.
+  bool FourthBytesClear() const { return fourthBytesClear_; }
+  // Turns the picture into the display format, every fourth byte 0, keeping
+  // its colours: a 24-bit picture grows by a third in its own memory (rows
+  // widened from the last up), a picture of display pixels only has its
+  // fourth bytes cleared where it lies (borrowed memory too), others are
+  // converted into new memory. Throws base::Failure("Out of memory") as the
+  // constructor does, and the picture then stays as it was.
+  void ConvertToDisplay();
+
   // Changes whenever the pixels may have been written (a canvas operation,
   // SetPixel, RowToWrite); no two pictures ever show the same
   // value after a write, so a value remembered tells whether anything was
@@ -153,6 +167,7 @@ class Bitmap {
   std::uint8_t* RowToWrite(int y) {
     if (indices_) indices_.reset();
     Touch();
+    fourthBytesClear_ = false;  // the caller may store anything there
     return data_.get() + static_cast<std::size_t>(y) * stride_;
   }
 
@@ -208,6 +223,9 @@ class Bitmap {
   ChannelMasks masks_;
   std::size_t stride_ = 0;
   std::uint64_t stamp_ = NextStamp();
+  // See FourthBytesClear: every write of this API stores 0 there, so only
+  // raw rows (RowToWrite, borrowed memory, Unfilled) lose it.
+  bool fourthBytesClear_ = true;
   // From calloc or malloc: a large picture's zero pages cost nothing until
   // they are written, and a picture about to be written whole (as a decoded
   // file) need not be zeroed first.

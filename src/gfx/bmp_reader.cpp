@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "gfx/bmp_header.h"
 #include "gfx/bmp_rle.h"
+#include "gfx/pixel_codec.h"
 
 namespace gfx {
 namespace {
@@ -76,6 +77,8 @@ Bitmap ReadRows(const BmpHeader& h, std::span<const std::uint8_t> pixels, int wi
       for (std::size_t x = 3; x < have; x += 4) row[x] = 0;
     }
   }
+  // Every byte was written above: display pixels with every fourth byte 0.
+  if (format == PixelFormat::Display) detail::BitmapAccess::MarkFourthBytesClear(bitmap);
   return bitmap;
 }
 
@@ -94,6 +97,8 @@ Bitmap ReadBmp(std::span<const std::uint8_t> bytes) {
   if (h.compression == BmpCompression::Rle8 || h.compression == BmpCompression::Rle4) {
     Bitmap bitmap(width, height, PixelFormat::Display);
     DecodeBmpRle(pixels, h.bitsPerPixel, h.colourTable, bitmap);
+    // Zeroed, then written with display colours only.
+    detail::BitmapAccess::MarkFourthBytesClear(bitmap);
     return bitmap;
   }
   return ReadRows(h, pixels, width, height);

@@ -55,7 +55,8 @@ bool SamePixelsAt(const Bitmap& a, int x, int y, const Bitmap& b, int sx, int sy
 Bitmap DetachedRegion(const Bitmap& source, CopyArea& area) {
   Bitmap region(area.w, area.h, PixelFormat::Display);
   const detail::RowReader reader(source);
-  for (int y = 0; y < area.h; ++y) reader.Read(area.sy + y, area.sx, area.w, region.RowToWrite(y));
+  for (int y = 0; y < area.h; ++y)
+    reader.Read(area.sy + y, area.sx, area.w, detail::BitmapAccess::RowForWriting(region, y));
   area.sx = 0;
   area.sy = 0;
   return region;
@@ -131,6 +132,15 @@ void PlainCopy(Bitmap& target, const Bitmap& source, const CopyArea& a) {
     return;
   }
   if (StoresDisplayPixels(target)) {
+    // Display pixels whose fourth bytes are known clear are copied as they are,
+    // by the C library's copy, which is faster than any of ours; others have
+    // their fourth bytes cleared on the way.
+    if (StoresDisplayPixels(source) && source.FourthBytesClear()) {
+      for (int y = 0; y < a.h; ++y)
+        std::memcpy(DisplayAt(target, a.dx, a.dy + y), DisplayAt(source, a.sx, a.sy + y),
+                    static_cast<std::size_t>(a.w) * 4);
+      return;
+    }
     const detail::RowReader reader(source);
     for (int y = 0; y < a.h; ++y) reader.Read(a.sy + y, a.sx, a.w, DisplayAt(target, a.dx, a.dy + y));
     return;

@@ -95,6 +95,8 @@ struct BitmapAccess {
   static std::uint8_t* RowForWriting(Bitmap& bitmap, int y) {
     return bitmap.data_.get() + static_cast<std::size_t>(y) * bitmap.stride_;
   }
+  // For a reader that has written every byte of a picture, each fourth byte 0.
+  static void MarkFourthBytesClear(Bitmap& bitmap) { bitmap.fourthBytesClear_ = true; }
   static ScreenIndices* Indices(const Bitmap& bitmap) { return bitmap.indices_.get(); }
   static void SetIndices(const Bitmap& bitmap, std::unique_ptr<ScreenIndices> indices) {
     bitmap.indices_.reset(indices.release());

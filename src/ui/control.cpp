@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "base/failure.h"
 #include "gfx/bmp_reader.h"
 #include "ui/form.h"
 
@@ -95,6 +96,15 @@ gfx::Bitmap& PictureControl::Canvas() {
     picture_ = std::move(blank);
   }
   return Owner().PictureToDraw(*this);
+}
+
+void PictureControl::KeepInDisplayFormat() {
+  if (!gfx::HoldsEveryDisplayColour(picture_)) return;
+  try {
+    picture_.ConvertToDisplay();
+  } catch (const base::Failure&) {
+    // Out of memory: the picture as it was shows the same colours.
+  }
 }
 
 void PictureControl::Changed() const { Changed({0, 0, Width(), Height()}); }

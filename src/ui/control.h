@@ -91,6 +91,13 @@ class PictureControl : public Control {
   // picture's pixels where the window shows them (Form::PictureToDraw); either
   // way, call Changed() afterwards.
   gfx::Bitmap& Canvas();
+  // Keeps the picture's pixels in the display format, each fourth byte 0
+  // (gfx::Bitmap::ConvertToDisplay): the same colours, which a copy onto
+  // display pixels then moves as whole rows. Only a picture that holds every
+  // display colour (display, 24-bit, 32-bit of display masks), which grows by
+  // a third at most; others stay as they are, and so does the picture when
+  // there is no memory for it. A picture in the form's surface stays there.
+  void KeepInDisplayFormat();
   // The picture was drawn on: the window shows it.
   void Changed() const;
   // Only `part` of the picture (its own coordinates) was drawn on.

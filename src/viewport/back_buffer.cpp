@@ -13,4 +13,6 @@ bool KeepsDrawnPixels(const gfx::Bitmap& screen) {
   return gfx::HoldsEveryDisplayColour(screen) || screen.Format() == gfx::PixelFormat::Indexed8;
 }
 
+bool ComposesInDisplayPixels(const gfx::Bitmap& screen) { return screen.Format() != gfx::PixelFormat::Indexed8; }
+
 }  // namespace viewport

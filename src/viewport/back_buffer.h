@@ -22,4 +22,11 @@ gfx::Bitmap MakeBackBuffer(int width, int height, const gfx::Bitmap& screen);
 // left alone keeps its entry.
 bool KeepsDrawnPixels(const gfx::Bitmap& screen);
 
+// True when the frames over this screen picture are display pixels (the back
+// buffer's, or the window surface's where the screen picture lives there),
+// so that the scene and the sprite drawn into every frame copy fastest as
+// display pixels too. Not for an 8-bit screen picture: its frames are its
+// own table indices, which every picture drawn on it keeps beside itself.
+bool ComposesInDisplayPixels(const gfx::Bitmap& screen);
+
 }  // namespace viewport

@@ -64,6 +64,44 @@ TEST(StartUp, CompleteSequenceLoadsPlacesShapesAndStartsTheTimer) {
   EXPECT_EQ(program.os.TimerInterval(), 33);
 }
 
+// The scene and the sprite go into every frame; read as 24-bit pictures,
+// they are kept as display pixels, which frames copy as plain rows, except
+// over an 8-bit screen picture, whose frames are its own indices. An 8-bit
+// scene stays as it is: it would take four times the memory.
+TEST(StartUp, TheSceneAndTheSpriteAreKeptAsTheFramesDisplayPixels) {
+  struct Case {
+    const char* name;
+    bool indexedScreen, indexedScene;
+    gfx::PixelFormat scene, sprite;
+  };
+  using F = gfx::PixelFormat;
+  for (const Case& c : {Case{"TrueColour", false, false, F::Display, F::Display},
+                        Case{"IndexedScreen", true, false, F::Rgb24, F::Rgb24},
+                        Case{"IndexedScene", false, true, F::Indexed8, F::Display}}) {
+    TempDir dir;
+    AssetSet set = coretest::SmallSet();
+    coretest::WriteAssets(dir, set);
+    const std::vector<gfx::Colour> table{gfx::kBlack, gfx::kWhite};
+    if (c.indexedScreen) dir.Write("teste1.bmp", coretest::Bmp8(20, 16, table, std::vector<std::uint8_t>(20 * 16, 1)));
+    if (c.indexedScene) {
+      std::vector<std::uint8_t> indices(60 * 16);
+      for (std::size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<std::uint8_t>(i % 3 == 0);
+      dir.Write("teste2.bmp", coretest::Bmp8(60, 16, table, indices));
+      set.scene = gfx::Bitmap(60, 16);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 60; ++x) set.scene.SetPixel(x, y, table[indices[static_cast<std::size_t>(y * 60 + x)]]);
+    }
+    Program program;
+    program.Start(dir.Path());
+    const app::TForm1& form = *program.form;
+    EXPECT_EQ(form.scene.Picture().Format(), c.scene) << c.name;
+    EXPECT_EQ(form.sprite.Picture().Format(), c.sprite) << c.name;
+    EXPECT_EQ(form.sprite.Picture().FourthBytesClear(), c.sprite == F::Display) << c.name;
+    EXPECT_TRUE(coretest::SamePixels(form.scene.Picture(), set.scene)) << c.name;
+    EXPECT_TRUE(coretest::SamePixels(form.sprite.Picture(), set.sprite)) << c.name;
+  }
+}
+
 TEST(StartUp, AssetsAreFoundBesideTheExecutableWhateverItIsCalled) {
   TempDir dir;
   coretest::WriteAssets(dir, coretest::SmallSet());

@@ -358,6 +358,14 @@ TEST(BmpReader, Plain32StoresZeroFourthByte) {
   f.pixels = {1, 2, 3, 0xAB};
   const gfx::Bitmap b = gfx::ReadBmp(f.Build());
   EXPECT_EQ(b.Row(0)[3], 0);
+  EXPECT_TRUE(b.FourthBytesClear()) << "so that frames copy it as plain bytes";
+  // With bit fields, even of the display's masks, the fourth byte is kept as
+  // the file has it, and the picture does not promise it is 0.
+  f.compression = 3;
+  f.masks = {0xFF0000, 0xFF00, 0xFF};
+  const gfx::Bitmap fields = gfx::ReadBmp(f.Build());
+  EXPECT_EQ(fields.Row(0)[3], 0xAB);
+  EXPECT_FALSE(fields.FourthBytesClear());
 }
 
 TEST(BmpReader, EmptyPictures) {
