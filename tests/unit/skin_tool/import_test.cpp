@@ -643,6 +643,84 @@ TEST(ImportSays, WhatItWroteAndThatCheckFoundNothing) {
                          ": no problems found\n");
 }
 
+// --- The check import ends with ----------------------------------------------
+
+// The set before the import, in a folder of its own (WORK/set/).
+enum class SetBefore { Whole, NoLayout, BadLayoutLine, Empty };
+
+struct CheckAfterCase {
+  const char* name;
+  SetBefore before;
+  std::vector<std::string> args;  // after DIR; "WORK/" stands for the scratch folder
+};
+
+void PrintTo(const CheckAfterCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckAfterImport : public ::testing::TestWithParam<CheckAfterCase> {};
+
+// Import checks the bytes it has just written instead of reading them back:
+// what it reports at the end, and its status, are exactly what check says of
+// the folder afterwards, whichever files the import wrote (pictures, the
+// layout file, a screen of the viewport's size, a page strip) and whatever
+// is wrong with the files it left.
+TEST_P(CheckAfterImport, FindsWhatCheckAloneFinds) {
+  const CheckAfterCase& c = GetParam();
+  TempDir work;
+  const std::string dir = work.Path() + "set";
+  fs::create_directories(dir);
+  coretest::AssetSet set = coretest::SmallSet();
+  if (c.before != SetBefore::Empty) {
+    work.Write("set/teste0.bmp", coretest::Bmp24(set.skin));
+    work.Write("set/teste1.bmp", coretest::Bmp24(set.screen));
+    work.Write("set/teste2.bmp", coretest::Bmp24(set.scene));
+    work.Write("set/teste3.bmp", coretest::Bmp24(set.sprite));
+  }
+  if (c.before == SetBefore::Whole) work.WriteText("set/teste.def", set.layout);
+  if (c.before == SetBefore::BadLayoutLine) work.WriteText("set/teste.def", "0\n0\n8\nsix\n3\n1\nxx\n");
+  // A body with its screen area left transparent, one whose edge is pink
+  // against magenta, a half-transparent scene, an 8-bit screen, two pages.
+  RgbaPicture holed = importtest::SmoothedBody(64, 48, {90, 90, 100});
+  for (int y = 12; y < 32; ++y) {
+    for (int x = 16; x < 46; ++x) holed.rgba[(static_cast<std::size_t>(y) * 64 + x) * 4 + 3] = 0;
+  }
+  work.Write("holed.bmp", Bmp32(holed, true));
+  work.Write("pink.bmp", Bmp32(importtest::SmoothedBody(20, 16, {250, 40, 250}), true));
+  RgbaPicture veiled = importtest::SmoothedBody(60, 16, {30, 60, 150});
+  work.Write("veiled.bmp", Bmp32(veiled, true));
+  work.Write("screen8.bmp", coretest::Bmp8(20, 16, {gfx::kBlack, gfx::kWhite}, std::vector<std::uint8_t>(20 * 16, 1)));
+  work.Write("page1.bmp", coretest::Bmp24(coretest::Solid(20, 16, gfx::MakeColour(200, 10, 10))));
+  work.Write("page2.bmp", coretest::Bmp24(coretest::Solid(20, 16, gfx::MakeColour(10, 200, 10))));
+  std::vector<std::string> args = {dir};
+  for (const std::string& arg : c.args) args.push_back(arg.starts_with("WORK/") ? work.Path() + arg.substr(5) : arg);
+
+  const ImportRun imported = RunImport(args);
+  ASSERT_NE(imported.status, skin_tool::kExitUsage) << imported.error;
+  const commandtest::CommandRun checked = commandtest::RunCommand("check", {dir});
+  ASSERT_FALSE(checked.out.empty());
+  EXPECT_TRUE(imported.out.ends_with(checked.out)) << "import:\n" << imported.out << "check:\n" << checked.out;
+  EXPECT_EQ(imported.status, checked.status) << imported.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sets, CheckAfterImport,
+    ::testing::Values(
+        CheckAfterCase{"skin_with_its_screen_area", SetBefore::Whole, {"--skin", "WORK/holed.bmp"}},
+        CheckAfterCase{"skin_screen_and_layout_lines",
+                       SetBefore::Whole,
+                       {"--skin", "WORK/holed.bmp", "--mode", "steer", "--step", "5", "--screen-fill", "10,20,30"}},
+        CheckAfterCase{"viewport_placed_over_the_cut_away_area",
+                       SetBefore::Whole,
+                       {"--skin", "WORK/holed.bmp", "--viewport", "0,0"}},
+        CheckAfterCase{"pink_sprite_and_veiled_scene",
+                       SetBefore::Whole,
+                       {"--sprite", "WORK/pink.bmp", "--scene", "WORK/veiled.bmp"}},
+        CheckAfterCase{
+            "eight_bit_screen_into_a_set_without_layout", SetBefore::NoLayout, {"--screen", "WORK/screen8.bmp"}},
+        CheckAfterCase{"sprite_into_a_bad_layout_line", SetBefore::BadLayoutLine, {"--sprite", "WORK/pink.bmp"}},
+        CheckAfterCase{"pages_into_a_whole_set", SetBefore::Whole, {"--pages", "WORK/page1.bmp", "WORK/page2.bmp"}},
+        CheckAfterCase{"skin_alone_into_an_empty_folder", SetBefore::Empty, {"--skin", "WORK/holed.bmp"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {
