@@ -74,6 +74,13 @@ double DifferenceFromBody(const KeyedPicture& p, int x, int y, gfx::Colour c) {
   return -1;
 }
 
+// Eight bytes from at, in one load.
+std::uint64_t Eight(const std::uint8_t* at) {
+  std::uint64_t bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
 }  // namespace
 
 PixelCount CountFringe(const gfx::Bitmap& picture) {
@@ -83,42 +90,45 @@ PixelCount CountFringe(const gfx::Bitmap& picture) {
   if (width <= 0 || height <= 0) return {};
   const std::size_t w = static_cast<std::size_t>(width);
   // Three rows in the display format (the one looked at and its neighbours)
-  // and which of their pixels are keyed; from those, the pixels of the row
-  // that touch a keyed one. Only these are looked at more closely.
+  // and which of their pixels are keyed, marks[1 + x] (a spare 0 at each
+  // end). Only the pixels next to a keyed one are looked at more closely;
+  // eight at a time are passed over when no mark lies round any of them.
   DisplayRows rows(picture, 3);
-  std::vector<std::vector<std::uint8_t>> keyed(3, std::vector<std::uint8_t>(w));
+  std::vector<std::vector<std::uint8_t>> keyed(3, std::vector<std::uint8_t>(w + 2, 0));
   const auto load = [&](int y) {
     const std::uint8_t* row = rows.Load(y);
-    std::uint8_t* marks = keyed[static_cast<std::size_t>(y % 3)].data();
+    std::uint8_t* marks = keyed[static_cast<std::size_t>(y % 3)].data() + 1;
     for (std::size_t x = 0; x < w; ++x) marks[x] = DisplayRows::IsKey(row, x) ? 1 : 0;
   };
-  const std::vector<std::uint8_t> none(w, 0);
-  std::vector<std::uint8_t> column(w);
-  std::vector<std::uint8_t> touches(w);
+  const std::vector<std::uint8_t> none(w + 2, 0);
   PixelCount fringe;
   load(0);
   for (int y = 0; y < height; ++y) {
     if (y + 1 < height) load(y + 1);
+    // Each from the byte before pixel 0.
     const std::uint8_t* above = (y > 0 ? keyed[static_cast<std::size_t>((y - 1) % 3)] : none).data();
     const std::uint8_t* here = keyed[static_cast<std::size_t>(y % 3)].data();
     const std::uint8_t* below = (y + 1 < height ? keyed[static_cast<std::size_t>((y + 1) % 3)] : none).data();
-    std::uint8_t* const across = column.data();
-    for (std::size_t x = 0; x < w; ++x) across[x] = above[x] | here[x] | below[x];
-    // Keyed pixels themselves are passed over.
-    std::uint8_t* const near = touches.data();
-    near[0] = (across[0] | (w > 1 ? across[1] : 0)) & (here[0] ^ 1);
-    for (std::size_t x = 1; x + 1 < w; ++x) near[x] = (across[x - 1] | across[x] | across[x + 1]) & (here[x] ^ 1);
-    if (w > 1) near[w - 1] = (across[w - 2] | across[w - 1]) & (here[w - 1] ^ 1);
     const std::uint8_t* row = rows.Row(y);
-    for (const std::uint8_t *at = touches.data(), *end = at + w;
-         (at = static_cast<const std::uint8_t*>(std::memchr(at, 1, static_cast<std::size_t>(end - at)))) != nullptr;
-         ++at) {
-      const int x = static_cast<int>(at - touches.data());
-      const gfx::Colour c = DisplayRows::At(row, x);
-      const bool nearMagenta = NearMagenta(c);
-      if (!nearMagenta && !Purplish(c)) continue;
-      const double difference = DifferenceFromBody(p, x, y, c);
-      if (difference < 0 ? nearMagenta : difference >= kFringeStepDifference) fringe.Add(x, y);
+    for (std::size_t from = 0; from < w; from += 8) {
+      if (from + 8 <= w) {
+        std::uint64_t marked = 0;
+        for (const std::uint8_t* r : {above, here, below})
+          marked |= Eight(r + from) | Eight(r + from + 1) | Eight(r + from + 2);
+        if (marked == 0) continue;
+      }
+      for (std::size_t i = from; i < std::min(from + 8, w); ++i) {
+        if (here[i + 1] != 0) continue;  // keyed itself
+        if ((above[i] | above[i + 1] | above[i + 2] | here[i] | here[i + 2] | below[i] | below[i + 1] | below[i + 2]) ==
+            0)
+          continue;
+        const int x = static_cast<int>(i);
+        const gfx::Colour c = DisplayRows::At(row, x);
+        const bool nearMagenta = NearMagenta(c);
+        if (!nearMagenta && !Purplish(c)) continue;
+        const double difference = DifferenceFromBody(p, x, y, c);
+        if (difference < 0 ? nearMagenta : difference >= kFringeStepDifference) fringe.Add(x, y);
+      }
     }
   }
   return fringe;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -13,7 +14,12 @@ std::size_t IndexOf(const InputPicture& p, int x, int y) {
   return static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x);
 }
 
-bool CutAway(const std::uint8_t* px) { return px[0] == 255 && px[1] == 0 && px[2] == 255; }
+// Exact magenta, its bytes R, G, B read in one little-endian load.
+bool CutAway(const std::uint8_t* px) {
+  std::uint32_t bytes;
+  std::memcpy(&bytes, px, sizeof bytes);
+  return (bytes & 0x00FFFFFFu) == 0x00FF00FFu;
+}
 
 // Labels: 0 opaque, 1 transparent and not yet reached, 2 outside (reached
 // from the border), 3 taken into an enclosed area.
@@ -70,7 +76,8 @@ std::optional<gfx::Rect> FindScreenArea(const InputPicture& skin) {
   if (skin.width <= 0 || skin.height <= 0) return std::nullopt;
   const std::size_t count = static_cast<std::size_t>(skin.width) * static_cast<std::size_t>(skin.height);
   std::vector<std::uint8_t> label(count);
-  for (std::size_t i = 0; i < count; ++i) label[i] = CutAway(skin.rgba.data() + i * 4) ? kUnseen : kOpaque;
+  const std::uint8_t* rgba = skin.rgba.data();
+  for (std::size_t i = 0; i < count; ++i) label[i] = CutAway(rgba + i * 4) ? kUnseen : kOpaque;
   std::vector<Seed> seeds;
   // Everything transparent that the border reaches is outside the body.
   const auto fromBorder = [&](int x, int y) {
@@ -87,7 +94,10 @@ std::optional<gfx::Rect> FindScreenArea(const InputPicture& skin) {
   std::optional<gfx::Rect> best;
   long long bestPixels = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (label[i] != kUnseen) continue;
+    // The next pixel no area has taken yet.
+    const void* next = std::memchr(label.data() + i, kUnseen, count - i);
+    if (next == nullptr) break;
+    i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - label.data());
     const int x = static_cast<int>(i % static_cast<std::size_t>(skin.width));
     const int y = static_cast<int>(i / static_cast<std::size_t>(skin.width));
     const Area area = Flood(skin, label, seeds, x, y, kInside);
