@@ -124,11 +124,14 @@ class Bitmap {
   // True when both are pictures of the same pixel memory, of one size and format.
   bool SharesPixelsWith(const Bitmap& other) const;
 
-  // True when every pixel's fourth byte is known to be 0, so that display
-  // pixels copy onto display pixels as plain bytes: a picture made zeroed and
-  // drawn on only through this API, a display picture from the BMP reader, or
-  // one ConvertToDisplay made. Not a picture over borrowed memory, one made
-  // Unfilled, nor any picture once RowToWrite was taken.
+  // For a picture of display pixels (the display format, or 32-bit of the
+  // display's masks; other formats have no such byte and the answer means
+  // nothing for them): true when every pixel's fourth byte is known to be 0,
+  // so that it copies onto display pixels as plain bytes. So for a picture
+  // made zeroed and drawn on only through this API, a display picture from
+  // the BMP reader, or one ConvertToDisplay made; never for a picture over
+  // borrowed memory, one made Unfilled, nor any picture once RowToWrite was
+  // taken.
   bool FourthBytesClear() const { return fourthBytesClear_; }
   // Turns the picture into the display format, every fourth byte 0, keeping
   // its colours: a 24-bit picture grows by a third in its own memory (rows
