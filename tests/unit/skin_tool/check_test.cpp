@@ -804,6 +804,19 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste3.bmp", coretest::Bmp24(sprite));
                  },
                  "teste3.bmp: warning: 3 magenta-tinted pixels touch the sprite's magenta", "(at 2,3)"},
+        // A pixel that touches magenta only at a corner is no body pixel to
+        // compare a fringe with: the tinted pixel beside it is a fringe too.
+        FileCase{"fringe_beside_a_pixel_touching_magenta_at_a_corner",
+                 [](const TempDir& d) {
+                   gfx::Bitmap sprite = coretest::Solid(7, 4, gfx::MakeColour(90, 90, 100));
+                   for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{1, 0}, gfx::Point{0, 1}, gfx::Point{0, 2},
+                                              gfx::Point{1, 2}, gfx::Point{0, 3}, gfx::Point{1, 3}})
+                     sprite.SetPixel(p.x, p.y, gfx::kKeyColour);
+                   sprite.SetPixel(1, 1, gfx::MakeColour(200, 40, 200));
+                   sprite.SetPixel(2, 1, gfx::MakeColour(200, 40, 200));
+                   d.Write("teste3.bmp", coretest::Bmp24(sprite));
+                 },
+                 "teste3.bmp: warning: 2 magenta-tinted pixels touch the sprite's magenta", "(at 1,1)"},
         FileCase{"bright_sprite_next_to_magenta",
                  [](const TempDir& d) { d.Write("teste3.bmp", coretest::Bmp24(BrightSprite())); }, "", ""},
         FileCase{"rows_missing",
