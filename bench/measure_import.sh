@@ -4,7 +4,10 @@
 # and written as a 24-bit BMP), all on one core, back to back, several rounds
 # of one run each: seconds and peak resident memory, and each median's ratio
 # to ImageMagick's.
-#   bench/measure_import.sh [--runs N] [--core N] [--build DIR] [--png FILE] [--cases "scene skin sprite"]
+#   bench/measure_import.sh [--runs N] [--core N] [--build DIR] [--before DIR] [--png FILE]
+#                           [--cases "scene skin sprite"]
+# --before names an older build whose import is measured in the same rounds
+# (its cases named before-scene, ...).
 # The PNG is drawn anew when it is not there (4096 x 4096: shaded noise of a
 # fixed seed under a skin's outline, a rounded body with a square screen area
 # cut out, its edges soft): the same bytes on every run of the same
@@ -16,11 +19,13 @@ core=$(( $(nproc) - 1 ))
 build=$root/build/native
 png=/tmp/miniview-import-4096.png
 cases="scene skin sprite"
+before=""
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
     --core) core=$2; shift 2 ;;
     --build) build=$(cd "$2" && pwd); shift 2 ;;
+    --before) before=$(cd "$2" && pwd); shift 2 ;;
     --png) png=$2; shift 2 ;;
     --cases) cases=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
@@ -51,10 +56,14 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 # Round by round, each command once a round, so that a change in the
 # machine's load falls on all of them alike.
 names=(imagemagick $cases)
+if [[ -n "$before" ]]; then
+  for c in $cases; do names+=("before-$c"); done
+fi
 declare -A times sizes seconds kilobytes
 command_of() {  # name: the command line, in words
   case "$1" in
     imagemagick) echo convert "$png" -background '#FF00FF' -flatten "BMP3:$work/out.bmp" ;;
+    before-*) echo "$before/src/skin_tool/miniview-skin" import "$work/set" "--${1#before-}" "$png" ;;
     *) echo "$tool" import "$work/set" "--$1" "$png" ;;
   esac
 }
@@ -76,7 +85,7 @@ for name in "${names[@]}"; do
 done
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "ratios to ImageMagick (median time, median peak memory):"
-for c in $cases; do
+for c in "${names[@]:1}"; do
   awk -v name="$c" -v a="${seconds[$c]}" -v b="${seconds[imagemagick]}" -v m="${kilobytes[$c]}" \
     -v n="${kilobytes[imagemagick]}" 'BEGIN { printf "%-12s time %5.2fx  memory %5.2fx\n", name, a / b, m / n }'
 done
