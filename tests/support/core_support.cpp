@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "app/program_start.h"
@@ -45,10 +46,15 @@ gfx::Bitmap Gradient(int width, int height, unsigned seed) {
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     ("miniview-core-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(path);
+  // Test processes run side by side, and under Wine two of them can read the
+  // same clock tick: a folder only counts as ours when this call made it.
+  static const unsigned processPart = std::random_device{}();
+  std::filesystem::path path;
+  do {
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    path = std::filesystem::temp_directory_path() / ("miniview-core-" + std::to_string(stamp) + "-" +
+                                                     std::to_string(processPart) + "-" + std::to_string(counter++));
+  } while (!std::filesystem::create_directory(path));
   path_ = path.generic_string() + "/";
 }
 
