@@ -69,12 +69,15 @@ void ShmImage::PutInPlace(Window window, GC gc, int left, int top, int width, in
   // The server sends the notice once it has read the pixels: the request is
   // sent and the notice alone is waited for, with no round trip after it. A
   // put the server refused sends none, so the wait ends after a little while.
+  // XFlush reads what has come so far; after that the queue is only looked
+  // at, not read again, until poll says more has come (on a miss
+  // XCheckTypedEvent reads the connection twice more).
   XFlush(display_);
   const int completion = CompletionType(display_);
   XEvent ev;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
   for (;;) {
-    if (XCheckTypedEvent(display_, completion, &ev)) return;
+    if (XEventsQueued(display_, QueuedAlready) > 0 && XCheckTypedEvent(display_, completion, &ev)) return;
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return;
     pollfd p{ConnectionNumber(display_), POLLIN, 0};
