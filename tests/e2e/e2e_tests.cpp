@@ -1191,18 +1191,17 @@ TEST_P(StartUpFailure, ShowsABoxTitledWithTheProgramsTitleThenTheBorderedStillFo
 INSTANTIATE_TEST_SUITE_P(
     Breaks, StartUpFailure,
     ::testing::Values(
-        FailureCase{"missing_picture", [](const std::string& d) { fs::remove(d + "/teste2.bmp"); }, Answer::Enter},
-        FailureCase{"picture_not_bmp",
-                    [](const std::string& d) { WriteFile(d + "/teste1.bmp", "not a picture at all"); },
+        FailureCase{"MissingPicture", [](const std::string& d) { fs::remove(d + "/teste2.bmp"); }, Answer::Enter},
+        FailureCase{"PictureNotBmp", [](const std::string& d) { WriteFile(d + "/teste1.bmp", "not a picture at all"); },
                     Answer::ClickOk},
-        FailureCase{"layout_line_not_a_number",
+        FailureCase{"LayoutLineNotANumber",
                     [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n4O\n48\n2\n1\nxx\n"); },
                     Answer::Escape},
-        FailureCase{"six_line_layout",
-                    [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n40\n48\n2\n1\n"); }, Answer::Close},
-        FailureCase{"missing_skin", [](const std::string& d) { fs::remove(d + "/teste0.bmp"); }, Answer::Space},
+        FailureCase{"SixLineLayout", [](const std::string& d) { WriteFile(d + "/teste.def", "0\n0\n40\n48\n2\n1\n"); },
+                    Answer::Close},
+        FailureCase{"MissingSkin", [](const std::string& d) { fs::remove(d + "/teste0.bmp"); }, Answer::Space},
         // A FIFO that nobody writes cannot be opened: the box comes at once.
-        FailureCase{"fifo_as_layout",
+        FailureCase{"FifoAsLayout",
                     [](const std::string& d) {
                       fs::remove(d + "/teste.def");
                       ASSERT_EQ(mkfifo((d + "/teste.def").c_str(), 0600), 0);
@@ -1282,12 +1281,12 @@ std::string TenMegabytePicture() {
 INSTANTIATE_TEST_SUITE_P(
     Lines, LongLayoutText,
     ::testing::Values(
-        LongTextCase{"digits_300k", [] { return "0\n0\n" + std::string(300000, '1') + "\n48\n2\n1\nxx\n"; },
+        LongTextCase{"Digits300k", [] { return "0\n0\n" + std::string(300000, '1') + "\n48\n2\n1\nxx\n"; },
                      [](const std::string& l) { return LineOf(l, 2); }},
-        LongTextCase{"digits_50m",
+        LongTextCase{"Digits50m",
                      [] { return "0\r\n0\r\n" + std::string(50000000, '1') + "\r\n48\r\n2\r\n1\r\nxx\r\n"; },
                      [](const std::string& l) { return LineOf(l, 2); }},
-        LongTextCase{"picture_10mb", [] { return TenMegabytePicture(); },
+        LongTextCase{"Picture10mb", [] { return TenMegabytePicture(); },
                      [](const std::string& l) { return LineOf(l, 0); }}),
     [](const auto& info) { return std::string(info.param.name); });
 

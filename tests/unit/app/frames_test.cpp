@@ -70,10 +70,10 @@ TEST_P(StillSet, MakesItsFrameOnceThenNoneWhileNothingChanges) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, StillSet,
-                         ::testing::Values(StillCase{"fixed", "0", "3"}, StillCase{"mode_5", "5", "3"},
-                                           StillCase{"pages_no_key", "4", "3"}, StillCase{"steered_no_key", "3", "3"},
-                                           StillCase{"loop_step_0", "1", "0"},
-                                           StillCase{"loop_step_scene_width", "1", "60"}),
+                         ::testing::Values(StillCase{"fixed", "0", "3"}, StillCase{"Mode5", "5", "3"},
+                                           StillCase{"PagesNoKey", "4", "3"}, StillCase{"SteeredNoKey", "3", "3"},
+                                           StillCase{"LoopStep0", "1", "0"},
+                                           StillCase{"LoopStepSceneWidth", "1", "60"}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(Frames, KeyAfterAStillPeriodShowsTheMovedSpriteAtTheFirstTick) {
@@ -160,7 +160,7 @@ std::vector<HiddenCase> HiddenCases() {
          WriteSmall(d, {"0", "0", "8", "6", "3", "1", "xx"});
        },
        {}},
-      {"loop_sprite_moving",
+      {"LoopSpriteMoving",
        [](const TempDir& d) {
          WriteSmall(d, {"0", "0", "8", "6", "3", "1", "xx"});
        },
@@ -172,7 +172,7 @@ std::vector<HiddenCase> HiddenCases() {
        {platform::kVkRight}},
       // A scene narrower than the viewport: the frames leave the sprite's
       // trail where the scene does not reach, so each hidden one counts.
-      {"narrow_scene_trail",
+      {"NarrowSceneTrail",
        [](const TempDir& d) {
          AssetSet set = coretest::SmallSet();
          set.scene = coretest::Gradient(12, 10, 5);
@@ -180,7 +180,7 @@ std::vector<HiddenCase> HiddenCases() {
          coretest::WriteAssets(d, set);
        },
        {platform::kVkRight, platform::kVkDown}},
-      {"narrow_loop",
+      {"NarrowLoop",
        [](const TempDir& d) {
          AssetSet set = coretest::SmallSet();
          set.scene = coretest::Gradient(14, 16, 5);
@@ -188,7 +188,7 @@ std::vector<HiddenCase> HiddenCases() {
          coretest::WriteAssets(d, set);
        },
        {platform::kVkLeft}},
-      {"eight_bit_screen",
+      {"EightBitScreen",
        [](const TempDir& d) {
          WriteSmall(d, {"0", "0", "8", "6", "3", "1", "xx"});
          d.Write("teste1.bmp", coretest::Bmp8(20, 16,
@@ -290,9 +290,9 @@ std::vector<EmptySceneCase> EmptySceneCases() {
   const std::vector<std::uint8_t> widthZero = coretest::Bmp24(gfx::Bitmap(0, 10));
   std::vector<EmptySceneCase> cases;
   for (const auto& [mode, modeName] : std::vector<std::pair<std::string, std::string>>{
-           {"0", "fixed"}, {"4", "pages"}, {"1", "hloop"}, {"2", "vloop"}}) {
-    cases.push_back({"no_bytes_" + modeName, noBytes, mode});
-    cases.push_back({"width_zero_" + modeName, widthZero, mode});
+           {"0", "Fixed"}, {"4", "Pages"}, {"1", "Hloop"}, {"2", "Vloop"}}) {
+    cases.push_back({"NoBytes" + modeName, noBytes, mode});
+    cases.push_back({"WidthZero" + modeName, widthZero, mode});
   }
   return cases;
 }
@@ -431,8 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
     Moves, SpriteOnly,
     ::testing::Values(PartCase{"right", platform::kVkRight, {7, 6}, {9, 6}, {8 + 7, 6 + 6, 8, 4}},
                       PartCase{"down", platform::kVkDown, {7, 6}, {7, 8}, {8 + 7, 6 + 6, 6, 6}},
-                      PartCase{"half_off_pulled_back_in", platform::kVkRight, {16, 3}, {14, 3}, {8 + 14, 6 + 3, 6, 4}},
-                      PartCase{"entering_at_the_left", platform::kVkRight, {-7, 3}, {-5, 3}, {8, 6 + 3, 1, 4}}),
+                      PartCase{"HalfOffPulledBackIn", platform::kVkRight, {16, 3}, {14, 3}, {8 + 14, 6 + 3, 6, 4}},
+                      PartCase{"EnteringAtTheLeft", platform::kVkRight, {-7, 3}, {-5, 3}, {8, 6 + 3, 1, 4}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Frames, AViewThatMovesShowsTheWholeScreenPicture) {

@@ -90,21 +90,21 @@ const std::vector<std::string> kOtherCaseSprite = {
 INSTANTIATE_TEST_SUITE_P(
     Folders, NearMissNames,
     ::testing::Values(
-        NameCase{"skin_in_other_case", [](const TempDir& d) { Rename(d, "teste0.bmp", "Teste0.bmp"); }, "teste0.bmp",
+        NameCase{"SkinInOtherCase", [](const TempDir& d) { Rename(d, "teste0.bmp", "Teste0.bmp"); }, "teste0.bmp",
                  kOtherCaseSkin},
-        NameCase{"sprite_extension_in_capitals", [](const TempDir& d) { Rename(d, "teste3.bmp", "teste3.BMP"); },
+        NameCase{"SpriteExtensionInCapitals", [](const TempDir& d) { Rename(d, "teste3.bmp", "teste3.BMP"); },
                  "teste3.bmp", kOtherCaseSprite},
-        NameCase{"layout_saved_with_txt",
+        NameCase{"LayoutSavedWithTxt",
                  [](const TempDir& d) { Rename(d, "teste.def", "teste.def.txt"); },
                  "teste.def",
                  {"teste.def: error: Cannot open file DIR/teste.def.",
                   "teste.def: note: teste.def.txt is here: the program looks for teste.def exactly (rename it)"}},
-        NameCase{"extension_twice",
+        NameCase{"ExtensionTwice",
                  [](const TempDir& d) { Rename(d, "teste2.bmp", "teste2.bmp.bmp"); },
                  "teste2.bmp",
                  {"teste2.bmp: error: Cannot open file DIR/teste2.bmp.",
                   "teste2.bmp: note: teste2.bmp.bmp is here: the program looks for teste2.bmp exactly (rename it)"}},
-        NameCase{"picture_in_another_format",
+        NameCase{"PictureInAnotherFormat",
                  [](const TempDir& d) {
                    d.Remove("teste1.bmp");
                    d.Write("teste1.PNG", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
@@ -112,11 +112,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste1.bmp",
                  {"teste1.bmp: error: Cannot open file DIR/teste1.bmp.",
                   "teste1.bmp: note: teste1.PNG is here: use miniview-skin import to make teste1.bmp of it"}},
-        NameCase{"nothing_like_it",
+        NameCase{"NothingLikeIt",
                  [](const TempDir& d) { Rename(d, "teste0.bmp", "skin.bmp"); },
                  "teste0.bmp",
                  {"teste0.bmp: error: Cannot open file DIR/teste0.bmp."}},
-        NameCase{"the_right_name_beside_a_near_one",
+        NameCase{"TheRightNameBesideANearOne",
                  [](const TempDir& d) { d.WriteText("teste.def.txt", "an old copy"); },
                  "teste.def",
                  {}}),
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "import"},
         KindCase{"text", Start("This is my skin.\r\nIt is red.\n"s),
                  "the file is text, not a picture: the program reads only a BMP picture here"},
-        KindCase{"unknown_bytes", Start("\0\x01\x02\xFE\x80\x11\x42\x7F"s), ""}),
+        KindCase{"UnknownBytes", Start("\0\x01\x02\xFE\x80\x11\x42\x7F"s), ""}),
     casenames::ByName());
 
 // --- The layout file --------------------------------------------------------
@@ -233,33 +233,33 @@ const std::string kSeven = "0\r\n0\r\n8\r\n6\r\n3\r\n1\r\nxx\r\n";
 INSTANTIATE_TEST_SUITE_P(
     Files, LayoutNotes,
     ::testing::Values(
-        LayoutCase{"utf8_byte_order_mark",
+        LayoutCase{"Utf8ByteOrderMark",
                    Bytes("\xEF\xBB\xBF" + kSeven),
                    {"teste.def:1: error: '\\xef\\xbb\\xbf0' is not a valid integer value.",
                     "teste.def:1: note: the file starts with a UTF-8 byte-order mark (\\xef\\xbb\\xbf), which the "
                     "program reads as part of line 1: save it as plain text without a byte-order mark"}},
-        LayoutCase{"utf16_little_endian",
+        LayoutCase{"Utf16LittleEndian",
                    Utf16(kSeven, false, true),
                    {"teste.def:1: error: '\\xff\\xfe0' is not a valid integer value.",
                     std::string("teste.def:1: ") + kUtf16Note, "teste.def:2: error: List index out of bounds (1)"}},
-        LayoutCase{"utf16_big_endian",
+        LayoutCase{"Utf16BigEndian",
                    Utf16(kSeven, true, true),
                    {"teste.def:1: error: '\\xfe\\xff' is not a valid integer value.",
                     std::string("teste.def:1: ") + kUtf16Note, "teste.def:2: error: List index out of bounds (1)"}},
-        LayoutCase{"utf16_without_a_mark",
+        LayoutCase{"Utf16WithoutAMark",
                    Utf16(kSeven, false, false),
                    {"teste.def:2: error: List index out of bounds (1)", std::string("teste.def:2: ") + kUtf16Note}},
-        LayoutCase{"six_lines",
+        LayoutCase{"SixLines",
                    Bytes("0\n0\n8\n6\n3\n1\n"),
                    {"teste.def:7: error: List index out of bounds (6)",
                     "teste.def:7: note: the file has 6 lines, and the program reads 7: line 7 is the arrow-key axes, "
                     "e.g. xx"}},
-        LayoutCase{"four_lines",
+        LayoutCase{"FourLines",
                    Bytes("0\n0\n8\n6"),
                    {"teste.def:5: error: List index out of bounds (4)",
                     "teste.def:5: note: the file has 4 lines, and the program reads 7: line 5 is the scroll step, e.g. "
                     "3; line 6 is the scroll mode, 1 to 4; line 7 is the arrow-key axes, e.g. xx"}},
-        LayoutCase{"a_plain_bad_number_gets_no_note",
+        LayoutCase{"APlainBadNumberGetsNoNote",
                    Bytes("0\n0\n8 \n6\n3\n1\nxx\n"),
                    {"teste.def:3: error: '8 ' is not a valid integer value."}}),
     casenames::ByName());

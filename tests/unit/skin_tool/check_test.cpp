@@ -136,41 +136,41 @@ const std::vector<std::uint8_t> kNotBmp = {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0
 const std::vector<std::uint8_t> kShortBmp = {'B', 'M', 0, 0, 0, 0, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(Sets, CheckErrors,
-                         ::testing::Values(ErrorCase{"two_missing_pictures",
+                         ::testing::Values(ErrorCase{"TwoMissingPictures",
                                                      [](const TempDir& d) {
                                                        d.Remove("teste0.bmp");
                                                        d.Remove("teste3.bmp");
                                                      },
                                                      {"teste0.bmp: error: Cannot open file DIR/teste0.bmp.",
                                                       "teste3.bmp: error: Cannot open file DIR/teste3.bmp."}},
-                                           ErrorCase{"scene_not_bmp",
+                                           ErrorCase{"SceneNotBmp",
                                                      [](const TempDir& d) { d.Write("teste2.bmp", kNotBmp); },
                                                      {"teste2.bmp: error: Bitmap image is not valid."}},
-                                           ErrorCase{"screen_cut_short",
+                                           ErrorCase{"ScreenCutShort",
                                                      [](const TempDir& d) { d.Write("teste1.bmp", kShortBmp); },
                                                      {"teste1.bmp: error: Stream read error."}},
-                                           ErrorCase{"bad_line_and_too_few_lines",
+                                           ErrorCase{"BadLineAndTooFewLines",
                                                      [](const TempDir& d) {
                                                        d.WriteText("teste.def", Layout({"0", "0", "8 ", "6", "3"}));
                                                      },
                                                      {"teste.def:3: error: '8 ' is not a valid integer value.",
                                                       "teste.def:6: error: List index out of bounds (5)"}},
-                                           ErrorCase{"six_lines",
+                                           ErrorCase{"SixLines",
                                                      [](const TempDir& d) {
                                                        d.WriteText("teste.def", Layout({"0", "0", "8", "6", "3", "1"}));
                                                      },
                                                      {"teste.def:7: error: List index out of bounds (6)"}},
-                                           ErrorCase{"empty_layout",
+                                           ErrorCase{"EmptyLayout",
                                                      [](const TempDir& d) { d.WriteText("teste.def", ""); },
                                                      {"teste.def:1: error: List index out of bounds (0)"}},
                                            ErrorCase{
-                                               "two_bad_numbers",
+                                               "TwoBadNumbers",
                                                [](const TempDir& d) {
                                                  d.WriteText("teste.def", Layout({"0a", "0", "8", "6", "", "1", "xx"}));
                                                },
                                                {"teste.def:1: error: '0a' is not a valid integer value.",
                                                 "teste.def:5: error: '' is not a valid integer value."}},
-                                           ErrorCase{"picture_and_layout",
+                                           ErrorCase{"PictureAndLayout",
                                                      [](const TempDir& d) {
                                                        d.Remove("teste.def");
                                                        d.Write("teste0.bmp", kNotBmp);
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, CheckErrors,
                                                      {"teste0.bmp: error: Bitmap image is not valid.",
                                                       "teste.def: error: Cannot open file DIR/teste.def."}},
                                            // Something other than a file under a name cannot be opened, at once.
-                                           ErrorCase{"folders_and_a_fifo",
+                                           ErrorCase{"FoldersAndAFifo",
                                                      [](const TempDir& d) {
                                                        d.Remove("teste1.bmp");
                                                        std::filesystem::create_directory(d.Path() + "teste1.bmp");
@@ -236,46 +236,46 @@ gfx::Bitmap LeftToRight(int width, int height) {
 INSTANTIATE_TEST_SUITE_P(
     Sets, CheckWarnings,
     ::testing::Values(
-        WarningCase{"smoothing_fringe",
+        WarningCase{"SmoothingFringe",
                     [](AssetSet& s) {
                       s.skin.SetPixel(5, 0, gfx::MakeColour(230, 40, 220));
                       s.skin.SetPixel(4, 1, gfx::MakeColour(200, 60, 210));
                     },
                     "teste0.bmp: warning: 2 magenta-tinted pixels touch the cut-away area", "(at 5,0)"},
-        WarningCase{"fringe_at_the_tolerances_edge",
+        WarningCase{"FringeAtTheTolerancesEdge",
                     [](AssetSet& s) {
                       constexpr int t = skin_tool::kNearMagentaTolerance;
                       s.skin.SetPixel(5, 0, gfx::MakeColour(255 - t, t, 255 - t));
                     },
                     "teste0.bmp: warning: 1 magenta-tinted pixel touches", "(at 5,0)"},
-        WarningCase{"fringe_cut_away_below_only",
+        WarningCase{"FringeCutAwayBelowOnly",
                     [](AssetSet& s) {
                       s.skin.SetPixel(40, 20, gfx::kKeyColour);
                       s.skin.SetPixel(40, 19, gfx::MakeColour(240, 20, 230));
                     },
                     "teste0.bmp: warning: 1 magenta-tinted pixel touches", "(at 40,19)"},
-        WarningCase{"fringe_touching_the_cut_away_only_diagonally",
+        WarningCase{"FringeTouchingTheCutAwayOnlyDiagonally",
                     [](AssetSet& s) {
                       s.skin.SetPixel(40, 20, gfx::kKeyColour);
                       s.skin.SetPixel(39, 19, gfx::MakeColour(240, 20, 230));
                     },
                     "teste0.bmp: warning: 1 magenta-tinted pixel touches", "(at 39,19)"},
-        WarningCase{"skin_not_at_the_corner", [](AssetSet& s) { s.layout = WithLine(s, 2, "4"); },
+        WarningCase{"SkinNotAtTheCorner", [](AssetSet& s) { s.layout = WithLine(s, 2, "4"); },
                     "teste.def:2: warning: the skin is placed at 0,4", "disagree"},
-        WarningCase{"viewport_over_a_hole",
+        WarningCase{"ViewportOverAHole",
                     [](AssetSet& s) {
                       for (int x = 12; x < 15; ++x) s.skin.SetPixel(x, 10, gfx::kKeyColour);
                     },
                     "teste.def:3: warning: the viewport (20x16 at 8,6) lies over the skin's cut-away area: 3 of",
                     "(at 12,10)"},
-        WarningCase{"viewport_past_the_edge", [](AssetSet& s) { s.layout = WithLine(s, 3, "50"); },
+        WarningCase{"ViewportPastTheEdge", [](AssetSet& s) { s.layout = WithLine(s, 3, "50"); },
                     "teste.def:3: warning: the viewport (20x16 at 50,6) reaches past the window's 64x48",
                     "96 of its pixels"},
-        WarningCase{"loop_seam", [](AssetSet& s) { s.scene = LeftToRight(60, 16); },
+        WarningCase{"LoopSeam", [](AssetSet& s) { s.scene = LeftToRight(60, 16); },
                     "teste2.bmp: warning: the right edge does not join the left edge: where the loop wraps, the "
                     "colours jump by",
                     "so the seam will show (at 59,"},
-        WarningCase{"vertical_loop_seam",
+        WarningCase{"VerticalLoopSeam",
                     [](AssetSet& s) {
                       s.scene = gfx::Bitmap(20, 40);
                       for (int y = 0; y < 40; ++y) {
@@ -284,53 +284,53 @@ INSTANTIATE_TEST_SUITE_P(
                       s.layout = WithLine(s, 6, "2");
                     },
                     "teste2.bmp: warning: the bottom edge does not join the top edge", "(at 0,39)"},
-        WarningCase{"loop_step_zero", [](AssetSet& s) { s.layout = WithLine(s, 5, "0"); },
+        WarningCase{"LoopStepZero", [](AssetSet& s) { s.layout = WithLine(s, 5, "0"); },
                     "teste.def:5: warning: scroll step 0", "never moves"},
-        WarningCase{"loop_step_negative", [](AssetSet& s) { s.layout = WithLine(s, 5, "-2"); },
+        WarningCase{"LoopStepNegative", [](AssetSet& s) { s.layout = WithLine(s, 5, "-2"); },
                     "teste.def:5: warning: scroll step -2 is negative", "never comes back"},
-        WarningCase{"loop_step_the_scene_width", [](AssetSet& s) { s.layout = WithLine(s, 5, "60"); },
+        WarningCase{"LoopStepTheSceneWidth", [](AssetSet& s) { s.layout = WithLine(s, 5, "60"); },
                     "teste.def:5: warning: scroll step 60", "stands still"},
-        WarningCase{"loop_step_twice_the_scene_width", [](AssetSet& s) { s.layout = WithLine(s, 5, "120"); },
+        WarningCase{"LoopStepTwiceTheSceneWidth", [](AssetSet& s) { s.layout = WithLine(s, 5, "120"); },
                     "teste.def:5: warning: scroll step 120 is twice the scene's width", "leaves the scene"},
-        WarningCase{"loop_scene_narrower_than_viewport",
+        WarningCase{"LoopSceneNarrowerThanViewport",
                     [](AssetSet& s) { s.scene = coretest::Solid(12, 16, gfx::MakeColour(30, 60, 150)); },
                     "teste2.bmp: warning: the scene is narrower than the viewport (12 against 20)", "never refreshed"},
-        WarningCase{"steered_step_zero",
+        WarningCase{"SteeredStepZero",
                     [](AssetSet& s) {
                       s.scene = coretest::Solid(40, 30, gfx::kBlack);
                       s.layout = Layout({"0", "0", "8", "6", "0", "3", "xx"});
                     },
                     "teste.def:5: warning: scroll step 0 in the steered view", ""},
-        WarningCase{"sprite_all_magenta", [](AssetSet& s) { s.sprite = coretest::Solid(6, 4, gfx::kKeyColour); },
+        WarningCase{"SpriteAllMagenta", [](AssetSet& s) { s.sprite = coretest::Solid(6, 4, gfx::kKeyColour); },
                     "teste3.bmp: warning: the sprite is all magenta", "never shows"},
-        WarningCase{"steered_scene_smaller",
+        WarningCase{"SteeredSceneSmaller",
                     [](AssetSet& s) {
                       s.scene = coretest::Solid(30, 12, gfx::kBlack);
                       s.layout = WithLine(s, 6, "3");
                     },
                     "teste2.bmp: warning: the scene (30x12) is smaller than the viewport (20x16)", "steered"},
-        WarningCase{"last_page_cut",
+        WarningCase{"LastPageCut",
                     [](AssetSet& s) {
                       s.scene = coretest::Solid(3 * 21 - 1, 16, gfx::kBlack);
                       s.layout = WithLine(s, 6, "4");
                     },
                     "teste2.bmp: warning: the scene is a horizontal strip 62 pixels wide: 2 pages of 20",
                     "3 pages make 63"},
-        WarningCase{"sprite_larger_than_viewport",
+        WarningCase{"SpriteLargerThanViewport",
                     [](AssetSet& s) {
                       s.sprite = coretest::Solid(24, 4, gfx::kBlack);
                       s.sprite.SetPixel(0, 0, gfx::kKeyColour);
                     },
                     "teste3.bmp: warning: the sprite (24x4) is larger than the viewport (20x16)", ""},
-        WarningCase{"sprite_without_magenta", [](AssetSet& s) { s.sprite = coretest::Solid(6, 4, gfx::kBlack); },
+        WarningCase{"SpriteWithoutMagenta", [](AssetSet& s) { s.sprite = coretest::Solid(6, 4, gfx::kBlack); },
                     "teste3.bmp: warning: the sprite has no magenta pixel", "rectangle"},
-        WarningCase{"upper_case_axes", [](AssetSet& s) { s.layout = WithLine(s, 7, "XX"); },
+        WarningCase{"UpperCaseAxes", [](AssetSet& s) { s.layout = WithLine(s, 7, "XX"); },
                     "teste.def:7: warning: the arrow-key line 'XX' enables no key", "upper-case X"},
-        WarningCase{"one_upper_case_axis", [](AssetSet& s) { s.layout = WithLine(s, 7, "Xx"); },
+        WarningCase{"OneUpperCaseAxis", [](AssetSet& s) { s.layout = WithLine(s, 7, "Xx"); },
                     "teste.def:7: warning: the arrow-key line 'Xx' enables only Up/Down", ""},
-        WarningCase{"fixed_view_mode", [](AssetSet& s) { s.layout = WithLine(s, 6, "7"); },
+        WarningCase{"FixedViewMode", [](AssetSet& s) { s.layout = WithLine(s, 6, "7"); },
                     "teste.def:6: note: scroll mode 7 is the fixed view", ""},
-        WarningCase{"mode_beyond_eight_bits",
+        WarningCase{"ModeBeyondEightBits",
                     [](AssetSet& s) {
                       s.scene = coretest::Solid(63, 16, gfx::kBlack);
                       s.layout = WithLine(s, 6, "260");
@@ -494,11 +494,11 @@ TEST_P(EchoedText, EscapesControlCharactersAndCutsLongText) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, EchoedText,
     ::testing::Values(EchoCase{"plain", "12", "12"}, EchoCase{"escape", "1\x1b[31m2", "1\\x1b[31m2"},
-                      EchoCase{"tab_and_delete", "\t0\x7f", "\\x090\\x7f"},
-                      EchoCase{"exactly_200", std::string(200, '7'), std::string(200, '7')},
+                      EchoCase{"TabAndDelete", "\t0\x7f", "\\x090\\x7f"},
+                      EchoCase{"Exactly200", std::string(200, '7'), std::string(200, '7')},
                       EchoCase{"201", std::string(201, '7'), std::string(200, '7') + "\u2026 (201 characters)"},
                       // Cut before a character of two bytes, not inside it.
-                      EchoCase{"utf8_at_the_cut", std::string(199, '7') + "\xc3\xa9" + "7",
+                      EchoCase{"Utf8AtTheCut", std::string(199, '7') + "\xc3\xa9" + "7",
                                std::string(199, '7') + "\u2026 (202 characters)"}),
     casenames::ByName());
 
@@ -706,42 +706,42 @@ gfx::Bitmap Scene16Rows() { return GoodSet().scene; }
 INSTANTIATE_TEST_SUITE_P(
     Sets, CheckPictureFiles,
     ::testing::Values(
-        FileCase{"alpha_mask_skin",
+        FileCase{"AlphaMaskSkin",
                  [](const TempDir& d) { d.Write("teste0.bmp", Bmp32(SkinWithBlackCorner(), true, CornerAlpha)); },
                  "teste0.bmp: warning: a 32-bit picture with an alpha channel: the program ignores alpha, so its "
                  "100 transparent pixels show in their stored colour, black 0,0,0",
                  "miniview-skin import) (at 54,38)"},
-        FileCase{"fourth_byte_alpha_scene",
+        FileCase{"FourthByteAlphaScene",
                  [](const TempDir& d) {
                    d.Write("teste2.bmp", Bmp32(GoodSet().scene, false, [](int x, int) { return x < 30 ? 255 : 100; }));
                  },
                  "teste2.bmp: warning: a 32-bit picture with alpha in the fourth byte of its pixels",
                  "its 480 transparent pixels show in their stored colour"},
         // Alpha 128 is the first value counted as opaque enough to show; 127 the last transparent one.
-        FileCase{"alpha_exactly_128_is_only_partly_transparent",
+        FileCase{"AlphaExactly128IsOnlyPartlyTransparent",
                  [](const TempDir& d) {
                    d.Write("teste2.bmp", Bmp32(GoodSet().scene, false, [](int x, int) { return x < 30 ? 255 : 128; }));
                  },
                  "teste2.bmp: warning: a 32-bit picture with alpha in the fourth byte of its pixels",
                  "its 480 partly transparent pixels show fully opaque", "transparent pixels show in"},
-        FileCase{"alpha_127_is_transparent",
+        FileCase{"Alpha127IsTransparent",
                  [](const TempDir& d) {
                    d.Write("teste2.bmp", Bmp32(GoodSet().scene, false, [](int x, int) { return x < 30 ? 255 : 127; }));
                  },
                  "teste2.bmp: warning: a 32-bit picture with alpha in the fourth byte of its pixels",
                  "its 480 transparent pixels show in their stored colour", "partly"},
         FileCase{
-            "constant_fourth_byte_is_no_alpha",
+            "ConstantFourthByteIsNoAlpha",
             [](const TempDir& d) { d.Write("teste0.bmp", Bmp32(GoodSet().skin, false, [](int, int) { return 0; })); },
             "", ""},
-        FileCase{"transparent_pixels_stored_as_magenta",
+        FileCase{"TransparentPixelsStoredAsMagenta",
                  [](const TempDir& d) {
                    d.Write("teste0.bmp",
                            Bmp32(GoodSet().skin, true, [](int x, int y) { return x < 5 - y && y < 3 ? 0 : 255; }));
                  },
                  "", ""},
         FileCase{
-            "skin_background_saved_black",
+            "SkinBackgroundSavedBlack",
             [](const TempDir& d) {
               gfx::Bitmap skin = coretest::Solid(64, 48, gfx::MakeColour(90, 90, 100));
               for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{63, 0}, gfx::Point{0, 47}, gfx::Point{63, 47}})
@@ -752,7 +752,7 @@ INSTANTIATE_TEST_SUITE_P(
             "corners are all black 0,0,0",
             "(at 0,0)"},
         // A plain rectangle of its maker's choosing: no false "four corners are all".
-        FileCase{"three_equal_corners_are_no_lost_background",
+        FileCase{"ThreeEqualCornersAreNoLostBackground",
                  [](const TempDir& d) {
                    gfx::Bitmap skin = coretest::Solid(64, 48, gfx::MakeColour(90, 90, 100));
                    for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{63, 0}, gfx::Point{0, 47}})
@@ -760,10 +760,10 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste0.bmp", coretest::Bmp24(skin));
                  },
                  "", ""},
-        FileCase{"rectangular_skin_with_its_own_corners",
+        FileCase{"RectangularSkinWithItsOwnCorners",
                  [](const TempDir& d) { d.Write("teste0.bmp", coretest::Bmp24(coretest::Gradient(64, 48, 9))); }, "",
                  ""},
-        FileCase{"sprite_background_saved_white",
+        FileCase{"SpriteBackgroundSavedWhite",
                  [](const TempDir& d) {
                    gfx::Bitmap sprite = coretest::Solid(6, 4, gfx::kWhite);
                    sprite.SetPixel(2, 2, gfx::kBlack);
@@ -772,14 +772,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste3.bmp: warning: the sprite has no magenta pixel: it shows as a rectangle; its four corners are "
                  "all white 255,255,255",
                  ""},
-        FileCase{"sprite_fringe",
+        FileCase{"SpriteFringe",
                  [](const TempDir& d) {
                    gfx::Bitmap sprite = BrightSprite();
                    sprite.SetPixel(1, 2, gfx::MakeColour(235, 50, 230));
                    d.Write("teste3.bmp", coretest::Bmp24(sprite));
                  },
                  "teste3.bmp: warning: 1 magenta-tinted pixel touches the sprite's magenta: a pink ring", "(at 1,2)"},
-        FileCase{"inner_part_of_a_skin_fringe",
+        FileCase{"InnerPartOfASkinFringe",
                  [](const TempDir& d) {
                    gfx::Bitmap skin = GoodSet().skin;
                    skin.FillRect({5, 0, 50, 40}, kBright);
@@ -788,7 +788,7 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste0.bmp", coretest::Bmp24(skin));
                  },
                  "teste0.bmp: warning: 2 magenta-tinted pixels touch the cut-away area", "(at 5,0)"},
-        FileCase{"inner_part_of_a_sprite_fringe",
+        FileCase{"InnerPartOfASpriteFringe",
                  [](const TempDir& d) {
                    gfx::Bitmap sprite = BrightSprite();
                    for (int y = 0; y < 6; ++y) sprite.SetPixel(1, y, gfx::MakeColour(128, 0, 128));
@@ -797,7 +797,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste3.bmp: warning: 6 magenta-tinted pixels touch the sprite's magenta", "(at 1,0)"},
         // A thin smoothed line on magenta has no body near it to be compared
         // with: its tint alone counts.
-        FileCase{"thin_line_of_magenta_tint",
+        FileCase{"ThinLineOfMagentaTint",
                  [](const TempDir& d) {
                    gfx::Bitmap sprite = coretest::Solid(8, 8, gfx::kKeyColour);
                    for (int x = 2; x < 5; ++x) sprite.SetPixel(x, 3, gfx::MakeColour(230, 40, 220));
@@ -806,7 +806,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste3.bmp: warning: 3 magenta-tinted pixels touch the sprite's magenta", "(at 2,3)"},
         // A pixel that touches magenta only at a corner is no body pixel to
         // compare a fringe with: the tinted pixel beside it is a fringe too.
-        FileCase{"fringe_beside_a_pixel_touching_magenta_at_a_corner",
+        FileCase{"FringeBesideAPixelTouchingMagentaAtACorner",
                  [](const TempDir& d) {
                    gfx::Bitmap sprite = coretest::Solid(7, 4, gfx::MakeColour(90, 90, 100));
                    for (const gfx::Point p : {gfx::Point{0, 0}, gfx::Point{1, 0}, gfx::Point{0, 1}, gfx::Point{0, 2},
@@ -817,9 +817,9 @@ INSTANTIATE_TEST_SUITE_P(
                    d.Write("teste3.bmp", coretest::Bmp24(sprite));
                  },
                  "teste3.bmp: warning: 2 magenta-tinted pixels touch the sprite's magenta", "(at 1,1)"},
-        FileCase{"bright_sprite_next_to_magenta",
+        FileCase{"BrightSpriteNextToMagenta",
                  [](const TempDir& d) { d.Write("teste3.bmp", coretest::Bmp24(BrightSprite())); }, "", ""},
-        FileCase{"rows_missing",
+        FileCase{"RowsMissing",
                  [](const TempDir& d) {
                    // 60 pixels are 180 bytes a row: 5 rows and a part of the sixth.
                    d.Write("teste2.bmp", Truncated(coretest::Bmp24(Scene16Rows()), 54 + 5 * 180 + 20));
@@ -827,7 +827,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste2.bmp: warning: the pixel data is cut short: the file holds 920 bytes of the 2880 bytes its "
                  "header declares, 11 of 16 rows missing; the program shows the top 11 rows black",
                  "(at 0,10)"},
-        FileCase{"rows_missing_in_the_darkest_colour",
+        FileCase{"RowsMissingInTheDarkestColour",
                  [](const TempDir& d) {
                    // A full table without black: the rows the file lacks take its darkest entry.
                    std::vector<gfx::Colour> table(256, gfx::kWhite);
@@ -838,7 +838,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "teste1.bmp: warning: the pixel data is cut short",
                  "4 of 16 rows missing; the program shows the top 4 rows in the table's darkest colour, 40,40,90"},
-        FileCase{"run_length_data_cut",
+        FileCase{"RunLengthDataCut",
                  [](const TempDir& d) {
                    std::vector<std::uint8_t> bytes = bmpfile::Indexed8(
                        60, 16, {gfx::kBlack, gfx::kWhite}, [](int x, int) { return x % 2; }, true);
@@ -847,7 +847,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste2.bmp: warning: the run-length data ends without its end-of-picture mark", "black"},
         // A delta escape moves down 5 rows (and 3 pixels right): the data then
         // reaches row 7 of 16 before it breaks off, so 9 rows are missing.
-        FileCase{"run_length_delta_then_cut",
+        FileCase{"RunLengthDeltaThenCut",
                  [](const TempDir& d) {
                    bmpfile::BmpFile f;
                    f.bits = 8;
@@ -860,7 +860,7 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "teste2.bmp: warning: the run-length data ends without its end-of-picture mark, 9 rows of 16 short",
                  "(at 0,8)"},
-        FileCase{"run_length_ending_early_on_purpose",
+        FileCase{"RunLengthEndingEarlyOnPurpose",
                  [](const TempDir& d) {
                    bmpfile::BmpFile f;
                    f.bits = 8;
@@ -873,29 +873,29 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "", ""},
         // Absolute runs are stepped over whole, their padding byte too.
-        FileCase{"run_length_absolute_runs_8_bit",
+        FileCase{"RunLengthAbsoluteRuns8Bit",
                  [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(8, 16, true)); }, "", ""},
-        FileCase{"run_length_absolute_runs_4_bit",
+        FileCase{"RunLengthAbsoluteRuns4Bit",
                  [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(4, 16, true)); }, "", ""},
         // Every row given is a whole picture, end-of-picture mark or not.
-        FileCase{"run_length_every_row_without_the_end_mark",
+        FileCase{"RunLengthEveryRowWithoutTheEndMark",
                  [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(8, 16, false)); }, "", ""},
-        FileCase{"run_length_absolute_runs_then_cut_8_bit",
+        FileCase{"RunLengthAbsoluteRunsThenCut8Bit",
                  [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(8, 5, false)); },
                  "teste2.bmp: warning: the run-length data ends without its end-of-picture mark, 11 rows of 16 short",
                  "(at 0,10)"},
-        FileCase{"run_length_absolute_runs_then_cut_4_bit",
+        FileCase{"RunLengthAbsoluteRunsThenCut4Bit",
                  [](const TempDir& d) { d.Write("teste2.bmp", RunLengthScene(4, 5, false)); },
                  "teste2.bmp: warning: the run-length data ends without its end-of-picture mark, 11 rows of 16 short",
                  "(at 0,10)"},
-        FileCase{"longer_than_needed",
+        FileCase{"LongerThanNeeded",
                  [](const TempDir& d) {
                    std::vector<std::uint8_t> bytes = coretest::Bmp24(Scene16Rows());
                    bytes.insert(bytes.end(), 7, 0);
                    d.Write("teste2.bmp", bytes);
                  },
                  "", ""},
-        FileCase{"declared_far_beyond_the_file",
+        FileCase{"DeclaredFarBeyondTheFile",
                  [](const TempDir& d) {
                    bmpfile::BmpFile f;
                    f.width = 16000;
@@ -906,7 +906,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "teste2.bmp: warning: the header declares 16000x16000 pixels, 732 MB in memory, but the file holds "
                  "pixel data for 0 rows",
                  "check reads it no further"},
-        FileCase{"large_and_whole_is_only_short",
+        FileCase{"LargeAndWholeIsOnlyShort",
                  [](const TempDir& d) {
                    // 2000 x 1500 at 24 bits is 8.6 MB, below what counts as far beyond.
                    bmpfile::BmpFile f;

@@ -119,13 +119,13 @@ const RgbaPicture kBody = SmoothedBody(24, 18, {200, 120, 40});  // 24 x 18, a r
 INSTANTIATE_TEST_SUITE_P(
     Bmp, ImportKinds,
     ::testing::Values(
-        ImportCase{"alpha_mask_bmp_skin", "--skin", [] { return Bmp32(kBody, true); },
+        ImportCase{"AlphaMaskBmpSkin", "--skin", [] { return Bmp32(kBody, true); },
                    [](const std::vector<std::uint8_t>&) { return kBody; }},
-        ImportCase{"fourth_byte_alpha_bmp_sprite", "--sprite", [] { return Bmp32(kBody, false); },
+        ImportCase{"FourthByteAlphaBmpSprite", "--sprite", [] { return Bmp32(kBody, false); },
                    [](const std::vector<std::uint8_t>&) { return kBody; }},
-        ImportCase{"alpha_bmp_scene_over_black", "--scene", [] { return Bmp32(kBody, true); },
+        ImportCase{"AlphaBmpSceneOverBlack", "--scene", [] { return Bmp32(kBody, true); },
                    [](const std::vector<std::uint8_t>&) { return kBody; }, 128, "warning: 320 pixels are not opaque"},
-        ImportCase{"constant_fourth_byte_is_opaque", "--skin",
+        ImportCase{"ConstantFourthByteIsOpaque", "--skin",
                    [] {
                      RgbaPicture p = kBody;
                      for (std::size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 0;
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    [](const std::vector<std::uint8_t>&) { return Opaque(kBody); }},
         ImportCase{
-            "opaque_magenta_moved_off", "--skin",
+            "OpaqueMagentaMovedOff", "--skin",
             [] {
               gfx::Bitmap b = coretest::Gradient(8, 6, 3);
               b.SetPixel(2, 1, gfx::kKeyColour);
@@ -155,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
             },
             128,
             "note: 2 pixels of exact magenta 255,0,255 are opaque and would cut holes: written as 255,0,254 (at 2,1)"},
-        ImportCase{"threshold_0_keeps_every_pixel", "--skin", [] { return Bmp32(kBody, true); },
+        ImportCase{"Threshold0KeepsEveryPixel", "--skin", [] { return Bmp32(kBody, true); },
                    [](const std::vector<std::uint8_t>&) { return kBody; }, 0},
-        ImportCase{"threshold_255_keeps_only_opaque", "--sprite", [] { return Bmp32(kBody, true); },
+        ImportCase{"Threshold255KeepsOnlyOpaque", "--sprite", [] { return Bmp32(kBody, true); },
                    [](const std::vector<std::uint8_t>&) { return kBody; }, 255}),
     casenames::ByName());
 
@@ -324,25 +324,25 @@ const char* const kSpecialFileReason = "fifo.png: is a folder";
 INSTANTIATE_TEST_SUITE_P(
     Inputs, ImportFailures,
     ::testing::Values(
-        FailureCase{"missing_file", {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/nowhere.png"}, "nowhere.png"},
-        FailureCase{"another_kind",
+        FailureCase{"MissingFile", {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/nowhere.png"}, "nowhere.png"},
+        FailureCase{"AnotherKind",
                     {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/notes.txt"},
                     "notes.txt is not a PNG, WebP or BMP picture"},
-        FailureCase{"damaged_bmp", {"DIR", "--skin", "WORK/cut.bmp"}, "cut.bmp: cannot read it as BMP"},
-        FailureCase{"special_file", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/fifo.png"}, kSpecialFileReason},
-        FailureCase{"no_picture", {"DIR"}, "name at least one picture"},
-        FailureCase{"threshold_out_of_range",
+        FailureCase{"DamagedBmp", {"DIR", "--skin", "WORK/cut.bmp"}, "cut.bmp: cannot read it as BMP"},
+        FailureCase{"SpecialFile", {"DIR", "--skin", "WORK/body.bmp", "--scene", "WORK/fifo.png"}, kSpecialFileReason},
+        FailureCase{"NoPicture", {"DIR"}, "name at least one picture"},
+        FailureCase{"ThresholdOutOfRange",
                     {"DIR", "--skin", "WORK/body.bmp", "--alpha-threshold", "256"},
                     "--alpha-threshold wants a whole number from 0 to 255"},
-        FailureCase{"folder_is_a_file", {"WORK/body.bmp", "--skin", "WORK/body.bmp"}, "body.bmp: not a folder"},
-        FailureCase{"declared_far_beyond_the_file",
+        FailureCase{"FolderIsAFile", {"WORK/body.bmp", "--skin", "WORK/body.bmp"}, "body.bmp: not a folder"},
+        FailureCase{"DeclaredFarBeyondTheFile",
                     {"DIR", "--skin", "WORK/bomb.bmp"},
                     "bomb.bmp: the header declares 16384x16384 pixels, 1024 MB in memory, but the file holds pixel "
                     "data for 0 rows"},
-        FailureCase{"declared_far_beyond_even_when_accepted",
+        FailureCase{"DeclaredFarBeyondEvenWhenAccepted",
                     {"DIR", "--skin", "WORK/bomb.bmp", "--accept-short"},
                     "; import refuses it"},
-        FailureCase{"cut_short",
+        FailureCase{"CutShort",
                     {"DIR", "--skin", "WORK/body.bmp", "--sprite", "WORK/short.bmp"},
                     "short.bmp: the pixel data is cut short: the file holds 1280 bytes of the 4096 bytes its header "
                     "declares, 22 of 32 rows missing; the program shows the top 22 rows black; import writes it "
@@ -704,21 +704,18 @@ TEST_P(CheckAfterImport, FindsWhatCheckAloneFinds) {
 INSTANTIATE_TEST_SUITE_P(
     Sets, CheckAfterImport,
     ::testing::Values(
-        CheckAfterCase{"skin_with_its_screen_area", SetBefore::Whole, {"--skin", "WORK/holed.bmp"}},
-        CheckAfterCase{"skin_screen_and_layout_lines",
+        CheckAfterCase{"SkinWithItsScreenArea", SetBefore::Whole, {"--skin", "WORK/holed.bmp"}},
+        CheckAfterCase{"SkinScreenAndLayoutLines",
                        SetBefore::Whole,
                        {"--skin", "WORK/holed.bmp", "--mode", "steer", "--step", "5", "--screen-fill", "10,20,30"}},
-        CheckAfterCase{"viewport_placed_over_the_cut_away_area",
-                       SetBefore::Whole,
-                       {"--skin", "WORK/holed.bmp", "--viewport", "0,0"}},
-        CheckAfterCase{"pink_sprite_and_veiled_scene",
-                       SetBefore::Whole,
-                       {"--sprite", "WORK/pink.bmp", "--scene", "WORK/veiled.bmp"}},
         CheckAfterCase{
-            "eight_bit_screen_into_a_set_without_layout", SetBefore::NoLayout, {"--screen", "WORK/screen8.bmp"}},
-        CheckAfterCase{"sprite_into_a_bad_layout_line", SetBefore::BadLayoutLine, {"--sprite", "WORK/pink.bmp"}},
-        CheckAfterCase{"pages_into_a_whole_set", SetBefore::Whole, {"--pages", "WORK/page1.bmp", "WORK/page2.bmp"}},
-        CheckAfterCase{"skin_alone_into_an_empty_folder", SetBefore::Empty, {"--skin", "WORK/holed.bmp"}}),
+            "ViewportPlacedOverTheCutAwayArea", SetBefore::Whole, {"--skin", "WORK/holed.bmp", "--viewport", "0,0"}},
+        CheckAfterCase{
+            "PinkSpriteAndVeiledScene", SetBefore::Whole, {"--sprite", "WORK/pink.bmp", "--scene", "WORK/veiled.bmp"}},
+        CheckAfterCase{"EightBitScreenIntoASetWithoutLayout", SetBefore::NoLayout, {"--screen", "WORK/screen8.bmp"}},
+        CheckAfterCase{"SpriteIntoABadLayoutLine", SetBefore::BadLayoutLine, {"--sprite", "WORK/pink.bmp"}},
+        CheckAfterCase{"PagesIntoAWholeSet", SetBefore::Whole, {"--pages", "WORK/page1.bmp", "WORK/page2.bmp"}},
+        CheckAfterCase{"SkinAloneIntoAnEmptyFolder", SetBefore::Empty, {"--skin", "WORK/holed.bmp"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
@@ -821,18 +818,18 @@ RgbaPicture SkinWithShadowedHole() {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, SoftEffects,
     ::testing::Values(
-        SoftCase{"drop_shadow_becomes_a_band", "--skin",
+        SoftCase{"DropShadowBecomesABand", "--skin",
                  Effect(64, 48, {4, 4, 48, 34}, 8, 170, 1, kGreyBody, kBlack, {4, 4}), 128, "a soft shadow or glow"},
-        SoftCase{"drop_shadow_cut_away_at_a_high_threshold", "--skin",
+        SoftCase{"DropShadowCutAwayAtAHighThreshold", "--skin",
                  Effect(64, 48, {4, 4, 48, 34}, 8, 170, 1, kGreyBody, kBlack, {4, 4}), 200,
                  " 0 with alpha 200 or more"},
-        SoftCase{"sprite_glow_vanishes", "--sprite", Effect(30, 30, {10, 10, 10, 10}, 6, 120, 1, kBlack, kGlow), 128,
+        SoftCase{"SpriteGlowVanishes", "--sprite", Effect(30, 30, {10, 10, 10, 10}, 6, 120, 1, kBlack, kGlow), 128,
                  "become solid in their stored colour, "},
-        SoftCase{"hole_with_a_shadow", "--skin", SkinWithShadowedHole(), 128, "a soft shadow or glow"},
-        SoftCase{"one_pixel_edge", "--skin", Effect(64, 48, {4, 4, 56, 40}, 0, 0, 1, kGreyBody, kBlack), 128, ""},
-        SoftCase{"two_pixel_edge", "--sprite", Effect(20, 16, {2, 2, 16, 12}, 0, 0, 2, kGreyBody, kBlack), 128, ""},
-        SoftCase{"round_body_smoothed", "--skin", importtest::SmoothedBody(64, 48, {90, 90, 100}), 128, ""},
-        SoftCase{"opaque_picture", "--skin", Opaque(importtest::SmoothedBody(64, 48, {90, 90, 100})), 128, ""}),
+        SoftCase{"HoleWithAShadow", "--skin", SkinWithShadowedHole(), 128, "a soft shadow or glow"},
+        SoftCase{"OnePixelEdge", "--skin", Effect(64, 48, {4, 4, 56, 40}, 0, 0, 1, kGreyBody, kBlack), 128, ""},
+        SoftCase{"TwoPixelEdge", "--sprite", Effect(20, 16, {2, 2, 16, 12}, 0, 0, 2, kGreyBody, kBlack), 128, ""},
+        SoftCase{"RoundBodySmoothed", "--skin", importtest::SmoothedBody(64, 48, {90, 90, 100}), 128, ""},
+        SoftCase{"OpaquePicture", "--skin", Opaque(importtest::SmoothedBody(64, 48, {90, 90, 100})), 128, ""}),
     casenames::ByName());
 
 }  // namespace

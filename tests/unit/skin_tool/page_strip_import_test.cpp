@@ -102,9 +102,9 @@ TEST_P(PageStrips, EveryPageIsReachedWithF4) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, PageStrips,
-                         ::testing::Values(StripCase{"two_across", 2, false}, StripCase{"three_across", 3, false},
-                                           StripCase{"seven_across", 7, false}, StripCase{"two_down", 2, true},
-                                           StripCase{"three_down", 3, true}, StripCase{"seven_down", 7, true}),
+                         ::testing::Values(StripCase{"TwoAcross", 2, false}, StripCase{"ThreeAcross", 3, false},
+                                           StripCase{"SevenAcross", 7, false}, StripCase{"TwoDown", 2, true},
+                                           StripCase{"ThreeDown", 3, true}, StripCase{"SevenDown", 7, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageStripFit, PadsAndCropsAboutTheCentreInTheFillColour) {
@@ -172,19 +172,19 @@ TEST_P(PageStripRefusals, NameWhatIsWrongAndWriteNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, PageStripRefusals,
     ::testing::Values(
-        StripRefusal{"page_of_another_size",
+        StripRefusal{"PageOfAnotherSize",
                      {"--pages", "PAGE0", "ODD"},
                      "odd.bmp is 20 x 15, but every page must have the viewport's size, 20 x 16: export it at that "
                      "size, or give --fit"},
-        StripRefusal{"one_page_down_reads_across",
+        StripRefusal{"OnePageDownReadsAcross",
                      {"--pages", "PAGE0", "--pages-down"},
                      "1 page of 20 x 16 one under another makes a strip 20 x 17, wider than high"},
         StripRefusal{
-            "pages_and_scene", {"--pages", "PAGE0", "PAGE1", "--scene", "PAGE0"}, "give --scene or --pages, not both"},
+            "PagesAndScene", {"--pages", "PAGE0", "PAGE1", "--scene", "PAGE0"}, "give --scene or --pages, not both"},
         StripRefusal{
-            "pages_and_another_mode", {"--pages", "PAGE0", "PAGE1", "--mode", "hloop"}, "--mode asks for another"},
-        StripRefusal{"no_pages", {"--pages", "--fit"}, "--pages wants the pages' pictures"},
-        StripRefusal{"fit_alone", {"--scene", "PAGE0", "--fit"}, "--fit goes with --pages"}),
+            "PagesAndAnotherMode", {"--pages", "PAGE0", "PAGE1", "--mode", "hloop"}, "--mode asks for another"},
+        StripRefusal{"NoPages", {"--pages", "--fit"}, "--pages wants the pages' pictures"},
+        StripRefusal{"FitAlone", {"--scene", "PAGE0", "--fit"}, "--fit goes with --pages"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -191,20 +191,20 @@ std::optional<RgbaPicture> NoScreen() { return std::nullopt; }
 INSTANTIATE_TEST_SUITE_P(
     Drawings, ScreenAreas,
     ::testing::Values(
-        AreaCase{"rectangular_hole", [] { return Cut(Body(), Box(20, 14, 32, 20)); }, NoScreen, kLayout,
+        AreaCase{"RectangularHole", [] { return Cut(Body(), Box(20, 14, 32, 20)); }, NoScreen, kLayout,
                  gfx::Rect{20, 14, 32, 20}, "body.bmp: note: the transparent screen area 32 x 20 at 20,14"},
-        AreaCase{"rounded_rectangle_hole", [] { return Cut(Body(), RoundedBox(20, 14, 32, 20, 3)); }, NoScreen, kLayout,
+        AreaCase{"RoundedRectangleHole", [] { return Cut(Body(), RoundedBox(20, 14, 32, 20, 3)); }, NoScreen, kLayout,
                  gfx::Rect{20, 14, 32, 20}, "the transparent screen area 32 x 20 at 20,14"},
-        AreaCase{"round_hole_not_taken", [] { return Cut(Body(), Disc(40, 30, 12)); }, NoScreen, kLayout, std::nullopt,
+        AreaCase{"RoundHoleNotTaken", [] { return Cut(Body(), Disc(40, 30, 12)); }, NoScreen, kLayout, std::nullopt,
                  ""},
-        AreaCase{"the_larger_rectangular_of_two",
+        AreaCase{"TheLargerRectangularOfTwo",
                  [] { return Cut(Cut(Cut(Body(), Box(6, 6, 10, 10)), Box(30, 24, 30, 20)), Disc(14, 46, 8)); },
                  NoScreen, kLayout, gfx::Rect{30, 24, 30, 20}, "the transparent screen area 30 x 20 at 30,24"},
-        AreaCase{"hole_open_to_the_border_not_enclosed", [] { return Cut(Body(), Box(0, 14, 40, 20)); }, NoScreen,
-                 kLayout, std::nullopt, ""},
-        AreaCase{"hole_under_8_x_8_not_taken", [] { return Cut(Body(), Box(20, 14, 7, 20)); }, NoScreen, kLayout,
+        AreaCase{"HoleOpenToTheBorderNotEnclosed", [] { return Cut(Body(), Box(0, 14, 40, 20)); }, NoScreen, kLayout,
                  std::nullopt, ""},
-        AreaCase{"anti_aliased_edge",
+        AreaCase{"HoleUnder8X8NotTaken", [] { return Cut(Body(), Box(20, 14, 7, 20)); }, NoScreen, kLayout,
+                 std::nullopt, ""},
+        AreaCase{"AntiAliasedEdge",
                  [] {
                    // An outer ring more transparent than half belongs to the
                    // area, an inner one more opaque does not.
@@ -213,15 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
                    return Cut(p, Box(20, 14, 32, 20));
                  },
                  NoScreen, kLayout, gfx::Rect{19, 13, 34, 22}, "the transparent screen area 34 x 22 at 19,13"},
-        AreaCase{"skin_placed_off_the_corner", [] { return Cut(Body(), Box(20, 14, 32, 20)); }, NoScreen,
+        AreaCase{"SkinPlacedOffTheCorner", [] { return Cut(Body(), Box(20, 14, 32, 20)); }, NoScreen,
                  "5\n3\n8\n6\n3\n1\nxx\n", gfx::Rect{20, 14, 32, 20}, "the transparent screen area 32 x 20 at 20,14"},
-        AreaCase{"screen_of_the_area_size_given", [] { return Cut(Body(), Box(20, 14, 32, 20)); },
+        AreaCase{"ScreenOfTheAreaSizeGiven", [] { return Cut(Body(), Box(20, 14, 32, 20)); },
                  [] { return std::optional<RgbaPicture>(ScreenArt(32, 20, 1)); }, kLayout, gfx::Rect{20, 14, 32, 20},
                  "the transparent screen area 32 x 20 at 20,14"},
-        AreaCase{"screen_drawn_into_the_body", [] { return DrawnIn(Body(), ScreenArt(30, 18, 5), 24, 17); },
+        AreaCase{"ScreenDrawnIntoTheBody", [] { return DrawnIn(Body(), ScreenArt(30, 18, 5), 24, 17); },
                  [] { return std::optional<RgbaPicture>(ScreenArt(30, 18, 5)); }, kLayout, gfx::Rect{24, 17, 30, 18},
                  "screen.bmp 30 x 18, found in the drawing at 24,17,", false},
-        AreaCase{"screen_differing_from_the_drawing", [] { return DrawnIn(Body(), ScreenArt(30, 18, 5), 24, 17); },
+        AreaCase{"ScreenDifferingFromTheDrawing", [] { return DrawnIn(Body(), ScreenArt(30, 18, 5), 24, 17); },
                  [] { return std::optional<RgbaPicture>(ScreenArt(30, 18, 60)); }, kLayout, std::nullopt, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A wall down from the top splits every row but the last: the right
         // arm is reached only from the bottom row, upwards.
-        HoleShape{"joined_at_the_bottom",
+        HoleShape{"JoinedAtTheBottom",
                   {"..............", ".############.", ".#....#.....#.", ".#....#.....#.", ".#....#.....#.",
                    ".#....#.....#.", ".#....#.....#.", ".#....#.....#.", ".#....#.....#.", ".#....#.....#.",
                    ".#....#.....#.", ".#..........#.", ".############.", ".............."},
@@ -306,7 +306,7 @@ INSTANTIATE_TEST_SUITE_P(
             gfx::Rect{2, 2, 28, 9}},
         // Its top-left corner touches the outside only across a corner: it
         // stays enclosed.
-        HoleShape{"corner_to_corner_with_the_outside",
+        HoleShape{"CornerToCornerWithTheOutside",
                   {"..............", "..############", "...###########", "..#.........##", "###.........##",
                    "###.........##", "###.........##", "###.........##", "###.........##", "###.........##",
                    "###.........##", "###.........##", "##############", "##############"},
@@ -347,13 +347,13 @@ TEST_P(ScreenAreaOptions, PlaceAndFill) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ScreenAreaOptions,
-    ::testing::Values(AreaUse{"found_filled_black", {}, "20,14", gfx::MakeColour(0, 0, 0), gfx::MakeColour(0, 0, 0)},
-                      AreaUse{"screen_fill",
+    ::testing::Values(AreaUse{"FoundFilledBlack", {}, "20,14", gfx::MakeColour(0, 0, 0), gfx::MakeColour(0, 0, 0)},
+                      AreaUse{"ScreenFill",
                               {"--screen-fill", "10,20,30"},
                               "20,14",
                               gfx::MakeColour(10, 20, 30),
                               gfx::MakeColour(10, 20, 30)},
-                      AreaUse{"placed_by_hand", {"--viewport", "3,4"}, "3,4", gfx::kKeyColour, std::nullopt},
+                      AreaUse{"PlacedByHand", {"--viewport", "3,4"}, "3,4", gfx::kKeyColour, std::nullopt},
                       AreaUse{"kept", {"--viewport", "keep"}, "8,6", gfx::kKeyColour, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -390,14 +390,13 @@ TEST_P(ScreenAreaRefusals, NameWhatToDoAndWriteNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, ScreenAreaRefusals,
-    ::testing::Values(AreaRefusal{"screen_of_another_size",
-                                  {"--screen", "SCREEN"},
-                                  "screen.bmp is 30 x 20, but the transparent screen area of "},
-                      AreaRefusal{"magenta_fill",
-                                  {"--screen-fill", "255,0,255"},
-                                  "import: --screen-fill 255,0,255 is the key colour"},
-                      AreaRefusal{"bad_fill", {"--screen-fill", "10,20"}, "import: --screen-fill wants R,G,B"},
-                      AreaRefusal{"bad_viewport", {"--viewport", "middle"}, "import: --viewport wants X,Y"}),
+    ::testing::Values(
+        AreaRefusal{"ScreenOfAnotherSize",
+                    {"--screen", "SCREEN"},
+                    "screen.bmp is 30 x 20, but the transparent screen area of "},
+        AreaRefusal{"MagentaFill", {"--screen-fill", "255,0,255"}, "import: --screen-fill 255,0,255 is the key colour"},
+        AreaRefusal{"BadFill", {"--screen-fill", "10,20"}, "import: --screen-fill wants R,G,B"},
+        AreaRefusal{"BadViewport", {"--viewport", "middle"}, "import: --viewport wants X,Y"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -61,17 +61,17 @@ TEST_P(CoversView, OnlyWhenTheCopiesWriteEveryPixel) {
 using viewport::ScrollMode;
 INSTANTIATE_TEST_SUITE_P(
     Plans, CoversView,
-    ::testing::Values(CoverCase{"fixed_large_scene", 60, 40, ScrollMode::Fixed, 0, 0, true},
-                      CoverCase{"fixed_narrow_scene", 12, 40, ScrollMode::Fixed, 0, 0, false},
-                      CoverCase{"fixed_low_scene", 60, 10, ScrollMode::Fixed, 0, 0, false},
-                      CoverCase{"page_inside", 63, 16, ScrollMode::Pages, 42, 0, true},
-                      CoverCase{"loop_joined", 60, 16, ScrollMode::HorizontalLoop, 50, 0, true},
-                      CoverCase{"loop_narrow_scene_gap", 14, 16, ScrollMode::HorizontalLoop, 10, 0, false},
-                      CoverCase{"loop_narrow_scene_whole", 14, 16, ScrollMode::HorizontalLoop, 0, 0, true},
-                      CoverCase{"vertical_loop_joined", 20, 30, ScrollMode::VerticalLoop, 0, 25, true},
-                      CoverCase{"steered_inside", 60, 40, ScrollMode::Steered, 10, 10, true},
-                      CoverCase{"steered_both_joins", 25, 20, ScrollMode::Steered, 10, 10, false},
-                      CoverCase{"negative_origin", 60, 40, ScrollMode::Fixed, -3, 0, false}),
+    ::testing::Values(CoverCase{"FixedLargeScene", 60, 40, ScrollMode::Fixed, 0, 0, true},
+                      CoverCase{"FixedNarrowScene", 12, 40, ScrollMode::Fixed, 0, 0, false},
+                      CoverCase{"FixedLowScene", 60, 10, ScrollMode::Fixed, 0, 0, false},
+                      CoverCase{"PageInside", 63, 16, ScrollMode::Pages, 42, 0, true},
+                      CoverCase{"LoopJoined", 60, 16, ScrollMode::HorizontalLoop, 50, 0, true},
+                      CoverCase{"LoopNarrowSceneGap", 14, 16, ScrollMode::HorizontalLoop, 10, 0, false},
+                      CoverCase{"LoopNarrowSceneWhole", 14, 16, ScrollMode::HorizontalLoop, 0, 0, true},
+                      CoverCase{"VerticalLoopJoined", 20, 30, ScrollMode::VerticalLoop, 0, 25, true},
+                      CoverCase{"SteeredInside", 60, 40, ScrollMode::Steered, 10, 10, true},
+                      CoverCase{"SteeredBothJoins", 25, 20, ScrollMode::Steered, 10, 10, false},
+                      CoverCase{"NegativeOrigin", 60, 40, ScrollMode::Fixed, -3, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

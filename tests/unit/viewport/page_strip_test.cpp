@@ -24,14 +24,14 @@ TEST_P(PageStripCases, CountsWholePagesWithTheirGap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Strips, PageStripCases,
-                         ::testing::Values(StripCase{"three_across", 100, 100, 303, 100, true, 3, 0},
-                                           StripCase{"one_short_of_three", 100, 100, 302, 100, true, 2, 100},
-                                           StripCase{"two_of_192_in_578", 192, 128, 578, 128, true, 2, 192},
-                                           StripCase{"three_of_192_need_579", 192, 128, 579, 128, true, 3, 0},
-                                           StripCase{"square_is_down", 100, 100, 202, 202, false, 2, 0},
-                                           StripCase{"seven_down", 60, 40, 60, 287, false, 7, 0},
-                                           StripCase{"scene_smaller_than_a_page", 100, 100, 50, 20, true, 0, 50},
-                                           StripCase{"no_viewport", 0, 0, 5, 3, true, 5, 0}),
+                         ::testing::Values(StripCase{"ThreeAcross", 100, 100, 303, 100, true, 3, 0},
+                                           StripCase{"OneShortOfThree", 100, 100, 302, 100, true, 2, 100},
+                                           StripCase{"TwoOf192In578", 192, 128, 578, 128, true, 2, 192},
+                                           StripCase{"ThreeOf192Need579", 192, 128, 579, 128, true, 3, 0},
+                                           StripCase{"SquareIsDown", 100, 100, 202, 202, false, 2, 0},
+                                           StripCase{"SevenDown", 60, 40, 60, 287, false, 7, 0},
+                                           StripCase{"SceneSmallerThanAPage", 100, 100, 50, 20, true, 0, 50},
+                                           StripCase{"NoViewport", 0, 0, 5, 3, true, 5, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PageStrip, PagesStartAfterEachGapAndTheLengthHoldsThemAll) {
