@@ -522,17 +522,10 @@ TEST_F(Minimise, RestoredWindowShowsTheFrameItHasReachedNotTheOneItLeft) {
   XFlush(d_);
   ASSERT_TRUE(WaitFor([&] { return Viewable(d_, w); }, Scaled(10s))) << "the window did not come back";
   // The first picture of a frame it shows is a later one than it left.
-  std::uint64_t shown = 0;
-  gfx::Bitmap last;
-  const bool restored = WaitFor(
-      [&] {
-        last = Shot(w);
-        shown = MaskedHash(last, skin);
-        return !frames.Matches(shown).empty();
-      },
-      Scaled(20s));
-  if (!restored) WritePpm(work_ + "/restored.ppm", last);
-  ASSERT_TRUE(restored) << "the restored window showed no frame of the run (last one: " << work_ << "/restored.ppm)";
+  const auto restored = WaitForFrame(
+      w, frames, skin, [](const auto&) { return true; }, "restored");
+  ASSERT_FALSE(restored.empty());
+  const std::uint64_t shown = frames.hashes[static_cast<std::size_t>(restored.front())];
   EXPECT_NE(shown, left) << "the restored window showed the frame it was minimised with";
   // And it runs on from there.
   WaitForFrame(
@@ -865,17 +858,10 @@ TEST_F(Covered, AWholeCoverStopsTheDrawingAndUncoveringShowsTheFrameReached) {
 
   const long atUncover = drawn->Count();
   cover.Remove();
-  std::uint64_t shown = 0;
-  gfx::Bitmap last;
-  const bool uncovered = WaitFor(
-      [&] {
-        last = Shot(w);
-        shown = MaskedHash(last, skin);
-        return !frames.Matches(shown).empty();
-      },
-      Scaled(20s));
-  if (!uncovered) WritePpm(work_ + "/uncovered.ppm", last);
-  ASSERT_TRUE(uncovered) << "the uncovered window showed no frame of the run (last one: " << work_ << "/uncovered.ppm)";
+  const auto uncovered = WaitForFrame(
+      w, frames, skin, [](const auto&) { return true; }, "uncovered");
+  ASSERT_FALSE(uncovered.empty());
+  const std::uint64_t shown = frames.hashes[static_cast<std::size_t>(uncovered.front())];
   EXPECT_NE(shown, left) << "the uncovered window showed the frame it was covered with";
   EXPECT_TRUE(drawn->WaitForMoreThan(atUncover + kFramesComing, Scaled(10s)))
       << "the frames did not come again once uncovered";
