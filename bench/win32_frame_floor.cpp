@@ -9,6 +9,8 @@
 // --wine (under Wine it is measured with the wineserver and the X server).
 #include <windows.h>
 
+#include "win32_floor_window.h"
+
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -17,7 +19,6 @@
 namespace {
 
 constexpr std::uint32_t kKey = 0xFF00FF;
-constexpr UINT_PTR kTimer = 1;
 
 struct Floor {
   int width = 1360, height = 900, viewX = 40, viewY = 40, viewW = 1280, viewH = 720;
@@ -107,23 +108,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   g.sectionDc = ::CreateCompatibleDC(nullptr);
   ::SelectObject(g.sectionDc, section);
 
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = &WindowProcedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = L"FrameFloor";
-  if (::RegisterClassW(&windowClass) == 0) return 1;
-  HWND window = ::CreateWindowExW(0, L"FrameFloor", L"Form1", WS_POPUP, 0, 0, g.width, g.height, nullptr, nullptr,
-                                  instance, nullptr);
-  if (window == nullptr) return 1;
-  // A region, as the program's window has one.
-  ::SetWindowRgn(window, ::CreateRectRgn(0, 0, g.width, g.height), TRUE);
-  ::ShowWindow(window, SW_SHOWDEFAULT);
-  ::SetTimer(window, kTimer, 33, nullptr);
-  MSG message{};
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-  return 0;
+  return RunFloorWindow(instance, L"FrameFloor", &WindowProcedure, g.width, g.height);
 }

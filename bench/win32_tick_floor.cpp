@@ -9,11 +9,12 @@
 // with the wineserver and the X server), below which no frame path goes.
 #include <windows.h>
 
+#include "win32_floor_window.h"
+
 #include <cwchar>
 
 namespace {
 
-constexpr UINT_PTR kTimer = 1;
 COLORREF colour = 0;
 
 void Fill(HDC dc, const RECT& area) {
@@ -54,23 +55,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
   if (std::swscanf(commandLine, L"%d %d", &width, &height) != 2) width = 160, height = 120;
   if (width <= 0 || height <= 0 || width > 4096 || height > 4096) return 2;
 
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = &WindowProcedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = L"TickFloor";
-  if (::RegisterClassW(&windowClass) == 0) return 1;
-  HWND window =
-      ::CreateWindowExW(0, L"TickFloor", L"Form1", WS_POPUP, 0, 0, width, height, nullptr, nullptr, instance, nullptr);
-  if (window == nullptr) return 1;
-  // A region, as the program's window has one.
-  ::SetWindowRgn(window, ::CreateRectRgn(0, 0, width, height), TRUE);
-  ::ShowWindow(window, SW_SHOWDEFAULT);
-  ::SetTimer(window, kTimer, 33, nullptr);
-  MSG message{};
-  while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageW(&message);
-  }
-  return 0;
+  return RunFloorWindow(instance, L"TickFloor", &WindowProcedure, width, height);
 }
