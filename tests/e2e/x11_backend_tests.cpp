@@ -5,6 +5,8 @@
 // Xlib's macros (None, Bool) after GoogleTest, which has names of the same spelling.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,6 +23,7 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_message_box.h"
 #include "platform/x11/x11_text_fonts.h"
+#include "platform/key_codes.h"
 #include "platform/x11/x11_platform.h"
 #include "wait_for.h"
 #include "x_server.h"
@@ -369,6 +372,28 @@ class SurfaceSink : public platform::EventSink {
   gfx::Bitmap surface;
 };
 
+// The backend's window once the server shows it (found by its size), the
+// backend handling its events meanwhile; 0 when it is not shown within 10 s.
+Window ShownWindow(platform::x11::X11Platform& x11, Display* probe, int width, int height) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    x11.HandlePendingEvents();
+    Window root = 0, parent = 0, *children = nullptr, window = 0;
+    unsigned count = 0;
+    XQueryTree(probe, DefaultRootWindow(probe), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attrs{};
+      if (XGetWindowAttributes(probe, children[i], &attrs) && attrs.map_state == IsViewable && attrs.width == width &&
+          attrs.height == height)
+        window = children[i];
+    }
+    if (children) XFree(children);
+    if (window != 0) return window;
+    usleep(2000);
+  }
+  return 0;
+}
+
 // The window's pixels as the server holds them, in display colours.
 gfx::Bitmap WindowPixels(Display* display, Window window, int width, int height) {
   gfx::Bitmap pixels(width, height);
@@ -392,22 +417,7 @@ TEST_F(XBackendTest, ASurfaceOfTheBackendsOwnShowsEachFrameAsDrawnAndOutlivesThe
   x11->ShowMainWindow();
 
   const platform::x11::DisplayPtr probe = Connect();
-  Window window = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (window == 0 && std::chrono::steady_clock::now() < deadline) {
-    x11->HandlePendingEvents();
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(probe.get(), DefaultRootWindow(probe.get()), &root, &parent, &children, &count);
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes attrs{};
-      if (XGetWindowAttributes(probe.get(), children[i], &attrs) && attrs.map_state == IsViewable &&
-          attrs.width == kWidth && attrs.height == kHeight)
-        window = children[i];
-    }
-    if (children) XFree(children);
-    usleep(2000);
-  }
+  const Window window = ShownWindow(*x11, probe.get(), kWidth, kHeight);
   ASSERT_NE(window, 0u);
 
   // Frame after frame drawn into the same memory: each shows whole, none
@@ -453,6 +463,71 @@ TEST_F(XBackendTest, ASurfaceOfTheBackendsOwnShowsEachFrameAsDrawnAndOutlivesThe
   x11.reset();
   sink.surface.FillRect({0, 0, kWidth, kHeight}, gfx::kBlack);
   EXPECT_EQ(sink.surface.PixelAt(5, 5), gfx::kBlack);
+}
+
+// --- keys held while the timer runs -----------------------------------------
+
+class TickSink : public platform::EventSink {
+ public:
+  TickSink() : surface_(60, 40) {}
+  const gfx::Bitmap& Surface() const override { return surface_; }
+  void OnMouseDown(platform::MouseButton, int, int) override {}
+  void OnMouseMove(int, int) override {}
+  void OnMouseUp(platform::MouseButton, int, int) override {}
+  void OnTimer() override { onTimer(); }
+  void OnDestroy() override {}
+
+  std::function<void()> onTimer;
+
+ private:
+  gfx::Bitmap surface_;
+};
+
+// While a key is held the loop reads the connection only when a tick is due,
+// not at each of the server's repeats; what came meanwhile is still handled
+// before the tick, so a tick never sees a key that was let go before it.
+TEST_F(XBackendTest, ATickAfterAHeldKeyIsLetGoSeesItLetGo) {
+  TickSink sink;
+  auto x11 = std::make_unique<platform::x11::X11Platform>(Connect());
+  x11->CreateMainWindow(10, 10, 60, 40, "Form1", sink);
+  x11->ShowMainWindow();
+  const platform::x11::DisplayPtr probe = Connect();
+  const Window window = ShownWindow(*x11, probe.get(), 60, 40);
+  ASSERT_NE(window, 0u);
+  Display* d = probe.get();
+  const KeyCode right = XKeysymToKeycode(d, XK_Right);
+  const auto send = [&](bool down) {
+    XTestFakeKeyEvent(d, right, down ? True : False, CurrentTime);
+    XSync(d, False);  // the server has sent the event on when this returns
+  };
+
+  // Each round: pressed at one tick and held for a few (long enough for the
+  // server to repeat it), let go inside a tick; the next tick must see it up.
+  int tick = 0, wrong = 0, heldSeen = 0;
+  constexpr int kRounds = 6, kHeldTicks = 12;
+  sink.onTimer = [&] {
+    const int phase = tick % (kHeldTicks + 2);
+    const bool held = x11->KeyHeld(platform::kVkRight);
+    if (phase == 1 && held) ++heldSeen;
+    if (phase == kHeldTicks + 1 && held) ++wrong;  // the tick after the release
+    if (phase == 0) send(true);
+    if (phase == kHeldTicks) send(false);
+    if (++tick == kRounds * (kHeldTicks + 2)) {
+      XEvent close{};
+      close.xclient.type = ClientMessage;
+      close.xclient.window = window;
+      close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+      close.xclient.format = 32;
+      close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+      XSendEvent(d, window, False, NoEventMask, &close);
+      XSync(d, False);
+    }
+  };
+  x11->StartTimer(20);
+  x11->RunEventLoop();
+  EXPECT_EQ(tick, kRounds * (kHeldTicks + 2));
+  EXPECT_EQ(heldSeen, kRounds) << "a tick after the press saw the key up";
+  EXPECT_EQ(wrong, 0) << "ticks that saw the key still held after it was let go";
 }
 
 }  // namespace

@@ -113,10 +113,29 @@ void X11Platform::Step() {
   SendRequests();
   // Flushing may have read events (while Xlib waited to write); they come first.
   if (XEventsQueued(dpy_, QueuedAlready) > 0) return;
+  const int timeout = timer_.WaitTimeoutMs(PeriodicDeadline::Clock::now());
   pollfd p[2] = {{ConnectionNumber(dpy_), POLLIN, 0}, {folderWatch_ ? folderWatch_->Descriptor() : -1, POLLIN, 0}};
-  poll(p, folderWatch_ ? 2 : 1, timer_.WaitTimeoutMs(PeriodicDeadline::Clock::now()));
+  if (ReadsAtTheTick()) {
+    // Until the tick only a folder change wakes the loop; then whatever the
+    // server sent meanwhile is taken in (a read that does not wait), to be
+    // handled before the tick.
+    p[0].fd = -1;
+    poll(p, 2, timeout);
+    XEventsQueued(dpy_, QueuedAfterReading);
+    return;
+  }
+  poll(p, folderWatch_ ? 2 : 1, timeout);
   // A broken connection reads as readable too: Xlib then reports it.
   if (p[0].revents != 0) XEventsQueued(dpy_, QueuedAfterReading);
+}
+
+bool X11Platform::ReadsAtTheTick() const {
+  // A held key is repeated by the server some 25 times a second, and each
+  // repeat would wake the loop to say what the tick reads anyway: that the key
+  // is down. While one is held and the timer runs, the connection is read once
+  // a tick; its other events (a press, an expose) wait at most that long. A
+  // drag or an open box reads at once, so the window follows the pointer.
+  return keys_.AnyHeld() && timer_.Running() && !captured_ && boxes_.empty();
 }
 
 void X11Platform::SendRequests() {

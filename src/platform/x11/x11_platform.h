@@ -74,6 +74,8 @@ class X11Platform final : public Platform {
   void Step();
   // Flushes the requests made since the last time, if any.
   void SendRequests();
+  // Whether the wait leaves the connection unread until the tick is due.
+  bool ReadsAtTheTick() const;
   void Dispatch(XEvent& event);
   void DispatchMain(XEvent& event);
   void FireTimer(PeriodicDeadline::TimePoint now);
