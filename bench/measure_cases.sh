@@ -19,7 +19,12 @@
 # each case's ratio to its floor (moving loops to their same-job floor, still
 # views and the sprite to the 160 x 120 floor), program and X server.
 #   bench/measure_cases.sh [--seconds N] [--build DIR] [--helper PATH] [--cases "LIST"]
-#                          [--wine EXE [--wine-cases "LIST"]]
+#                          [--side-by-side ROUNDS] [--wine EXE [--wine-cases "LIST"]]
+# --side-by-side runs each X11 case at the same time as its floor, each on an
+# X server of its own, ROUNDS times, and gives each round's ratios and their
+# median: the machine's state (other work, the clock's speed) then weighs on
+# case and floor alike, which one after the other it does not (runs a minute
+# apart differ by up to a quarter on a quiet machine).
 # --build names the build whose program is measured (build/native by
 # default); the helper, the floor programs and the sample generator are this
 # checkout's, so an older build is measured beside the same floors as a newer one.
@@ -40,6 +45,7 @@ helper=$root/build/native/bench/frame_intervals
 samples=$root/build/native/tools/make_samples/make_samples
 floors=$root/build/native/bench
 cases="floor frame_floor frame_floor_small default wide wide_indexed wide_still wide_sprite floor_openbox wide_minimised"
+rounds=0
 wine_exe=""
 wine_cases="tick_floor frame_floor frame_floor_small default wide wide_indexed wide_still wide_sprite minimised"
 while [[ $# -gt 0 ]]; do
@@ -48,6 +54,7 @@ while [[ $# -gt 0 ]]; do
     --build) build=$(cd "$2" && pwd); shift 2 ;;
     --helper) helper=$2; shift 2 ;;
     --cases) cases=$2; shift 2 ;;
+    --side-by-side) rounds=$2; shift 2 ;;
     --wine) wine_exe=$(realpath "$2"); shift 2 ;;
     --wine-cases) wine_cases=$2; shift 2 ;;
     *) echo "unknown option $1" >&2; exit 2 ;;
@@ -69,13 +76,71 @@ place() {
   echo "$dir/$(basename "$exe")"
 }
 
+# measure_x11.sh's arguments for a case, into case_args.
+case_args=()
+args_of() {
+  case "$1" in
+    floor) case_args=(--class x11_tick_floor "$floors/x11_tick_floor" 160 120) ;;
+    frame_floor) case_args=(--class x11_frame_floor "$floors/x11_frame_floor" 1360 900 40 40 1280 720 3840 4 64 64) ;;
+    frame_floor_small)
+      case_args=(--class x11_frame_floor "$floors/x11_frame_floor" 240 360 40 48 160 120 480 2 24 16) ;;
+    floor_openbox) case_args=(--wm openbox --class x11_tick_floor "$floors/x11_tick_floor" 160 120) ;;
+    default) case_args=("$(place "$work/plain/hloop" "$program")") ;;
+    wide) case_args=("$(place "$work/plain/wide" "$program")") ;;
+    wide_indexed) case_args=("$(place "$work/indexed/wide" "$program")") ;;
+    wide_still) case_args=("$(place "$work/still/wide" "$program")") ;;
+    wide_sprite) case_args=(--sweep "$(place "$work/still/wide" "$program")") ;;
+    wide_minimised) case_args=(--minimise "$(place "$work/plain/wide" "$program")") ;;
+    *) echo "unknown case $1" >&2; return 1 ;;
+  esac
+}
+# The floor a case is measured against.
+floor_of() {
+  case "$1" in
+    default) echo frame_floor_small ;;
+    wide | wide_indexed) echo frame_floor ;;
+    wide_still | wide_sprite) echo floor ;;
+    wide_minimised) echo floor_openbox ;;
+  esac
+}
+run_case() {  # name: measure_x11.sh's output for it
+  args_of "$1" || return 0
+  "$root/bench/measure_x11.sh" --seconds "$seconds" --helper "$helper" "${case_args[@]}" 2>&1 || true
+}
+
+if ((rounds > 0)); then
+  figure() { sed -n "s/^$1: //p" "$2"; }
+  for c in $cases; do
+    f=$(floor_of "$c")
+    [[ -n "$f" ]] || continue
+    program_ratios=() server_ratios=()
+    for ((r = 1; r <= rounds; r++)); do
+      run_case "$c" >"$work/case" &
+      run_case "$f" >"$work/floor" &
+      wait
+      read -r pr sr < <(awk -v a="$(figure cpu_percent_of_one_core "$work/case")" \
+        -v b="$(figure cpu_percent_of_one_core "$work/floor")" \
+        -v s="$(figure server_cpu_percent_of_one_core "$work/case")" \
+        -v t="$(figure server_cpu_percent_of_one_core "$work/floor")" \
+        'BEGIN { printf "%.2f %.2f\n", (b > 0 ? a / b : 0), (t > 0 ? s / t : 0) }')
+      program_ratios+=("$pr") server_ratios+=("$sr")
+      printf '%-16s / %-17s round %d  program %5.2fx  X server %5.2fx  (load %s)\n' "$c" "$f" "$r" "$pr" "$sr" \
+        "$(cut -d' ' -f1-3 /proc/loadavg)"
+    done
+    median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
+    printf '%-16s / %-17s median   program %5.2fx  X server %5.2fx  (%d rounds, side by side)\n' "$c" "$f" \
+      "$(median "${program_ratios[@]}")" "$(median "${server_ratios[@]}")" "$rounds"
+  done
+  [[ -n "$wine_exe" ]] || exit 0
+  cases=""
+fi
+
 # Each case's figures, for the ratios at the end.
 declare -A program_cpu server_cpu
-measure() {  # name, measure_x11.sh arguments...
+measure() {  # name
   local name=$1
-  shift
   local out
-  out=$("$root/bench/measure_x11.sh" --seconds "$seconds" --helper "$helper" "$@" 2>&1) || true
+  out=$(run_case "$name")
   local cpu server frames extra=""
   cpu=$(sed -n 's/^cpu_percent_of_one_core: //p' <<<"$out")
   server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' <<<"$out")
@@ -91,19 +156,7 @@ measure() {  # name, measure_x11.sh arguments...
 }
 
 for c in $cases; do
-  case "$c" in
-    floor) measure floor --class x11_tick_floor "$floors/x11_tick_floor" 160 120 ;;
-    frame_floor) measure frame_floor --class x11_frame_floor "$floors/x11_frame_floor" 1360 900 40 40 1280 720 3840 4 64 64 ;;
-    frame_floor_small) measure frame_floor_small --class x11_frame_floor "$floors/x11_frame_floor" 240 360 40 48 160 120 480 2 24 16 ;;
-    floor_openbox) measure floor_openbox --wm openbox --class x11_tick_floor "$floors/x11_tick_floor" 160 120 ;;
-    default) measure default "$(place "$work/plain/hloop" "$program")" ;;
-    wide) measure wide "$(place "$work/plain/wide" "$program")" ;;
-    wide_indexed) measure wide_indexed "$(place "$work/indexed/wide" "$program")" ;;
-    wide_still) measure wide_still "$(place "$work/still/wide" "$program")" ;;
-    wide_sprite) measure wide_sprite --sweep "$(place "$work/still/wide" "$program")" ;;
-    wide_minimised) measure wide_minimised --minimise "$(place "$work/plain/wide" "$program")" ;;
-    *) echo "unknown case $c" >&2 ;;
-  esac
+  measure "$c"
 done
 
 ratio() {  # case, floor: the program's and the X server's ratio, when both were measured
