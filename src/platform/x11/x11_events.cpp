@@ -173,11 +173,12 @@ void X11Platform::PaintInvalid() {
   invalid_ = false;
   if (!window_ || destroyed_ || !mapped_ || !sink_ || !painter_) return;
   const gfx::Bitmap& surface = sink_->Surface();
-  if (surface.Format() == gfx::PixelFormat::Display) {
-    painter_->Paint(window_, gc_, surface, invalidRect_);
-  } else {
-    painter_->Paint(window_, gc_, surface.ToDisplay(), invalidRect_);
-  }
+  const bool sent = surface.Format() == gfx::PixelFormat::Display
+                        ? painter_->Paint(window_, gc_, surface, invalidRect_)
+                        : painter_->Paint(window_, gc_, surface.ToDisplay(), invalidRect_);
+  // A put that waited for the server has sent everything: the loop need not
+  // flush again (a flush reads the connection once, to find nothing).
+  if (sent) sentBefore_ = XNextRequest(dpy_);
 }
 
 void X11Platform::Dispatch(XEvent& event) {

@@ -62,8 +62,8 @@ void ShmImage::DetachFromDisplay() {
   attached_ = false;
 }
 
-void ShmImage::PutInPlace(Window window, GC gc, int left, int top, int width, int height) {
-  if (!attached_) return;
+bool ShmImage::PutInPlace(Window window, GC gc, int left, int top, int width, int height) {
+  if (!attached_) return false;
   XShmPutImage(display_, window, gc, image_, left, top, left, top, static_cast<unsigned>(width),
                static_cast<unsigned>(height), True);
   // The server sends the notice once it has read the pixels: the request is
@@ -77,9 +77,9 @@ void ShmImage::PutInPlace(Window window, GC gc, int left, int top, int width, in
   XEvent ev;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
   for (;;) {
-    if (XEventsQueued(display_, QueuedAlready) > 0 && XCheckTypedEvent(display_, completion, &ev)) return;
+    if (XEventsQueued(display_, QueuedAlready) > 0 && XCheckTypedEvent(display_, completion, &ev)) return true;
     const auto now = std::chrono::steady_clock::now();
-    if (now >= deadline) return;
+    if (now >= deadline) return true;
     pollfd p{ConnectionNumber(display_), POLLIN, 0};
     poll(&p, 1, static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count()));
     XEventsQueued(display_, QueuedAfterReading);

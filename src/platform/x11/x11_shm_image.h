@@ -35,8 +35,9 @@ class ShmImage {
   std::size_t Stride() const { return static_cast<std::size_t>(image_->bytes_per_line); }
   // Has the server draw an area of the image's own pixels at the same place
   // in the window, and returns once it has read them, so that the next frame
-  // may be drawn into them at once.
-  void PutInPlace(Window window, GC gc, int left, int top, int width, int height);
+  // may be drawn into them at once. True when it sent the connection's
+  // requests (the put and all made before it).
+  bool PutInPlace(Window window, GC gc, int left, int top, int width, int height);
   // The display is about to close while the pixels may still be in use: the
   // server lets go of the memory now; the program's mapping stays until the
   // image goes.

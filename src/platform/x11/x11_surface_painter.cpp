@@ -70,9 +70,9 @@ std::uint32_t SurfacePainter::PixelOf(unsigned r, unsigned g, unsigned b) const 
   return place(r, red_) | place(g, green_) | place(b, blue_) | fill_;
 }
 
-void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area) {
+bool SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area) {
   const gfx::Rect part = gfx::Intersect(area, {0, 0, surface.Width(), surface.Height()});
-  if (part.Empty()) return;
+  if (part.Empty()) return false;
   const int left = part.left;
   const int top = part.top;
   const int w = part.width;
@@ -85,8 +85,7 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
     // is copied out as it is sent, so there is no notice to wait for, which
     // costs both sides more than sending a few kilobytes.
     if (static_cast<long long>(w) * h * 4 > kLargestCopiedPart) {
-      image->PutInPlace(window, gc, left, top, w, h);
-      return;
+      return image->PutInPlace(window, gc, left, top, w, h);
     }
   }
 
@@ -102,7 +101,7 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
       whole->byte_order = LSBFirst;
       XPutImage(display_, window, gc, whole.get(), left, top, left, top, static_cast<unsigned>(w),
                 static_cast<unsigned>(h));
-      return;
+      return false;
     }
   }
 
@@ -111,7 +110,7 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
   std::unique_ptr<XImage, ImageDestroyer> image(XCreateImage(
       display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, reinterpret_cast<char*>(staging_.data()),
       static_cast<unsigned>(w), static_cast<unsigned>(h), 32, w * 4));
-  if (!image) return;
+  if (!image) return false;
   const bool direct = image->bits_per_pixel == 32;
   if (direct) {
     // The staging buffer holds native 32-bit values; Xlib swaps them when the
@@ -133,6 +132,7 @@ void SurfacePainter::Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx
     }
   }
   XPutImage(display_, window, gc, image.get(), 0, 0, left, top, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  return false;
 }
 
 }  // namespace platform::x11

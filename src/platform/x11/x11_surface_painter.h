@@ -27,8 +27,9 @@ class SurfacePainter {
   // with the program or a visual whose pixels are not the surface's own.
   std::optional<gfx::Bitmap> CreateSharedSurface(int width, int height);
   // Paints the part of area that lies on the surface at the same place in the
-  // window.
-  void Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area);
+  // window. True when it has sent the connection's requests, the paint's and
+  // all before it (so that nothing is left to flush).
+  bool Paint(Window window, GC gc, const gfx::Bitmap& surface, gfx::Rect area);
   // Takes the server's notice that a shared-memory put has been read; false
   // when the event is not one.
   bool HandleEvent(const XEvent& event);
