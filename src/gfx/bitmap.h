@@ -213,10 +213,26 @@ class Bitmap {
   // (after conversion to the display format), which leave the target as it is.
   void KeyedCopy(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour key);
 
+  // --- drawn and shown at once ------------------------------------------
+  // For a picture shown elsewhere, in display pixels painted from it (a
+  // window's surface), with its top-left corner at `at` there: CopyRect
+  // (plain) or KeyedCopy onto this picture, and the rectangle drawn written
+  // into `shown` as painting it from this picture then would (shown.CopyRect
+  // of that rectangle of this picture). Both come out as those two calls
+  // leave them. An 8-bit picture takes a plain copy from another picture in
+  // one pass, the shown rectangle wholly inside `shown`: each row of the
+  // source's indices in this picture's table (worked out once and kept with
+  // the source, as for CopyRect) is stored, then read back as their colours
+  // while it is still in the cache. Any other copy is the two calls.
+  void CopyRectShown(const Rect& dst, const Bitmap& source, const Rect& srcRect, Bitmap& shown, Point at);
+  void KeyedCopyShown(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour key, Bitmap& shown, Point at);
+
  private:
   friend struct detail::BitmapAccess;
   Bitmap(int width, int height, PixelFormat format, std::vector<Colour> palette, ChannelMasks masks, bool zeroed);
   void Touch() { stamp_ = NextStamp(); }
+  // The copied area of this picture painted into `shown` at `at`.
+  void ShowCopied(const CopyArea& area, Bitmap& shown, Point at) const;
   static std::uint64_t NextStamp();
 
   int width_ = 0;

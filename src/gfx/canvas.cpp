@@ -206,8 +206,8 @@ ScreenIndices* IndicesToKeepInStep(Bitmap& target) {
 
 // The indices of every pixel of `picture` in `table`, worked out now unless
 // the picture keeps them already.
-const ScreenIndices& IndicesFor(const Bitmap& picture, const std::shared_ptr<NearestColour>& table) {
-  if (const ScreenIndices* kept = BitmapAccess::Indices(picture); kept && kept->table == table) return *kept;
+ScreenIndices& IndicesFor(const Bitmap& picture, const std::shared_ptr<NearestColour>& table) {
+  if (ScreenIndices* kept = BitmapAccess::Indices(picture); kept && kept->table == table) return *kept;
   auto made = std::make_unique<ScreenIndices>();
   made->table = table;
   const std::size_t w = static_cast<std::size_t>(picture.Width());
@@ -256,6 +256,42 @@ void CopyKeptIndices(const Bitmap& target, ScreenIndices& kept, const Bitmap& so
   for (int y = 0; y < a.h; ++y)
     std::memcpy(IndexAt(kept, target, a.dx, a.dy + y), IndexAt(from, source, a.sx, a.sy + y),
                 static_cast<std::size_t>(a.w));
+}
+
+// --- copies shown as they are made ----------------------------------------------
+//
+// A picture that a window shows through display pixels of its own (the
+// surface it paints from) can have a copy onto it written there in the same
+// pass, instead of being painted from afterwards. An 8-bit picture takes the
+// source's indices in its table a row at a time, and each row, still in the
+// cache, is read straight back into the shown pixels.
+
+// True when a copy of `a` from `source` onto the 8-bit `target`, shown in
+// `shown` with the target's corner at `at`, can be made in one pass: a plain
+// copy between different memories, and the shown rectangle wholly inside
+// display pixels. Gives that rectangle's corner in `shownAt`.
+bool CopiesShownInOnePass(const Bitmap& target, const Bitmap& source, const CopyArea& a, const Bitmap& shown, Point at,
+                          Point& shownAt) {
+  if (target.Format() != PixelFormat::Indexed8 || &source == &target || &shown == &target || &shown == &source ||
+      !StoresDisplayPixels(shown) || SamePixelsAt(target, a.dx, a.dy, source, a.sx, a.sy))
+    return false;
+  const std::int64_t x = std::int64_t{at.x} + a.dx, y = std::int64_t{at.y} + a.dy;
+  if (x < 0 || y < 0 || x + a.w > shown.Width() || y + a.h > shown.Height()) return false;
+  shownAt = {static_cast<int>(x), static_cast<int>(y)};
+  return true;
+}
+
+// The one pass: each row of the source's indices into the target, as
+// CopiedAsIndices makes it, then into the shown pixels as the colours they
+// read back as.
+void CopyAsIndicesShown(Bitmap& target, const Bitmap& source, const CopyArea& a, Bitmap& shown, Point shownAt) {
+  const ScreenIndices& indices = IndicesFor(source, BitmapAccess::NearestShared(target));
+  const detail::IndexColours colours = detail::IndexColoursOf(target);
+  for (int y = 0; y < a.h; ++y) {
+    std::uint8_t* row = BitmapAccess::RowForWriting(target, a.dy + y) + a.dx;
+    std::memcpy(row, IndexAt(indices, source, a.sx, a.sy + y), static_cast<std::size_t>(a.w));
+    detail::IndexedToDisplayRow(row, a.w, colours, DisplayAt(shown, shownAt.x, shownAt.y + y));
+  }
 }
 
 // Runs an operation with a separate copy of the source region when the
@@ -311,6 +347,37 @@ void Bitmap::CopyRect(const Rect& dst, const Bitmap& source, const Rect& srcRect
       }
     });
   });
+}
+
+void Bitmap::CopyRectShown(const Rect& dst, const Bitmap& source, const Rect& srcRect, Bitmap& shown, Point at) {
+  detail::OutOfMemoryAsFailure([&] {
+    const auto area = ClipToBoth(dst, srcRect, *this, &source);
+    if (!area) return;
+    Point shownAt;
+    if (!CopiesShownInOnePass(*this, source, *area, shown, at, shownAt)) {
+      CopyRect(dst, source, srcRect);
+      ShowCopied(*area, shown, at);
+      return;
+    }
+    Touch();
+    BitmapAccess::ForgetIndices(*this);
+    shown.Touch();
+    BitmapAccess::ForgetIndices(shown);
+    CopyAsIndicesShown(*this, source, *area, shown, shownAt);
+  });
+}
+
+void Bitmap::KeyedCopyShown(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour key, Bitmap& shown,
+                            Point at) {
+  const auto area = ClipToBoth(dst, srcRect, *this, &source);
+  KeyedCopy(dst, source, srcRect, key);
+  if (area) ShowCopied(*area, shown, at);
+}
+
+void Bitmap::ShowCopied(const CopyArea& area, Bitmap& shown, Point at) const {
+  if (&shown == this) return;
+  shown.CopyRect({SaturatedSum(at.x, area.dx), SaturatedSum(at.y, area.dy), area.w, area.h}, *this,
+                 {area.dx, area.dy, area.w, area.h});
 }
 
 void Bitmap::Draw(int x, int y, const Bitmap& source, CopyMode mode) {

@@ -75,15 +75,7 @@ void RowReader::ReadAs(const RowReader& r, int y, int x, int count, std::uint8_t
   } else if constexpr (F == PixelFormat::Rgb24) {
     Rgb24ToDisplayRow(row + static_cast<std::size_t>(x) * 3, count, out);
   } else if constexpr (F == PixelFormat::Indexed8) {
-    // Four colours a store: frames onto an 8-bit screen picture measured a
-    // third cheaper than with one store a pixel.
-    const std::uint8_t* p = row + x;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-      const std::uint32_t four[4] = {r.table_[p[i]], r.table_[p[i + 1]], r.table_[p[i + 2]], r.table_[p[i + 3]]};
-      std::memcpy(out + 4 * i, four, sizeof four);
-    }
-    for (; i < count; ++i) StoreDisplay(out + 4 * i, r.table_[p[i]]);
+    IndexedToDisplayRow(row + x, count, r.table_, out);
   } else if constexpr (F == PixelFormat::Indexed4) {
     // Both pixels of a byte at once: with the place in the byte known, the
     // packing folds to one shift or mask.

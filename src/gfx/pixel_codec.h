@@ -29,6 +29,11 @@ void WritePixel(Bitmap& bitmap, int x, int y, Colour colour);
 void Rgb24ToDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst);
 void DisplayToRgb24Row(const std::uint8_t* src, int count, std::uint8_t* dst);
 void CopyDisplayRow(const std::uint8_t* src, int count, std::uint8_t* dst);
+// The display colour of every index an 8-bit picture can hold (black past
+// its table), and a row of such indices read as those colours.
+using IndexColours = std::array<Colour, 256>;
+IndexColours IndexColoursOf(const Bitmap& bitmap);
+void IndexedToDisplayRow(const std::uint8_t* indices, int count, const IndexColours& colours, std::uint8_t* dst);
 // Test hook: makes every later copy use the kernels of one level, the best
 // the processor offers being chosen otherwise. False (and nothing changes)
 // when the processor lacks that level.
