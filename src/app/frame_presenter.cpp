@@ -1,6 +1,8 @@
 #include "app/frame_presenter.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "viewport/back_buffer.h"
@@ -40,15 +42,15 @@ FramePresenter::TickFrame FramePresenter::ComposeScene(const FramePlace& place, 
   // Placing the frame may move pictures about; that frame is made whole.
   if (frame.part_ && !(InputsAt(place) == frame.before_)) frame.part_.reset();
   if (frame.part_) {
-    viewport::ComposeScene(scene_.Picture(), Target(), plan, *frame.part_);
+    Compose(viewport::PlanPart(plan, *frame.part_));
     return frame;
   }
   if (!covers && owed && !owed->composed) {
     const FramePlace earlier{owed->inputs.sceneX, owed->inputs.sceneY, owed->inputs.spriteX, owed->inputs.spriteY};
-    viewport::ComposeScene(scene_.Picture(), Target(), PlanAt(earlier));
+    Compose(PlanAt(earlier));
     DrawSprite(earlier);
   }
-  viewport::ComposeScene(scene_.Picture(), Target(), plan);
+  Compose(plan);
   return frame;
 }
 
@@ -72,7 +74,7 @@ void FramePresenter::ShowOwed() {
   record_.Forget();
   if (!debt.composed) {
     PlaceFrame();
-    viewport::ComposeScene(scene_.Picture(), Target(), PlanAt(place));
+    Compose(PlanAt(place));
     DrawSprite(place);
   }
   ShowFrame();
@@ -130,11 +132,29 @@ void FramePresenter::PlaceFrame() {
   *backBuffer_ = gfx::Bitmap();
 }
 
+void FramePresenter::Compose(const viewport::ScenePlan& plan) {
+  if (inScreen_ == nullptr) {
+    viewport::ComposeScene(scene_.Picture(), Target(), plan);
+    return;
+  }
+  // Composed in the screen picture, the copies go through its control, which
+  // may show them as they are made.
+  for (std::size_t i = 0; i < plan.count; ++i) {
+    const gfx::CopyArea& c = plan.copies[i];
+    screen_.CopyRect({c.dx, c.dy, c.w, c.h}, scene_.Picture(), {c.sx, c.sy, c.w, c.h});
+  }
+}
+
 void FramePresenter::DrawSprite(const FramePlace& place) {
   // Magenta left out; its place passes as its low 16 bits.
-  viewport::DrawKeyed(Target(), static_cast<std::int16_t>(place.spriteX), static_cast<std::int16_t>(place.spriteY),
-                      sprite_.Picture(), 0, 0, static_cast<std::int16_t>(sprite_.Width()),
-                      static_cast<std::int16_t>(sprite_.Height()));
+  const auto x = static_cast<std::int16_t>(place.spriteX), y = static_cast<std::int16_t>(place.spriteY);
+  const auto w = static_cast<std::int16_t>(sprite_.Width()), h = static_cast<std::int16_t>(sprite_.Height());
+  if (inScreen_ == nullptr) {
+    viewport::DrawKeyed(Target(), x, y, sprite_.Picture(), 0, 0, w, h);
+    return;
+  }
+  if (const std::optional<viewport::KeyedRects> rects = viewport::KeyedCopyRects(x, y, 0, 0, w, h))
+    screen_.KeyedCopy(rects->target, sprite_.Picture(), rects->source, gfx::kKeyColour);
 }
 
 void FramePresenter::ShowFrame(const std::optional<gfx::Rect>& part) {

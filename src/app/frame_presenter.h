@@ -53,6 +53,8 @@ class FramePresenter {
   void PlaceFrame();
   gfx::Bitmap& Target();
   const gfx::Bitmap& Target() const;
+  // The scene's copies of `plan` into the frame.
+  void Compose(const viewport::ScenePlan& plan);
   void DrawSprite(const FramePlace& place);
   // The frame's `part` (all of it when none) shown in the screen picture.
   void ShowFrame(const std::optional<gfx::Rect>& part = std::nullopt);

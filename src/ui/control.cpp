@@ -107,6 +107,17 @@ void PictureControl::KeepInDisplayFormat() {
   }
 }
 
+void PictureControl::CopyRect(const gfx::Rect& dst, const gfx::Bitmap& source, const gfx::Rect& srcRect) {
+  Canvas();  // an empty picture first becomes a white one, as for any drawing
+  Owner().CopyOntoPicture(*this, dst, source, srcRect, std::nullopt);
+}
+
+void PictureControl::KeyedCopy(const gfx::Rect& dst, const gfx::Bitmap& source, const gfx::Rect& srcRect,
+                               gfx::Colour key) {
+  Canvas();
+  Owner().CopyOntoPicture(*this, dst, source, srcRect, key);
+}
+
 void PictureControl::Changed() const { Changed({0, 0, Width(), Height()}); }
 
 void PictureControl::Changed(const gfx::Rect& part) const {

@@ -98,6 +98,12 @@ class PictureControl : public Control {
   // a third at most; others stay as they are, and so does the picture when
   // there is no memory for it. A picture in the form's surface stays there.
   void KeepInDisplayFormat();
+  // Copies onto the picture as Canvas().CopyRect (plain) and
+  // Canvas().KeyedCopy do, in the picture's own coordinates. The form may
+  // write what the window shows in the same pass (Form::CopyOntoPicture);
+  // either way, call Changed() afterwards.
+  void CopyRect(const gfx::Rect& dst, const gfx::Bitmap& source, const gfx::Rect& srcRect);
+  void KeyedCopy(const gfx::Rect& dst, const gfx::Bitmap& source, const gfx::Rect& srcRect, gfx::Colour key);
   // The picture was drawn on: the window shows it.
   void Changed() const;
   // Only `part` of the picture (its own coordinates) was drawn on.

@@ -85,9 +85,36 @@ void Form::Repaint(const gfx::Rect& rect) {
   if (!area.Empty() && created_ && !destroyed_) Platform().Invalidate(area);
 }
 
+void Form::CopyOntoPicture(PictureControl& control, const gfx::Rect& dst, const gfx::Bitmap& source,
+                           const gfx::Rect& srcRect, std::optional<gfx::Colour> key) {
+  gfx::Bitmap& picture = PictureToDraw(control);
+  if (InSurface(control) || !SurfaceShows(control)) {
+    if (key) {
+      picture.KeyedCopy(dst, source, srcRect, *key);
+    } else {
+      picture.CopyRect(dst, source, srcRect);
+    }
+    return;
+  }
+  // The window's pixels are written with the picture's, as a repaint would
+  // write them; the picture stays shown as it is.
+  const gfx::Rect place = control.FormRect();
+  if (key) {
+    picture.KeyedCopyShown(dst, source, srcRect, *key, surface_, {place.left, place.top});
+  } else {
+    picture.CopyRectShown(dst, source, srcRect, surface_, {place.left, place.top});
+  }
+  shownStamp_ = picture.Stamp();
+}
+
 void Form::ShowPicture(const PictureControl& control, const gfx::Rect& rect) {
-  if (!InSurface(control)) {
+  if (!InSurface(control) && !SurfaceShows(control)) {
     Repaint(rect);
+    // Painted whole, alone, the surface shows the picture as it is now.
+    if (Encloses(rect, control.FormRect()) && PaintedAlone(control)) {
+      shownPicture_ = &control;
+      shownStamp_ = control.picture_.Stamp();
+    }
     return;
   }
   // Drawn on, the picture is what the window shows already: it is only
@@ -103,7 +130,31 @@ gfx::Rect Form::PaintArea(const gfx::Rect& rect) {
   // else is painted there (its own drawing is only shown, never painted).
   if (inSurface_ != nullptr && !gfx::Intersect(area, surfacePlace_).Empty()) TakePictureOutOfSurface();
   PaintStack(surface_, area, colour_, controls_);
+  FollowPaint(area);
   return area;
+}
+
+bool Form::PaintedAlone(const PictureControl& control) const {
+  return control.picture_.Width() == control.Width() && control.picture_.Height() == control.Height() &&
+         ShownAlone(control);
+}
+
+bool Form::SurfaceShows(const PictureControl& control) const {
+  return shownPicture_ == &control && control.picture_.Stamp() == shownStamp_ && PaintedAlone(control);
+}
+
+void Form::FollowPaint(const gfx::Rect& area) {
+  if (shownPicture_ == nullptr || gfx::Intersect(area, shownPicture_->FormRect()).Empty()) return;
+  // Painted alone there, the picture is what the surface shows: as it is now
+  // where it was painted whole or had not changed; anything else painted
+  // over it, or a part of a changed picture, and the surface shows something
+  // else.
+  const std::uint64_t now = shownPicture_->picture_.Stamp();
+  if (PaintedAlone(*shownPicture_) && (now == shownStamp_ || Encloses(area, shownPicture_->FormRect()))) {
+    shownStamp_ = now;
+  } else {
+    shownPicture_ = nullptr;
+  }
 }
 
 gfx::Bitmap& Form::PictureToDraw(PictureControl& control) {

@@ -5,6 +5,7 @@
 // button is held after a press on a graphic control, and keeps the surface the
 // platform shows: the form's colour with the controls painted over it, as large
 // as the window's outer size the program last set.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -85,9 +86,19 @@ class Form : public platform::EventSink {
   // same as it had, before anything else is painted over that place and
   // before the surface is replaced. At most one picture lives in the surface.
   gfx::Bitmap& PictureToDraw(PictureControl& control);
+  // A copy onto a picture control's picture (PictureControl::CopyRect,
+  // KeyedCopy; keyed when `key` is given), drawn on the picture
+  // PictureToDraw gives. A picture the surface shows as it is now (painted
+  // there whole, or drawn on only through this call since, with the control
+  // shown alone and the picture of its size: a picture that cannot live in
+  // the surface, as an 8-bit one) has the surface written in the same pass,
+  // as painting it would, so that showing it then paints nothing.
+  void CopyOntoPicture(PictureControl& control, const gfx::Rect& dst, const gfx::Bitmap& source,
+                       const gfx::Rect& srcRect, std::optional<gfx::Colour> key);
   // A picture control's picture was drawn on in rect (client coordinates):
-  // the platform shows it there, painted first unless the picture's pixels
-  // are the surface's own.
+  // the platform shows it there, painted first unless the surface shows the
+  // picture as it is already (its pixels are the surface's own, or every
+  // drawing since it was painted went into the surface too).
   void ShowPicture(const PictureControl& control, const gfx::Rect& rect);
 
   // --- platform::EventSink ---------------------------------------------------
@@ -111,6 +122,14 @@ class Form : public platform::EventSink {
   bool InSurface(const PictureControl& control) const;
   // Gives the picture living in the surface pixels of its own again.
   void TakePictureOutOfSurface();
+  // True when the control is shown alone and its picture, of its size, covers
+  // its place: the surface there is then that picture's pixels painted.
+  bool PaintedAlone(const PictureControl& control) const;
+  // True when the surface shows that control's picture as it is now.
+  bool SurfaceShows(const PictureControl& control) const;
+  // After the surface was painted in area: what it shows of the picture
+  // followed (see shownPicture_).
+  void FollowPaint(const gfx::Rect& area);
   bool InputBlocked() const;
   Control* MouseTarget(int x, int y) const;
 
@@ -133,6 +152,12 @@ class Form : public platform::EventSink {
   PictureControl* inSurface_ = nullptr;
   std::optional<gfx::Bitmap> surfacePart_;
   gfx::Rect surfacePlace_;
+  // A picture control, shown alone, whose picture the surface shows as it was
+  // at that picture's stamp shownStamp_ (painted there whole, and since then
+  // drawn on only by CopyOntoPicture, which writes the surface too). Null
+  // when none.
+  const PictureControl* shownPicture_ = nullptr;
+  std::uint64_t shownStamp_ = 0;
 };
 
 }  // namespace ui

@@ -101,14 +101,19 @@ void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, const Scene
 }
 
 void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, const ScenePlan& plan, const gfx::Rect& part) {
+  ComposeScene(scene, backBuffer, PlanPart(plan, part));
+}
+
+ScenePlan PlanPart(const ScenePlan& plan, const gfx::Rect& part) {
+  ScenePlan cut;
   for (std::size_t i = 0; i < plan.count; ++i) {
     const gfx::CopyArea& c = plan.copies[i];
     const gfx::Rect into = gfx::Intersect({c.dx, c.dy, c.w, c.h}, part);
     if (into.Empty()) continue;
-    const int sx = c.sx + (into.left - c.dx);
-    const int sy = c.sy + (into.top - c.dy);
-    backBuffer.CopyRect(into, scene, {sx, sy, into.width, into.height}, gfx::CopyMode::SrcCopy);
+    cut.copies[cut.count++] = {into.left,  into.top,   c.sx + (into.left - c.dx), c.sy + (into.top - c.dy),
+                               into.width, into.height};
   }
+  return cut;
 }
 
 }  // namespace viewport

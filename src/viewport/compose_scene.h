@@ -33,5 +33,7 @@ bool CoversView(const ScenePlan& plan, gfx::Size target);
 void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, const ScenePlan& plan);
 // The same, only inside `part` of the back buffer: the rest keeps its pixels.
 void ComposeScene(const gfx::Bitmap& scene, gfx::Bitmap& backBuffer, const ScenePlan& plan, const gfx::Rect& part);
+// The plan's copies cut to `part` of the back buffer: those that compose it.
+ScenePlan PlanPart(const ScenePlan& plan, const gfx::Rect& part);
 
 }  // namespace viewport

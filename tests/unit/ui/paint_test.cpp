@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "case_names.h"
 #include "core_support.h"
@@ -285,6 +286,88 @@ TEST(Paint, OnlyTheLaterOfTwoOverlappingPicturesIsDrawnOnInTheSurface) {
   form.over.Canvas().FillRect({0, 0, 10, 8}, red);
   EXPECT_EQ(form.Surface().PixelAt(9, 7), red);
   EXPECT_EQ(form.Surface().PixelAt(2, 2), green);
+}
+
+}  // namespace
+
+namespace {
+
+// An 8-bit picture cannot live in the surface. Shown whole with nothing over
+// it, and shown since as it is, a copy onto it writes the surface too, as
+// painting it would, and showing it then paints nothing; anything else goes
+// the way of any picture: drawn on, then painted.
+TEST(Paint, ACopyOntoAn8BitPictureShownAloneIsWrittenIntoTheSurfaceAsAPaintWould) {
+  platform::fake::FakePlatform os;
+  ui::Application application(os);
+  CoveredForm& form = application.CreateForm<CoveredForm>();
+  application.ShowMainForm();
+  const gfx::Colour blue = gfx::MakeColour(0, 0, 255);
+  const gfx::Colour red = gfx::MakeColour(255, 0, 0);
+  // Entries near the scene's colours, not equal to them: each pixel takes its nearest.
+  const std::vector<gfx::Colour> table = {gfx::kBlack, gfx::MakeColour(250, 10, 5), gfx::MakeColour(10, 240, 20),
+                                          gfx::MakeColour(0, 5, 250), gfx::kWhite};
+  form.picture.SetPicture(gfx::Bitmap(10, 8, gfx::PixelFormat::Indexed8, table));
+  gfx::Bitmap scene(16, 8);
+  for (int x = 0; x < 16; ++x)
+    scene.FillRect({x, 0, 1, 8}, x % 3 == 0   ? gfx::MakeColour(255, 0, 0)
+                                 : x % 3 == 1 ? gfx::MakeColour(0, 255, 0)
+                                              : blue);
+  const auto surfaceShowsPicture = [&form] {
+    gfx::Bitmap part(10, 8);
+    part.CopyRect({0, 0, 10, 8}, form.Surface(), {4, 4, 10, 8});
+    return coretest::SamePixels(part, form.picture.Picture());
+  };
+
+  // Before it has been shown whole, the copy is only drawn.
+  form.picture.CopyRect({0, 0, 10, 8}, scene, {0, 0, 10, 8});
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), gfx::kBlack);
+  form.picture.Changed();
+  EXPECT_TRUE(surfaceShowsPicture());
+  os.HandlePendingEvents();
+
+  // Now the surface takes each copy with the picture: the surface shows it
+  // before it is shown, and showing it paints nothing more.
+  form.picture.CopyRect({0, 0, 10, 8}, scene, {1, 0, 10, 8});
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), table[2]);
+  EXPECT_TRUE(surfaceShowsPicture());
+  form.picture.KeyedCopy({2, 2, 4, 4}, coretest::Solid(4, 4, gfx::kKeyColour), {0, 0, 4, 4}, gfx::kKeyColour);
+  form.picture.KeyedCopy({6, 2, 2, 2}, coretest::Solid(2, 2, gfx::kWhite), {0, 0, 2, 2}, gfx::kKeyColour);
+  EXPECT_EQ(form.Surface().PixelAt(10, 6), gfx::kWhite);
+  EXPECT_TRUE(surfaceShowsPicture());
+  form.picture.Changed({0, 0, 10, 8});
+  EXPECT_TRUE(surfaceShowsPicture());
+  os.HandlePendingEvents();
+  ASSERT_EQ(os.LastPainted().size(), 1u);
+  EXPECT_EQ(os.LastPainted()[0], (gfx::Rect{4, 4, 10, 8}));
+  EXPECT_EQ(os.Shown().PixelAt(10, 6), gfx::kWhite);
+
+  // Drawn on through its canvas, the picture is painted again when shown,
+  // and copies wait for that.
+  form.picture.Canvas().FillRect({0, 0, 1, 1}, gfx::kWhite);
+  form.picture.CopyRect({5, 0, 5, 8}, scene, {0, 0, 5, 8});
+  EXPECT_FALSE(surfaceShowsPicture());
+  form.picture.Changed();
+  EXPECT_TRUE(surfaceShowsPicture());
+  os.HandlePendingEvents();
+  EXPECT_EQ(os.Shown().PixelAt(4, 4), gfx::kWhite);
+
+  // With a control over part of it, a copy is only drawn; shown, the cover
+  // stays over it.
+  form.cover.SetVisible(true);
+  form.picture.CopyRect({0, 0, 10, 8}, scene, {2, 0, 10, 8});
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), gfx::kWhite);
+  form.picture.Changed();
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), table[3]);
+  EXPECT_EQ(form.Surface().PixelAt(13, 11), red);
+  // Uncovered, it is shown whole again before copies reach the surface.
+  form.cover.SetVisible(false);
+  form.picture.CopyRect({0, 0, 10, 8}, scene, {0, 0, 10, 8});
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), table[3]);
+  form.picture.Changed();
+  EXPECT_TRUE(surfaceShowsPicture());
+  form.picture.CopyRect({0, 0, 10, 8}, scene, {1, 0, 10, 8});
+  EXPECT_EQ(form.Surface().PixelAt(4, 4), table[2]);
+  EXPECT_TRUE(surfaceShowsPicture());
 }
 
 }  // namespace
