@@ -1,4 +1,4 @@
-// frame_differential [--seed N] [--sets N] [--first N] [--verbose]
+// frame_differential [--seed N] [--sets N] [--first N] [--indexed-screens] [--verbose]
 //
 // Runs random asset sets (random_set.h) through the program on the headless
 // backend and through a model that composes every frame (tick_model.h), and
@@ -8,7 +8,8 @@
 // next tick. Set number i of a run is made from seed + i, so one set can be
 // run again alone with --first i --sets 1. Prints each set that differs
 // (its description and the first difference) and a summary; exits 1 when any
-// differs.
+// differs. --indexed-screens makes every set one of an 8-bit screen picture
+// whose viewport lies on the skin.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,8 +60,8 @@ std::shared_ptr<const app::ServedFiles> Serve(const std::string& dir, const diff
 enum class Outcome { Same, Differs, Stopped };
 
 // One set; on a difference, says where and returns Differs.
-Outcome RunSet(std::uint64_t seed, bool verbose) {
-  const differential::RandomSet set = differential::MakeRandomSet(seed);
+Outcome RunSet(std::uint64_t seed, differential::SetKind kind, bool verbose) {
+  const differential::RandomSet set = differential::MakeRandomSet(seed, kind);
   // The files are served from memory; the folder is never read.
   const std::string dir = "/frame-differential/";
   app::HeadlessSession session(dir, "miniview", Serve(dir, set));
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
   unsigned long long sets = 200;
   unsigned long long first = 0;
   bool verbose = false;
+  differential::SetKind kind = differential::SetKind::Any;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     bool ok = true;
@@ -139,24 +141,27 @@ int main(int argc, char** argv) {
       ok = NumberArgument(i, argc, argv, sets);
     } else if (arg == "--first") {
       ok = NumberArgument(i, argc, argv, first);
+    } else if (arg == "--indexed-screens") {
+      kind = differential::SetKind::IndexedScreenInside;
     } else if (arg == "--verbose") {
       verbose = true;
     } else {
       ok = false;
     }
     if (!ok) {
-      std::fprintf(stderr, "usage: frame_differential [--seed N] [--sets N] [--first N] [--verbose]\n");
+      std::fprintf(stderr,
+                   "usage: frame_differential [--seed N] [--sets N] [--first N] [--indexed-screens] [--verbose]\n");
       return 2;
     }
   }
   unsigned long long same = 0, differ = 0, stopped = 0, ticks = 0;
   for (unsigned long long i = first; i < first + sets; ++i) {
-    switch (RunSet(seed + i, verbose)) {
+    switch (RunSet(seed + i, kind, verbose)) {
       case Outcome::Same: ++same; break;
       case Outcome::Differs: ++differ; break;
       case Outcome::Stopped: ++stopped; break;
     }
-    ticks += static_cast<unsigned long long>(differential::MakeRandomSet(seed + i).ticks);
+    ticks += static_cast<unsigned long long>(differential::MakeRandomSet(seed + i, kind).ticks);
   }
   std::printf("%llu sets (seed %llu, from %llu): %llu alike, %llu differ, %llu stopped at start-up; %llu ticks\n", sets,
               seed, first, same, differ, stopped, ticks);

@@ -288,20 +288,28 @@ std::string RandomSet::Describe() const {
   return out.str();
 }
 
-RandomSet MakeRandomSet(std::uint64_t seed) {
+RandomSet MakeRandomSet(std::uint64_t seed, SetKind setKind) {
   Rng rng(seed);
   RandomSet set;
   struct Size {
     int width, height;
   };
-  const Size skin{Between(rng, 1, 48), Between(rng, 1, 40)};
-  const Size screen{Between(rng, 1, 24), Between(rng, 1, 20)};
+  const bool indexedInside = setKind == SetKind::IndexedScreenInside;
+  Size skin{}, screen{};
+  if (indexedInside) {  // a skin as large as the screen picture at least
+    screen = {Between(rng, 1, 24), Between(rng, 1, 20)};
+    skin = {Between(rng, screen.width, 48), Between(rng, screen.height, 40)};
+  } else {
+    skin = {Between(rng, 1, 48), Between(rng, 1, 40)};
+    screen = {Between(rng, 1, 24), Between(rng, 1, 20)};
+  }
   // Scenes smaller and larger than the view, and page strips.
   const Size scene{Between(rng, 1, 70), Between(rng, 1, 50)};
   const Size sprite{Between(rng, 1, 12), Between(rng, 1, 10)};
   const Size sizes[4] = {skin, screen, scene, sprite};
   for (int i = 0; i < 4; ++i) {
-    const Kind kind = SomeKind(rng, i >= 1);
+    static const Kind kIndexed[] = {Kind::Bits8, Kind::Rle8, Kind::Core8};
+    const Kind kind = indexedInside && i == 1 ? kIndexed[Between(rng, 0, 2)] : SomeKind(rng, i >= 1);
     set.files[i] = MakePicture(rng, kind, sizes[i].width, sizes[i].height);
     set.kinds[i] = KindName(kind, sizes[i].width, sizes[i].height);
   }
@@ -311,9 +319,12 @@ RandomSet MakeRandomSet(std::uint64_t seed) {
   const std::vector<std::string> lines = {
       std::to_string(Between(rng, -3, 3)),
       std::to_string(Between(rng, -3, 3)),
-      // The viewport anywhere from partly left of the skin to past its far edge.
-      std::to_string(Between(rng, -screen.width, skin.width + 2)),
-      std::to_string(Between(rng, -screen.height, skin.height + 2)),
+      // The viewport anywhere from partly left of the skin to past its far
+      // edge, or wholly on it.
+      std::to_string(indexedInside ? Between(rng, 0, skin.width - screen.width)
+                                   : Between(rng, -screen.width, skin.width + 2)),
+      std::to_string(indexedInside ? Between(rng, 0, skin.height - screen.height)
+                                   : Between(rng, -screen.height, skin.height + 2)),
       std::to_string(Chance(rng, 20) ? 0 : Between(rng, -3, 9)),
       kModes[Between(rng, 0, static_cast<int>(std::size(kModes)) - 1)],
       kAxes[Between(rng, 0, static_cast<int>(std::size(kAxes)) - 1)],

@@ -44,7 +44,12 @@ struct RandomSet {
   std::string Describe() const;
 };
 
-// The same number gives the same set.
-RandomSet MakeRandomSet(std::uint64_t seed);
+// What a set may be: anything, or one with an 8-bit screen picture whose
+// viewport lies wholly on the skin (frames made in the screen picture and, as
+// far as the form can, written into the window's surface as they are made).
+enum class SetKind { Any, IndexedScreenInside };
+
+// The same number and kind give the same set.
+RandomSet MakeRandomSet(std::uint64_t seed, SetKind kind = SetKind::Any);
 
 }  // namespace differential
