@@ -2,6 +2,7 @@
 // the counter memcpy_ratio is (time of the operation) / (time of the memcpy).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -96,6 +97,51 @@ void BM_DisplayToIndexed8_256Colours_FirstFrame(benchmark::State& state) { Displ
 void BM_DisplayToIndexed8_AllDistinct(benchmark::State& state) { DisplayToIndexed8(state, 1u << 24, false); }
 void BM_DisplayToIndexed8_AllDistinct_FirstFrame(benchmark::State& state) { DisplayToIndexed8(state, 1u << 24, true); }
 
+// A frame of an 8-bit screen picture shown in the window's surface: a view of
+// a 24-bit scene three times as wide copied onto the picture and into the
+// surface in one pass (CopyRectShown), against the copy and then the paint of
+// the picture into the surface, timed by turns in each iteration. The counter
+// two_passes_ratio is (one pass) / (two passes); memcpy_ratio is the one pass
+// against a memcpy of the surface's bytes.
+void BM_IndexedScreenFrameShown(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+  Bitmap scene(3 * w, h, PixelFormat::Rgb24);
+  scene.Draw(0, 0, Picture(3 * w, h, RandomColours(256, 40), 41));
+  std::vector<Colour> palette;
+  for (unsigned r = 0; r < 6; ++r)
+    for (unsigned g = 0; g < 6; ++g)
+      for (unsigned b = 0; b < 6; ++b) palette.push_back(gfx::MakeColour(r * 51, g * 51, b * 51));
+  Bitmap screen(w, h, PixelFormat::Indexed8, palette);
+  Bitmap surface(w + 80, h + 80);
+  const gfx::Point at{40, 40};
+  std::vector<std::uint8_t> from(static_cast<std::size_t>(w) * h * 4, 0x5A), to(from.size());
+  int origin = 0;
+  double one = 0, two = 0, copy = 0;
+  for (auto _ : state) {
+    origin = (origin + 4) % (2 * w);
+    const gfx::Rect view{origin, 0, w, h};
+    const auto t0 = bench::Clock::now();
+    screen.CopyRectShown({0, 0, w, h}, scene, view, surface, at);
+    benchmark::ClobberMemory();
+    const auto t1 = bench::Clock::now();
+    screen.CopyRect({0, 0, w, h}, scene, view);
+    surface.CopyRect({at.x, at.y, w, h}, screen, {0, 0, w, h});
+    benchmark::ClobberMemory();
+    const auto t2 = bench::Clock::now();
+    std::memcpy(to.data(), from.data(), from.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    const auto t3 = bench::Clock::now();
+    const double oneTime = std::chrono::duration<double>(t1 - t0).count();
+    one += oneTime;
+    two += std::chrono::duration<double>(t2 - t1).count();
+    copy += std::chrono::duration<double>(t3 - t2).count();
+    state.SetIterationTime(oneTime);
+  }
+  state.counters["two_passes_ratio"] = two > 0 ? one / two : 0;
+  state.counters["memcpy_ratio"] = copy > 0 ? one / copy : 0;
+}
+
 // Each pixel format read into display pixels and written from them, a row at
 // a time (the row kernels) and one pixel at a time (PixelAt, SetPixel).
 struct FormatCase {
@@ -184,6 +230,7 @@ BENCHMARK(BM_DisplayToIndexed8_256Colours) MINIVIEW_SIZES;
 BENCHMARK(BM_DisplayToIndexed8_256Colours_FirstFrame) MINIVIEW_SIZES;
 BENCHMARK(BM_DisplayToIndexed8_AllDistinct) MINIVIEW_SIZES;
 BENCHMARK(BM_DisplayToIndexed8_AllDistinct_FirstFrame) MINIVIEW_SIZES;
+BENCHMARK(BM_IndexedScreenFrameShown)->Args({160, 120})->Args({1280, 720})->UseManualTime();
 
 }  // namespace
 

@@ -288,9 +288,9 @@ void CopyAsIndicesShown(Bitmap& target, const Bitmap& source, const CopyArea& a,
   const ScreenIndices& indices = IndicesFor(source, BitmapAccess::NearestShared(target));
   const detail::IndexColours colours = detail::IndexColoursOf(target);
   for (int y = 0; y < a.h; ++y) {
-    std::uint8_t* row = BitmapAccess::RowForWriting(target, a.dy + y) + a.dx;
-    std::memcpy(row, IndexAt(indices, source, a.sx, a.sy + y), static_cast<std::size_t>(a.w));
-    detail::IndexedToDisplayRow(row, a.w, colours, DisplayAt(shown, shownAt.x, shownAt.y + y));
+    const std::uint8_t* from = IndexAt(indices, source, a.sx, a.sy + y);
+    std::memcpy(BitmapAccess::RowForWriting(target, a.dy + y) + a.dx, from, static_cast<std::size_t>(a.w));
+    detail::IndexedToDisplayRow(from, a.w, colours, DisplayAt(shown, shownAt.x, shownAt.y + y));
   }
 }
 

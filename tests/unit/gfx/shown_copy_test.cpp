@@ -39,7 +39,8 @@ Bitmap RandomPicture(int w, int h, PixelFormat format, std::vector<Colour> table
   const std::size_t rowBytes =
       (static_cast<std::size_t>(a.Width()) * static_cast<std::size_t>(BitsPerPixel(a.Format())) + 7) / 8;
   for (int y = 0; y < a.Height(); ++y)
-    if (std::memcmp(a.Row(y), b.Row(y), rowBytes) != 0) return ::testing::AssertionFailure() << "row " << y << " differs";
+    if (std::memcmp(a.Row(y), b.Row(y), rowBytes) != 0)
+      return ::testing::AssertionFailure() << "row " << y << " differs";
   return ::testing::AssertionSuccess();
 }
 
@@ -52,9 +53,9 @@ struct PictureKind {
 
 struct Placement {
   std::string name;
-  Rect dst;     // in the picture (24 x 18)
-  Rect src;     // in the source (40 x 30)
-  Point at;     // the picture's corner in the shown pixels (50 x 40)
+  Rect dst;  // in the picture (24 x 18)
+  Rect src;  // in the source (40 x 30)
+  Point at;  // the picture's corner in the shown pixels (50 x 40)
 };
 
 void PrintTo(const PictureKind& kind, std::ostream* os) { *os << kind.name; }
@@ -68,8 +69,9 @@ class ShownCopy : public ::testing::TestWithParam<ShownCopyCase> {};
 // picture: the two calls the shown copy stands for.
 void TwoCalls(Bitmap& picture, const Rect& dst, const Bitmap& source, const Rect& src, Bitmap& shown, Point at,
               std::optional<Colour> key) {
-  const std::optional<CopyArea> area = ClipCopy(dst.left, dst.top, src.left, src.top, dst.width, dst.height,
-                                                {picture.Width(), picture.Height()}, Size{source.Width(), source.Height()});
+  const std::optional<CopyArea> area =
+      ClipCopy(dst.left, dst.top, src.left, src.top, dst.width, dst.height, {picture.Width(), picture.Height()},
+               Size{source.Width(), source.Height()});
   if (key) {
     picture.KeyedCopy(dst, source, src, *key);
   } else {
