@@ -294,6 +294,28 @@ void CopyAsIndicesShown(Bitmap& target, const Bitmap& source, const CopyArea& a,
   }
 }
 
+// The keyed copy in one pass, where every entry of the target's table is its
+// own colour's nearest (so a pixel the key leaves alone keeps its index, as
+// storing its colour again would give): the source's indices where it is not
+// the key, and every pixel of the rectangle shown as its index's colour.
+void KeyedCopyAsIndicesShown(Bitmap& target, const Bitmap& source, const CopyArea& a, Colour key, Bitmap& shown,
+                             Point shownAt) {
+  const ScreenIndices& indices = IndicesFor(source, BitmapAccess::NearestShared(target));
+  const detail::IndexColours colours = detail::IndexColoursOf(target);
+  const detail::RowReader reader(source);
+  ChunkBuffer row;
+  for (int y = 0; y < a.h; ++y)
+    for (int x = 0; x < a.w; x += kChunk) {
+      const int n = std::min(kChunk, a.w - x);
+      reader.Read(a.sy + y, a.sx + x, n, row.data());
+      const std::uint8_t* from = IndexAt(indices, source, a.sx + x, a.sy + y);
+      std::uint8_t* to = BitmapAccess::RowForWriting(target, a.dy + y) + a.dx + x;
+      for (int i = 0; i < n; ++i)
+        if ((Load32(row.data() + 4 * i) & kColourBits) != key) to[i] = from[i];
+      detail::IndexedToDisplayRow(to, n, colours, DisplayAt(shown, shownAt.x + x, shownAt.y + y));
+    }
+}
+
 // Runs an operation with a separate copy of the source region when the
 // source is the target itself.
 template <typename Op>
@@ -369,9 +391,21 @@ void Bitmap::CopyRectShown(const Rect& dst, const Bitmap& source, const Rect& sr
 
 void Bitmap::KeyedCopyShown(const Rect& dst, const Bitmap& source, const Rect& srcRect, Colour key, Bitmap& shown,
                             Point at) {
-  const auto area = ClipToBoth(dst, srcRect, *this, &source);
-  KeyedCopy(dst, source, srcRect, key);
-  if (area) ShowCopied(*area, shown, at);
+  detail::OutOfMemoryAsFailure([&] {
+    const auto area = ClipToBoth(dst, srcRect, *this, &source);
+    if (!area) return;
+    Point shownAt;
+    if (!CopiesShownInOnePass(*this, source, *area, shown, at, shownAt) || !IndicesStoreThemselves(*this)) {
+      KeyedCopy(dst, source, srcRect, key);
+      ShowCopied(*area, shown, at);
+      return;
+    }
+    Touch();
+    BitmapAccess::ForgetIndices(*this);
+    shown.Touch();
+    BitmapAccess::ForgetIndices(shown);
+    KeyedCopyAsIndicesShown(*this, source, *area, key & kColourBits, shown, shownAt);
+  });
 }
 
 void Bitmap::ShowCopied(const CopyArea& area, Bitmap& shown, Point at) const {

@@ -49,6 +49,7 @@ struct PictureKind {
   PixelFormat format;
   std::size_t tableSize;  // entries of a random table; 0 for none
   ChannelMasks masks;
+  bool equalEntries = false;  // two entries of one colour: the lower index is the one stored
 };
 
 struct Placement {
@@ -85,7 +86,7 @@ TEST_P(ShownCopy, LeavesThePictureAndTheShownPixelsAsTheCopyAndAPaintWould) {
   const auto& [kind, place] = GetParam();
   std::mt19937 random(17);
   std::vector<Colour> table = RandomTable(kind.tableSize, random);
-  if (table.size() > 9) table[9] = table[3];  // equal entries: the lower index is the one stored
+  if (kind.equalEntries) table[9] = table[3];
   const Bitmap start = RandomPicture(24, 18, kind.format, table, kind.masks, random);
   const Bitmap shownStart = RandomPicture(50, 40, PixelFormat::Display, {}, {}, random);
   const std::vector<Bitmap> sources = {
@@ -116,9 +117,11 @@ TEST_P(ShownCopy, LeavesThePictureAndTheShownPixelsAsTheCopyAndAPaintWould) {
 
 const PictureKind kKinds[] = {
     {"Indexed8FullTable", PixelFormat::Indexed8, 256, {}},
+    {"Indexed8EqualEntries", PixelFormat::Indexed8, 256, {}, true},
     {"Indexed8SmallTable", PixelFormat::Indexed8, 20, {}},
+    {"Indexed8SmallTableEqualEntries", PixelFormat::Indexed8, 20, {}, true},
     {"Indexed8OneEntry", PixelFormat::Indexed8, 1, {}},
-    {"Indexed4", PixelFormat::Indexed4, 16, {}},
+    {"Indexed4", PixelFormat::Indexed4, 16, {}, true},
     {"Indexed1", PixelFormat::Indexed1, 2, {}},
     {"Masked16", PixelFormat::Masked16, 0, {0x7C00, 0x03E0, 0x001F}},
     {"Rgb24", PixelFormat::Rgb24, 0, {}},
