@@ -78,11 +78,7 @@ bool SameBytesMeanSameColours(const Bitmap& a, const Bitmap& b) {
 // an index copied between pictures of that table is what storing its colour
 // would give.
 bool IndicesStoreThemselves(Bitmap& target) {
-  detail::NearestColour& nearest = detail::BitmapAccess::Nearest(target);
-  const std::size_t n = std::min<std::size_t>(target.Palette().size(), 256);
-  for (std::size_t i = 0; i < n; ++i)
-    if (nearest.IndexOf(target.Palette()[i]) != i) return false;
-  return true;
+  return detail::BitmapAccess::Nearest(target).EntriesAreTheirOwnNearest();
 }
 
 // Runs `combine(targetDisplayRow, sourceDisplayRow, count)` over the area,

@@ -24,6 +24,17 @@ int FarSquared(int v, int lo) {
 
 }  // namespace
 
+bool NearestColour::EntriesAreTheirOwnNearest() {
+  if (ownNearest_ < 0) {
+    ownNearest_ = 1;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+      if (IndexOf(MakeColour(static_cast<unsigned>(entries_[i].red), static_cast<unsigned>(entries_[i].green),
+                             static_cast<unsigned>(entries_[i].blue))) != i)
+        ownNearest_ = 0;
+  }
+  return ownNearest_ == 1;
+}
+
 NearestColour::NearestColour(const std::vector<Colour>& palette, int bitsPerPixel)
     : filled_(kCells / 64, 0),
       // Not zeroed: a cell is read only after it has been filled, so the pages

@@ -27,6 +27,11 @@ class NearestColour {
   NearestColour(const NearestColour&) = delete;
   NearestColour& operator=(const NearestColour&) = delete;
 
+  // True when every entry is the nearest to its own colour (no two alike),
+  // so that an index copied between pictures of this table is what storing
+  // its colour would give. Worked out when first asked.
+  bool EntriesAreTheirOwnNearest();
+
   std::uint8_t IndexOf(Colour colour) {
     const std::uint32_t r = RedOf(colour), g = GreenOf(colour), b = BlueOf(colour);
     const std::uint32_t cell = ((r >> 2) << 12) | ((g >> 2) << 6) | (b >> 2);
@@ -41,6 +46,7 @@ class NearestColour {
   void FillCell(std::uint32_t cell);
 
   std::vector<Entry> entries_;
+  std::int8_t ownNearest_ = -1;        // EntriesAreTheirOwnNearest: -1 until asked
   std::vector<std::uint64_t> filled_;  // one bit per cell
   std::unique_ptr<std::uint8_t[]> answers_;
 };
