@@ -24,7 +24,8 @@
 # X server of its own, ROUNDS times, and gives each round's ratios and their
 # median: the machine's state (other work, the clock's speed) then weighs on
 # case and floor alike, which one after the other it does not (runs a minute
-# apart differ by up to a quarter on a quiet machine).
+# apart differ by up to a quarter on a quiet machine); with --wine, the Wine
+# cases too, each beside its Win32 floor.
 # --build names the build whose program is measured (build/native by
 # default); the helper, the floor programs and the sample generator are this
 # checkout's, so an older build is measured beside the same floors as a newer one.
@@ -108,6 +109,9 @@ run_case() {  # name: measure_x11.sh's output for it
   "$root/bench/measure_x11.sh" --seconds "$seconds" --helper "$helper" "${case_args[@]}" 2>&1 || true
 }
 
+median() {
+  printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'
+}
 if ((rounds > 0)); then
   figure() { sed -n "s/^$1: //p" "$2"; }
   for c in $cases; do
@@ -127,7 +131,6 @@ if ((rounds > 0)); then
       printf '%-16s / %-17s round %d  program %5.2fx  X server %5.2fx  (load %s)\n' "$c" "$f" "$r" "$pr" "$sr" \
         "$(cut -d' ' -f1-3 /proc/loadavg)"
     done
-    median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
     printf '%-16s / %-17s median   program %5.2fx  X server %5.2fx  (%d rounds, side by side)\n' "$c" "$f" \
       "$(median "${program_ratios[@]}")" "$(median "${server_ratios[@]}")" "$rounds"
   done
@@ -166,7 +169,7 @@ ratio() {  # case, floor: the program's and the X server's ratio, when both were
     -v s="${server_cpu[$c]:-0}" -v t="${server_cpu[$f]:-0}" 'BEGIN {
       printf "%-16s / %-17s program %5.2fx  X server %5.2fx\n", name, floor, (b > 0 ? a / b : 0), (t > 0 ? s / t : 0) }'
 }
-echo "ratios:"
+[[ -n "$cases" ]] && echo "ratios:"
 ratio default frame_floor_small
 ratio wide frame_floor
 ratio wide_indexed frame_floor
@@ -175,54 +178,91 @@ ratio wide_sprite floor
 ratio wide_minimised floor_openbox
 
 if [[ -n "$wine_exe" ]]; then
-  declare -A wine_cpu wine_total
-  wine_measure() {  # name, program (folder/exe), measure_wine.sh options..., [-- the program's arguments...]
-    local name=$1 exe=$2
-    shift 2
-    local options=()
-    while [[ $# -gt 0 && "$1" != "--" ]]; do options+=("$1"); shift; done
-    [[ $# -gt 0 ]] && shift
-    local out
-    out=$("$root/tests/e2e/wine/measure_wine.sh" --seconds "$seconds" --helper "$helper" "${options[@]}" "$exe" "$@" 2>&1) || true
-    local cpu server wineserver frames
-    cpu=$(sed -n 's/^cpu_percent_of_one_core: //p' <<<"$out")
-    server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' <<<"$out")
-    # Over the measured time; over the whole run (start-up included) from an older helper.
-    wineserver=$(sed -n 's/^wineserver_cpu_percent_of_one_core: //p' <<<"$out")
-    [[ -n "$wineserver" ]] || wineserver=$(sed -n 's/^wineserver_cpu_percent_over_whole_run: //p' <<<"$out")
-    frames=$(sed -n 's/^frames: //p' <<<"$out")
-    wine_cpu[$name]=$cpu
-    wine_total[$name]=$(awk -v a="${cpu:-0}" -v b="${server:-0}" -v c="${wineserver:-0}" 'BEGIN { print a + b + c }')
-    printf '%-16s program %6s%%  X server %6s%%  wineserver %s%%  frames %5s  (load %s)\n' "$name" "${cpu:-?}" \
-      "${server:-?}" "${wineserver:-?}" "${frames:-?}" "$(cut -d' ' -f1-3 /proc/loadavg)"
-  }
   # The floor programs of the same folder as EXE, else this checkout's.
   floor_exe() {
     local f
     f=$(dirname "$wine_exe")/bench/$1.exe
     [[ -f "$f" ]] || f=$root/build/mingw/bench/$1.exe
-    [[ -f "$f" ]] && echo "$f"
+    [[ -f "$f" ]] || { echo "no $1.exe beside $wine_exe nor in build/mingw/bench" >&2; return 1; }
+    echo "$f"
   }
-  for c in $wine_cases; do
-    case "$c" in
-      tick_floor)
-        f=$(floor_exe win32_tick_floor) && wine_measure wine_tick_floor "$f" --class win32_tick_floor -- 160 120 ;;
-      frame_floor) f=$(floor_exe win32_frame_floor) && wine_measure wine_frame_floor "$f" --class win32_frame_floor ;;
+  # measure_wine.sh's options, the program and its arguments for a Wine case, into case_args.
+  wine_args_of() {
+    local f
+    case "$1" in
+      tick_floor) f=$(floor_exe win32_tick_floor) && case_args=(--class win32_tick_floor "$f" 160 120) ;;
+      frame_floor) f=$(floor_exe win32_frame_floor) && case_args=(--class win32_frame_floor "$f") ;;
       frame_floor_small)
         f=$(floor_exe win32_frame_floor) &&
-          wine_measure wine_frame_floor_small "$f" --class win32_frame_floor -- 240 360 40 48 160 120 480 2 24 16 ;;
-      default) wine_measure wine_default "$(place "$work/plain/hloop" "$wine_exe")" ;;
-      wide) wine_measure wine_wide "$(place "$work/plain/wide" "$wine_exe")" ;;
-      wide_indexed) wine_measure wine_wide_indexed "$(place "$work/indexed/wide" "$wine_exe")" ;;
-      wide_still) wine_measure wine_wide_still "$(place "$work/still/wide" "$wine_exe")" ;;
-      wide_sprite) wine_measure wine_wide_sprite "$(place "$work/still/wide" "$wine_exe")" --sweep ;;
-      minimised) wine_measure wine_minimised "$(place "$work/plain/wide" "$wine_exe")" --minimise ;;
-      *) echo "unknown Wine case $c" >&2 ;;
+          case_args=(--class win32_frame_floor "$f" 240 360 40 48 160 120 480 2 24 16) ;;
+      default) case_args=("$(place "$work/plain/hloop" "$wine_exe")") ;;
+      wide) case_args=("$(place "$work/plain/wide" "$wine_exe")") ;;
+      wide_indexed) case_args=("$(place "$work/indexed/wide" "$wine_exe")") ;;
+      wide_still) case_args=("$(place "$work/still/wide" "$wine_exe")") ;;
+      wide_sprite) case_args=(--sweep "$(place "$work/still/wide" "$wine_exe")") ;;
+      minimised) case_args=(--minimise "$(place "$work/plain/wide" "$wine_exe")") ;;
+      *) echo "unknown Wine case $1" >&2; return 1 ;;
     esac
+  }
+  wine_floor_of() {
+    case "$1" in
+      default) echo frame_floor_small ;;
+      wide | wide_indexed) echo frame_floor ;;
+      wide_still | wide_sprite) echo tick_floor ;;
+    esac
+  }
+  wine_run() {  # case: measure_wine.sh's output for it
+    wine_args_of "$1" || return 0
+    "$root/tests/e2e/wine/measure_wine.sh" --seconds "$seconds" --helper "$helper" "${case_args[@]}" 2>&1 || true
+  }
+  # The program's share, and the program's, the X server's and the wineserver's together, from an output.
+  wine_figures() {
+    local cpu server wineserver
+    cpu=$(sed -n 's/^cpu_percent_of_one_core: //p' "$1")
+    server=$(sed -n 's/^server_cpu_percent_of_one_core: //p' "$1")
+    # Over the measured time; over the whole run (start-up included) from an older helper.
+    wineserver=$(sed -n 's/^wineserver_cpu_percent_of_one_core: //p' "$1")
+    [[ -n "$wineserver" ]] || wineserver=$(sed -n 's/^wineserver_cpu_percent_over_whole_run: //p' "$1")
+    echo "${cpu:-?} ${server:-?} ${wineserver:-?} $(awk -v a="${cpu:-0}" -v b="${server:-0}" -v c="${wineserver:-0}" \
+      'BEGIN { print a + b + c }')"
+  }
+
+  if ((rounds > 0)); then
+    for c in $wine_cases; do
+      f=$(wine_floor_of "$c")
+      [[ -n "$f" ]] || continue
+      program_ratios=() total_ratios=()
+      for ((r = 1; r <= rounds; r++)); do
+        wine_run "$c" >"$work/case" &
+        wine_run "$f" >"$work/floor" &
+        wait
+        read -r a _ _ s < <(wine_figures "$work/case")
+        read -r b _ _ t < <(wine_figures "$work/floor")
+        read -r pr tr < <(awk -v a="$a" -v b="$b" -v s="$s" -v t="$t" \
+          'BEGIN { printf "%.2f %.2f\n", (b > 0 ? a / b : 0), (t > 0 ? s / t : 0) }')
+        program_ratios+=("$pr") total_ratios+=("$tr")
+        printf 'wine_%-11s / wine_%-17s round %d  program %5.2fx  program + X server + wineserver %5.2fx  (load %s)\n' \
+          "$c" "$f" "$r" "$pr" "$tr" "$(cut -d' ' -f1-3 /proc/loadavg)"
+      done
+      printf 'wine_%-11s / wine_%-17s median   program %5.2fx  program + X server + wineserver %5.2fx  (%d rounds, side by side)\n' \
+        "$c" "$f" "$(median "${program_ratios[@]}")" "$(median "${total_ratios[@]}")" "$rounds"
+    done
+    exit 0
+  fi
+
+  declare -A wine_cpu wine_total
+  for c in $wine_cases; do
+    wine_run "$c" >"$work/case"
+    read -r cpu server wineserver total < <(wine_figures "$work/case")
+    frames=$(sed -n 's/^frames: //p' "$work/case")
+    wine_cpu[wine_$c]=$cpu
+    wine_total[wine_$c]=$total
+    printf '%-16s program %6s%%  X server %6s%%  wineserver %s%%  frames %5s  (load %s)\n' "wine_$c" "$cpu" \
+      "$server" "$wineserver" "${frames:-?}" "$(cut -d' ' -f1-3 /proc/loadavg)"
   done
   wine_ratio() {  # case, floor: program alone, and program + X server + wineserver
     local c=$1 f=$2
-    [[ -n "${wine_cpu[$c]:-}" && -n "${wine_cpu[$f]:-}" ]] || return 0
+    [[ "${wine_cpu[$c]:-?}" != "?" && "${wine_cpu[$f]:-?}" != "?" ]] || return 0
     awk -v name="$c" -v floor="$f" -v a="${wine_cpu[$c]}" -v b="${wine_cpu[$f]}" -v s="${wine_total[$c]}" \
       -v t="${wine_total[$f]}" 'BEGIN {
         printf "%-16s / %-22s program %5.2fx  program + X server + wineserver %5.2fx\n", name, floor,
