@@ -17,9 +17,12 @@ else()
   find_package(GTest REQUIRED)
 endif()
 
-# miniview_add_unit_test(NAME SOURCES... LIBS ...)
+# miniview_add_unit_test(NAME SOURCES... LIBS ... [ALONE FILTER])
+# ALONE names (as a GoogleTest filter) the tests that must not run beside any
+# other, such as those that need the keyboard of the one desktop that all of
+# the Windows build's tests share.
 function(miniview_add_unit_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ALONE" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gtest miniview_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
@@ -32,12 +35,16 @@ function(miniview_add_unit_test name)
   # A test's name in ctest is its GoogleTest name ("Suite/Test.Case/RowName"), so
   # `ctest -R` and `--gtest_filter` pick one table row by the same name; every
   # table names its rows.
+  set(discovery DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES)
   if(CMAKE_CROSSCOMPILING)
     # Under Wine, list the tests when ctest runs (in the build's own prefix,
     # cmake/run_under_wine.sh), not at build time.
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES
-      PROPERTIES LABELS unit)
+    list(APPEND discovery DISCOVERY_MODE PRE_TEST)
+  endif()
+  if(ARG_ALONE)
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "-${ARG_ALONE}" PROPERTIES LABELS unit)
+    gtest_discover_tests(${name} ${discovery} TEST_FILTER "${ARG_ALONE}" PROPERTIES LABELS unit RUN_SERIAL TRUE)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 NO_PRETTY_VALUES PROPERTIES LABELS unit)
+    gtest_discover_tests(${name} ${discovery} PROPERTIES LABELS unit)
   endif()
 endfunction()

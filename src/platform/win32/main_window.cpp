@@ -14,6 +14,18 @@ namespace {
 constexpr wchar_t kClassName[] = L"TForm1";
 constexpr UINT_PTR kFrameTimerId = 1;
 
+// The keyboard state's entries for the mouse buttons, which are not keys.
+bool IsMouseButton(int virtualKey) {
+  return virtualKey == VK_LBUTTON || virtualKey == VK_RBUTTON || virtualKey == VK_MBUTTON ||
+         virtualKey == VK_XBUTTON1 || virtualKey == VK_XBUTTON2;
+}
+
+bool AnyKeyDown(const BYTE (&keys)[256]) {
+  for (int key = 0; key < 256; ++key)
+    if ((keys[key] & 0x80u) != 0 && !IsMouseButton(key)) return true;
+  return false;
+}
+
 std::string ErrorText(const char* what) {
   return std::string(what) + " (error " + std::to_string(::GetLastError()) + ")";
 }
@@ -200,6 +212,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
             bool before;
             ~Ticking() {
               window.inTick_ = before;
+              window.keyDownAtLastTick_ = window.keysRead_ && AnyKeyDown(window.keys_);
               window.keysRead_ = false;
             }
           } ticking{*this, inTick_};

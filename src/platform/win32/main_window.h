@@ -47,6 +47,11 @@ class MainWindow {
   // Messages have been taken from the queue inside a tick: the keys may have
   // changed since the tick read them.
   void ForgetKeys() { keysRead_ = false; }
+  // Whether the last tick that read the keyboard found a key down (a mouse
+  // button does not count). It is the keyboard as that tick's message left
+  // it, kept without asking the system again; a tick that read no key
+  // leaves it false.
+  bool KeyDownAtLastTick() const { return keyDownAtLastTick_; }
   // The DIB section the form's surface lives in, painted from without
   // conversion for as long as the surface is its pixels.
   void UseSurface(const std::shared_ptr<DibSurface>& section) { section_ = section; }
@@ -82,6 +87,7 @@ class MainWindow {
   // The keyboard as the running tick read it, when keysRead_.
   BYTE keys_[256] = {};
   bool keysRead_ = false;
+  bool keyDownAtLastTick_ = false;
 };
 
 }  // namespace platform::win32

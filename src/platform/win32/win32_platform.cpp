@@ -110,27 +110,50 @@ void Win32Platform::RunEventLoop() {
     if (::PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) LeaveApplicationWindowToProcessEnd();
     return;
   }
-  if (!folderWatch_) {
-    while (::GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message, window_.get());
-    LeaveApplicationWindowToProcessEnd();
-    return;
-  }
-  // With a watched folder the loop waits on its notification too.
   for (;;) {
-    HANDLE change = folderWatch_->Handle();
-    const DWORD woke = ::MsgWaitForMultipleObjectsEx(1, &change, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    if (woke == WAIT_OBJECT_0) {
-      DeliverFolderChange();
+    // While a key is held the system repeats its key-down some 25 times a
+    // second, though the program reads the keyboard only at its ticks. So
+    // the loop then sleeps through key input; what came meanwhile is taken
+    // in the pass the tick's timer wakes, ahead of the timer's message (input
+    // comes before timer messages), so the tick reads the keys as they are.
+    // Anything else still wakes it at once. "Held" is the last tick's reading
+    // of the keyboard, which costs no call to the system; a key pressed after
+    // that tick waits for the next, which reads it anyway. (Under Wine, events
+    // from the X server wake the wait whatever the mask.)
+    if (window_ && window_->KeyDownAtLastTick()) {
+      // Everything queued is taken first: the wait below wakes only for what
+      // comes after, so nothing taken later may be left behind.
+      if (!DispatchQueued()) break;
+      if (window_ && window_->KeyDownAtLastTick()) WaitForMessages(QS_ALLINPUT & ~QS_KEY, 0);
       continue;
     }
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      if (message.message == WM_QUIT) {
-        LeaveApplicationWindowToProcessEnd();
-        return;
-      }
+    if (!folderWatch_) {
+      if (::GetMessageW(&message, nullptr, 0, 0) <= 0) break;
       Dispatch(message, window_.get());
+      continue;
     }
+    if (WaitForMessages(QS_ALLINPUT, MWMO_INPUTAVAILABLE) && !DispatchQueued()) break;
   }
+  LeaveApplicationWindowToProcessEnd();
+}
+
+bool Win32Platform::WaitForMessages(DWORD wakeMask, DWORD flags) {
+  // With a watched folder the loop waits on its notification too.
+  HANDLE change = folderWatch_ ? folderWatch_->Handle() : nullptr;
+  const DWORD count = change != nullptr ? 1 : 0;
+  const DWORD woke = ::MsgWaitForMultipleObjectsEx(count, &change, INFINITE, wakeMask, flags);
+  if (count == 0 || woke != WAIT_OBJECT_0) return true;
+  DeliverFolderChange();
+  return false;
+}
+
+bool Win32Platform::DispatchQueued() {
+  MSG message{};
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) return false;
+    Dispatch(message, window_.get());
+  }
+  return true;
 }
 
 void Win32Platform::LeaveApplicationWindowToProcessEnd() {

@@ -49,6 +49,11 @@ class Win32Platform final : public Platform {
   void LeaveApplicationWindowToProcessEnd();
   // Delivers a change of the watched folder, when one has come.
   bool DeliverFolderChange();
+  // Waits until a message of the wake mask (QS_*) comes, true, or the
+  // watched folder changes, which it delivers, false.
+  bool WaitForMessages(unsigned long wakeMask, unsigned long flags);
+  // Dispatches every message queued; false when it took the quit message.
+  bool DispatchQueued();
 
   std::string title_;
   // Declared first, so that it goes last: the window it owns goes before it.

@@ -2,12 +2,16 @@
 // (Wine's, in the Windows build's tests). Skips when there is no display.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core_support.h"
 #include "gfx/bitmap.h"
 #include "platform/win32/main_window.h"
 #include "platform/win32/win32_platform.h"
@@ -29,11 +33,13 @@ class RecordingSink : public platform::EventSink {
   RecordingSink() : surface_(290, 334) {}
   const gfx::Bitmap& Surface() const override {
     ++surfaceReads;
+    if (onSurfaceRead) onSurfaceRead();
     return surface_;
   }
   void OnMouseDown(MouseButton button, int x, int y) override { mouse.push_back({'d', button, x, y}); }
   void OnMouseMove(int x, int y) override {
     mouse.push_back({'m', MouseButton::Left, x, y});
+    if (onMove) onMove();
     if (failMoves) throw std::runtime_error("move to " + std::to_string(x) + ", " + std::to_string(y));
   }
   void OnMouseUp(MouseButton button, int x, int y) override { mouse.push_back({'u', button, x, y}); }
@@ -45,6 +51,8 @@ class RecordingSink : public platform::EventSink {
 
   bool failMoves = false;
   std::function<void()> onTick;
+  std::function<void()> onMove;
+  std::function<void()> onSurfaceRead;
   mutable int surfaceReads = 0;
   int ticks = 0;
   int destroys = 0;
@@ -368,6 +376,180 @@ TEST_F(Win32WindowTest, ATickSeesTheKeysAsItsMessageLeftThemAndTheNextTickSeesTh
   EXPECT_EQ(seen[0], (std::vector<bool>{false, false, false}));
   EXPECT_EQ(seen[1], (std::vector<bool>{true, false, true}));
 }
+
+// The event loop while a key is held, with and without a watched folder (the
+// loop's two ways of waiting). Keys come as real input (SendInput), so that
+// they reach the thread's keyboard state as a user's would.
+class Win32HeldKeyLoopTest : public Win32WindowTest, public testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Win32WindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (GetParam()) platform_.WatchFolder(folder_.Path());
+    platform_.ShowMainWindow();
+    ::SetForegroundWindow(window_);
+    ::SetFocus(window_);
+    ASSERT_TRUE(PumpUntil([&] { return ::GetFocus() == window_; })) << "the window did not get the keyboard";
+  }
+  void TearDown() override {
+    if (helper_.joinable()) helper_.join();
+    EXPECT_FALSE(keyboardElsewhere_) << "another window had the keyboard while keys were sent";
+    for (WORD key : {WORD{platform::kVkRight}, WORD{platform::kVkLeft}}) Press(key, false);
+    BYTE none[256] = {};
+    ::SetKeyboardState(none);
+  }
+
+  // Sends the key as the keyboard would, to the foreground window, which
+  // must be this test's.
+  void Press(WORD key, bool down) {
+    if (::GetForegroundWindow() != window_) keyboardElsewhere_ = true;
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    ::SendInput(1, &input, sizeof input);
+  }
+
+  // What a tick sees of Right and Left.
+  std::vector<bool> Keys() { return {platform_.KeyHeld(platform::kVkRight), platform_.KeyHeld(platform::kVkLeft)}; }
+
+  // Runs the event loop with the timer at intervalMs, calling step at each
+  // tick with the tick's number (1, 2, ...) until it returns false, when the
+  // window is closed, which ends the loop.
+  void RunTicks(int intervalMs, const std::function<bool(int)>& step) {
+    bool stepping = true;
+    sink_.onTick = [&] {
+      if (stepping && (!step(sink_.ticks) || sink_.ticks >= 50)) {
+        stepping = false;
+        ::PostMessageW(window_, WM_CLOSE, 0, 0);
+      }
+    };
+    platform_.StartTimer(intervalMs);
+    platform_.RunEventLoop();
+    EXPECT_FALSE(stepping) << "the loop ended before the steps";
+  }
+
+  // Calls act on another thread after a short delay, while the loop waits
+  // for the next tick.
+  void SoonAfterThisTick(std::function<void()> act) {
+    if (helper_.joinable()) helper_.join();
+    helper_ = std::thread([act = std::move(act)] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      act();
+    });
+  }
+
+  coretest::TempDir folder_;
+  std::thread helper_;
+  std::atomic<bool> keyboardElsewhere_{false};
+};
+
+// Key input no longer wakes the loop while a key is held, yet every tick
+// sees the keys as they are: what came between two ticks is taken before the
+// second tick's message.
+TEST_P(Win32HeldKeyLoopTest, KeysLetGoOrPressedBetweenTicksWhileOneIsHeldAreSeenByTheNextTick) {
+  std::vector<std::vector<bool>> seen;
+  RunTicks(150, [&](int tick) {
+    seen.push_back(Keys());
+    switch (tick) {
+      case 1: Press(platform::kVkRight, true); return true;
+      case 2:
+        SoonAfterThisTick([this] {
+          Press(platform::kVkRight, false);
+          Press(platform::kVkLeft, true);
+        });
+        return true;
+      case 3: SoonAfterThisTick([this] { Press(platform::kVkLeft, false); }); return true;
+      default: return false;
+    }
+  });
+  const std::vector<std::vector<bool>> expected{{false, false}, {true, false}, {false, true}, {false, false}};
+  EXPECT_EQ(seen, expected);
+}
+
+using Clock = std::chrono::steady_clock;
+// Messages come 30 to 90 ms after a tick, and the next tick 500 ms after it:
+// one handled less than this before the next tick was left for it.
+constexpr auto kHandledAtOnce = std::chrono::milliseconds(150);
+
+// A posted, a sent and a paint message while a key is held are handled as
+// soon as they come, not left for the next tick.
+TEST_P(Win32HeldKeyLoopTest, OtherMessagesWhileAKeyIsHeldAreHandledAtOnce) {
+  std::vector<std::pair<std::string, Clock::time_point>> handled;
+  bool held = false;
+  Clock::time_point nextTick;
+  RunTicks(500, [&](int tick) {
+    if (tick == 1) {
+      Press(platform::kVkRight, true);
+      return true;
+    }
+    if (tick == 3) {
+      nextTick = Clock::now();
+      return false;
+    }
+    held = Keys()[0];
+    sink_.onMove = [&] { handled.emplace_back("move " + std::to_string(sink_.mouse.back().x), Clock::now()); };
+    sink_.onSurfaceRead = [&] { handled.emplace_back("paint", Clock::now()); };
+    const HWND window = window_;
+    SoonAfterThisTick([window] {
+      ::PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(7, 8));
+      ::Sleep(30);
+      ::SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(9, 10));
+      ::Sleep(30);
+      const RECT area{0, 0, 8, 8};
+      ::InvalidateRect(window, &area, FALSE);
+    });
+    return true;
+  });
+  sink_.onMove = nullptr;
+  sink_.onSurfaceRead = nullptr;
+  ASSERT_TRUE(held) << "the key did not reach the window";
+  EXPECT_EQ(sink_.mouse, (std::vector<MouseEvent>{{'m', MouseButton::Left, 7, 8}, {'m', MouseButton::Left, 9, 10}}));
+  std::set<std::string> what;
+  for (const auto& [name, at] : handled) {
+    what.insert(name);
+    EXPECT_GE(nextTick - at, kHandledAtOnce) << name << " waited for the tick";
+  }
+  EXPECT_EQ(what, (std::set<std::string>{"move 7", "move 9", "paint"}));
+}
+
+// The first key down, while none was held, is taken as it comes.
+TEST_P(Win32HeldKeyLoopTest, AKeyPressedWhileNoneIsHeldIsTakenAtOnce) {
+  static std::vector<Clock::time_point>* taken = nullptr;
+  std::vector<Clock::time_point> takenAt;
+  taken = &takenAt;
+  HHOOK hook = ::SetWindowsHookExW(
+      WH_KEYBOARD,
+      [](int code, WPARAM key, LPARAM flags) -> LRESULT {
+        const bool down = (static_cast<unsigned long>(flags) & 0x80000000ul) == 0;
+        if (code == HC_ACTION && key == platform::kVkRight && down && taken != nullptr) taken->push_back(Clock::now());
+        return ::CallNextHookEx(nullptr, code, key, flags);
+      },
+      nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  bool held = false;
+  Clock::time_point nextTick;
+  RunTicks(500, [&](int tick) {
+    if (tick == 1) {
+      EXPECT_EQ(Keys(), (std::vector<bool>{false, false}));
+      SoonAfterThisTick([this] { Press(platform::kVkRight, true); });
+      return true;
+    }
+    nextTick = Clock::now();
+    held = Keys()[0];
+    return false;
+  });
+  ::UnhookWindowsHookEx(hook);
+  taken = nullptr;
+  EXPECT_TRUE(held);
+  ASSERT_EQ(takenAt.size(), 1u);
+  EXPECT_GE(nextTick - takenAt[0], kHandledAtOnce) << "the key waited for the tick";
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, Win32HeldKeyLoopTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithAWatchedFolder" : "OnMessagesAlone";
+                         });
 
 TEST_F(Win32WindowTest, ClosingEndsTheLoopAfterOneDestroy) {
   platform_.ShowMainWindow();
