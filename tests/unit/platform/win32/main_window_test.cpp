@@ -449,7 +449,7 @@ class Win32HeldKeyLoopTest : public Win32WindowTest, public testing::WithParamIn
 // second tick's message.
 TEST_P(Win32HeldKeyLoopTest, KeysLetGoOrPressedBetweenTicksWhileOneIsHeldAreSeenByTheNextTick) {
   std::vector<std::vector<bool>> seen;
-  RunTicks(150, [&](int tick) {
+  RunTicks(300, [&](int tick) {
     seen.push_back(Keys());
     switch (tick) {
       case 1: Press(platform::kVkRight, true); return true;
