@@ -26,6 +26,7 @@
 #include "platform/key_codes.h"
 #include "platform/x11/x11_platform.h"
 #include "wait_for.h"
+#include "window_probe.h"
 #include "x_server.h"
 
 namespace gfx {
@@ -513,14 +514,7 @@ TEST_F(XBackendTest, ATickAfterAHeldKeyIsLetGoSeesItLetGo) {
     if (phase == 0) send(true);
     if (phase == kHeldTicks) send(false);
     if (++tick == kRounds * (kHeldTicks + 2)) {
-      XEvent close{};
-      close.xclient.type = ClientMessage;
-      close.xclient.window = window;
-      close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-      close.xclient.format = 32;
-      close.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-      XSendEvent(d, window, False, NoEventMask, &close);
-      XSync(d, False);
+      e2e::SendDeleteWindow(d, window);
     }
   };
   x11->StartTimer(20);
