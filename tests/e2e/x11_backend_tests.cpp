@@ -367,10 +367,13 @@ class SurfaceSink : public platform::EventSink {
   void OnMouseDown(platform::MouseButton, int, int) override {}
   void OnMouseMove(int, int) override {}
   void OnMouseUp(platform::MouseButton, int, int) override {}
-  void OnTimer() override {}
+  void OnTimer() override {
+    if (onTimer) onTimer();
+  }
   void OnDestroy() override {}
 
   gfx::Bitmap surface;
+  std::function<void()> onTimer;
 };
 
 // The backend's window once the server shows it (found by its size), the
@@ -468,27 +471,11 @@ TEST_F(XBackendTest, ASurfaceOfTheBackendsOwnShowsEachFrameAsDrawnAndOutlivesThe
 
 // --- keys held while the timer runs -----------------------------------------
 
-class TickSink : public platform::EventSink {
- public:
-  TickSink() : surface_(60, 40) {}
-  const gfx::Bitmap& Surface() const override { return surface_; }
-  void OnMouseDown(platform::MouseButton, int, int) override {}
-  void OnMouseMove(int, int) override {}
-  void OnMouseUp(platform::MouseButton, int, int) override {}
-  void OnTimer() override { onTimer(); }
-  void OnDestroy() override {}
-
-  std::function<void()> onTimer;
-
- private:
-  gfx::Bitmap surface_;
-};
-
 // While a key is held the loop reads the connection only when a tick is due,
 // not at each of the server's repeats; what came meanwhile is still handled
 // before the tick, so a tick never sees a key that was let go before it.
 TEST_F(XBackendTest, ATickAfterAHeldKeyIsLetGoSeesItLetGo) {
-  TickSink sink;
+  SurfaceSink sink;
   auto x11 = std::make_unique<platform::x11::X11Platform>(Connect());
   x11->CreateMainWindow(10, 10, 60, 40, "Form1", sink);
   x11->ShowMainWindow();
